@@ -1,0 +1,65 @@
+// The application shell: start-up and shutdown, the hidden main window, the
+// tray icon, its menus and commands, and the About and Quick Help dialogs.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "../desk/desk.h"
+#include "../res/resource.h"
+
+#define MAIN_CLASS_NAME "Ostrel Virtual Window Manager"
+
+enum {
+    TrayIconId = 666,
+    TrayNotifyMessage = 1526,
+};
+
+struct AppRecord {
+    HINSTANCE AppInstance = nullptr;   // module of the program
+    HWND MainWindow = nullptr;         // hidden main window; owns the pager
+};
+
+struct TrayMenusRecord {
+    HMENU MainTrayMenu = nullptr;      // shown while the manager is on
+    HMENU OffTrayMenu = nullptr;       // shown while it is turned off
+    HMENU CurrentTrayMenu = nullptr;   // what the next right click opens
+    HMENU SensitivityMenu = nullptr;
+    HMENU RowsMenu = nullptr;
+    HMENU ColumnsMenu = nullptr;
+    HMENU ColorsMenu = nullptr;
+    HMENU ActiveScreenColorsMenu = nullptr;
+    int Enabled = 1;                   // the manager is turned on
+    int SavedPagerState = 0;           // pager state at the latest Turn Off
+    int RestartNoticeShown = 0;        // grid-size notice shown in this run
+};
+
+extern AppRecord App;
+extern NOTIFYICONDATAA TrayIconData;
+extern TrayMenusRecord TrayMenus;
+
+// Start-up, main window and shutdown.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
+int RegisterMainClass(HINSTANCE instance);
+HWND CreateMainWindow(HINSTANCE instance);
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void InitDeskManager();
+void ShutdownDeskManager();
+
+// Tray icon.
+int TrayIconIdFor(int rows, int columns, Quadrant quadrant);
+void AddTrayIcon(HWND window);
+void UpdateTrayIcon(Quadrant quadrant);
+void RemoveTrayIcon();
+void OnTrayNotify(HWND window, WPARAM wParam, LPARAM lParam);
+
+// Tray menus and commands.
+void BuildTrayMenus();
+void DestroyTrayMenus();
+void OnCommand(HWND window, int id, LPARAM control, int code);
+void ShowRestartNotice();
+
+// Dialogs.
+void CenterDialog(HWND dialog);
+INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK HelpDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

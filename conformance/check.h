@@ -1,0 +1,90 @@
+// Checks shared by the conformance programs. Each program is built twice from
+// the same source: against the simulated layer (run by ctest) and as a Windows
+// program (run under Wine). Both must pass with the same expectations; where
+// they disagree, the layer is wrong.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+static int CheckFailures = 0;
+static int CheckCount = 0;
+
+// Prints the failing case's own line, not the helper's.
+static void CheckAt(const char *file, int line, bool ok, const char *format, ...) {
+    ++CheckCount;
+    if (ok) return;
+    ++CheckFailures;
+    std::printf("%s:%d: ", file, line);
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+#define CHECK(cond, ...) CheckAt(__FILE__, __LINE__, (cond), __VA_ARGS__)
+#define CHECK_EQ(expected, actual)                                                    \
+    do {                                                                              \
+        long long e_ = (long long)(expected), a_ = (long long)(actual);               \
+        CheckAt(__FILE__, __LINE__, e_ == a_, "%s: expected %lld (0x%llx), got %lld (0x%llx)", \
+                #actual, e_, e_, a_, a_);                                             \
+    } while (0)
+#define CHECK_STR(expected, actual)                                                   \
+    CheckAt(__FILE__, __LINE__, std::strcmp((expected), (actual)) == 0,               \
+            "%s: expected \"%s\", got \"%s\"", #actual, (expected), (actual))
+
+// A recorded sequence of messages, compared whole against a const table.
+struct MessageLog {
+    UINT messages[256];
+    HWND windows[256];
+    int count;
+};
+
+static void LogMessage(MessageLog *log, HWND window, UINT message) {
+    if (log->count < 256) {
+        log->windows[log->count] = window;
+        log->messages[log->count++] = message;
+    }
+}
+
+struct ExpectedMessage {
+    int who;        // index into the `windows` array given to CheckSequenceAt
+    UINT message;
+};
+
+static void CheckSequenceAt(const char *file, int line, const char *name, const MessageLog *log,
+                            const ExpectedMessage *expected, int expectedCount,
+                            const HWND *windows) {
+    bool same = log->count == expectedCount;
+    for (int i = 0; same && i < expectedCount; ++i)
+        same = log->messages[i] == expected[i].message && log->windows[i] == windows[expected[i].who];
+    ++CheckCount;
+    if (same) return;
+    ++CheckFailures;
+    std::printf("%s:%d: message sequence %s differs\n  expected:", file, line, name);
+    for (int i = 0; i < expectedCount; ++i) std::printf(" %d:0x%04x", expected[i].who, expected[i].message);
+    std::printf("\n  actual:  ");
+    for (int i = 0; i < log->count; ++i) {
+        int who = -1;
+        for (int k = 0; k < 8 && windows[k]; ++k)
+            if (windows[k] == log->windows[i]) who = k;
+        std::printf(" %d:0x%04x", who, log->messages[i]);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+#define CHECK_SEQUENCE(name, log, expected, windows) \
+    CheckSequenceAt(__FILE__, __LINE__, name, log, expected, (int)(sizeof(expected) / sizeof(expected[0])), windows)
+
+// Ends a conformance program: a summary line and the exit code.
+static int CheckSummary(const char *program) {
+    std::printf("%s: %d checks, %d failed\n", program, CheckCount, CheckFailures);
+    std::fflush(stdout);
+    return CheckFailures ? 1 : 0;
+}

@@ -1,0 +1,85 @@
+// The desk engine: grid geometry, the table of managed windows and its scan,
+// switching between quadrants, gathering, and motion switching.
+#pragma once
+
+#include <windows.h>
+
+// One virtual screen, zero-based; (0,0) is the top-left one.
+struct Quadrant {
+    int Column;
+    int Row;
+};
+
+struct DeskGeometryRecord {
+    int ScreenW = 0, ScreenH = 0;          // physical screen, pixels
+    int Rows = 0, Columns = 0;             // grid in force for this run (1 to 3)
+    Quadrant ActiveQuadrant = {0, 0};      // the quadrant on the screen
+    Quadrant PreviousQuadrant = {0, 0};    // the active one before the latest switch
+    int VirtualW = 0, VirtualH = 0;        // whole virtual area, pixels
+    RECT PagerClientRect = {0, 0, 0, 0};   // pager client rectangle
+    int PagerClientW = 0, PagerClientH = 0;
+    float ScaleX = 0, ScaleY = 0;          // pager pixels per screen pixel
+    int CellW = 0, CellH = 0;              // one cell of the pager
+    RECT ActiveCellRect = {0, 0, 0, 0};    // active quadrant's cell, pager pixels
+    RECT MotionInnerRect = {0, 0, 0, 0};   // inside this the cursor is off the edges
+};
+
+extern DeskGeometryRecord DeskGeometry;
+
+void RecomputePagerGeometry();
+void UpdateActiveCell();
+Quadrant PagerPointToQuadrant(int X, int Y);
+POINT PagerPointToScreenOffset(int X, int Y);
+
+// The window table.
+enum WindowKind { Normal = 0, Maximized = 3 };
+
+enum { MaxTabledWindows = 75 };
+
+struct WindowRecord {
+    HWND Handle;
+    int Kind;          // a WindowKind
+    char Title[36];    // at most 33 characters and the NUL
+    RECT Rect;         // screen coordinates at the time of the scan
+};
+
+struct WindowTableRecord {
+    WindowRecord Records[MaxTabledWindows] = {};  // z-order from the top
+    int Count = 0;
+    int PreviousCount = 0;                        // Count when the latest scan began
+};
+
+struct RescueListRecord {
+    int Count = 0;
+    WindowRecord Entries[MaxTabledWindows] = {};
+};
+
+struct ScanStateRecord {
+    int ScanChanged = 0;                    // a record differs from its slot's old one
+    int EmptyReported = 0;                  // an empty table has been reported once
+    RECT VirtualBounds = {0, 0, 0, 0};      // virtual area grown by 32 pixels
+};
+
+extern WindowTableRecord WindowTable;
+extern RescueListRecord RescueList;
+extern ScanStateRecord ScanState;
+
+int ScanWindows(int Nested);
+void RescueOffAreaWindows();
+POINT VisibleScreenPosition(const WindowRecord &record);
+
+// Switching and gathering.
+void SwitchToQuadrant(Quadrant Target);
+void MoveAllWindows();
+void GatherAllWindows();
+
+// Motion switching.
+struct MotionStateRecord {
+    int MotionDwellCountdown = 0;   // ticks still to pass at the edge
+    int MotionMoveCount = 0;        // ticks of this dwell in which the cursor moved
+};
+
+extern MotionStateRecord MotionState;
+
+void MotionSwitchTick();
+void MotionSwitchAtEdge();

@@ -1,0 +1,125 @@
+// The pager: the always-on-top map of the grid, its 100 ms tick, its painting
+// and colours, its mouse handling and box dragging, and the title tooltip.
+#pragma once
+
+#include <windows.h>
+
+#include "../desk/desk.h"
+
+enum PagerStateValue { PagerNone = 0, PagerShown = 1, PagerHidden = 2 };
+
+enum {
+    PagerTimerId = 1527,
+    PagerTimerPeriod = 100,   // ms
+    ScanPeriodTicks = 5,
+    HoverPeriodTicks = 1,
+};
+
+#define PAGER_CLASS_NAME "ostrelVOVClass"
+#define TOOLTIP_CLASS_NAME "TTWindowClass"
+
+struct BoxDragRecord {
+    int Index = 0;                   // WindowTable record being dragged
+    HWND Window = nullptr;
+    Quadrant StartQuadrant = {0, 0}; // quadrant under the press
+    int BoxLeft = 0, BoxTop = 0;     // where the box picture is now
+    int BoxWidth = 0, BoxHeight = 0;
+    int StartLeft = 0, StartTop = 0; // where it was at the press
+    int LastMouseX = 0, LastMouseY = 0;
+    HDC BoxImageDC = nullptr;        // the picture of the box
+    HDC UnderBoxDC = nullptr;        // the pager pixels under the picture
+    HBITMAP BoxImageBitmap = nullptr;
+    HBITMAP UnderBoxBitmap = nullptr;
+};
+
+struct PagerRecord {
+    int PagerState = PagerNone;      // a PagerStateValue
+    HWND PagerWindow = nullptr;
+    HDC PagerDC = nullptr;           // the class's own DC, never released
+    PAINTSTRUCT PaintStruct = {};    // shared by every WM_PAINT
+
+    // The tick.
+    int ScanTickCounter = 0;
+    int HoverTickCounter = 0;
+    POINT CursorPos = {0, 0};        // cursor at the latest tick, screen coordinates
+    POINT PrevCursorPos = {0, 0};    // cursor at the tick before
+    HWND LastForeground = nullptr;
+
+    // The mouse.
+    int PagerMoveActive = 0;
+    POINT PagerMoveAnchor = {0, 0};  // client point where the move began
+    POINT LastMousePos = {0, 0};     // latest mouse move, client coordinates
+    int BoxDragActive = 0;
+    int BoxDragReady = 0;            // the drag's DCs and bitmaps are all set up
+    BoxDragRecord BoxDrag;
+};
+
+struct TooltipRecord {
+    HWND TooltipWindow = nullptr;
+    int TooltipShown = 0;            // a box was hit and its title asked for
+    int TooltipCountdown = 8;        // hovering ticks left before the next hit test
+};
+
+// The six drawing objects made from the colours.
+struct PaintObjectsRecord {
+    HBRUSH BackgroundBrush = nullptr;
+    HBRUSH BoxBrush = nullptr;
+    HBRUSH OutlineBrush = nullptr;
+    HBRUSH ActiveQuadrantBrush = nullptr;
+    HPEN GridPen = nullptr;
+    HPEN ActiveQuadrantPen = nullptr;
+};
+
+extern PagerRecord Pager;
+extern TooltipRecord Tooltip;
+extern PaintObjectsRecord PaintObjects;
+
+// Lifecycle.
+int RegisterPagerClass(HINSTANCE instance);
+void CreatePagerWindow();
+void EnsurePagerWindow();
+void SetPagerState(int target);
+void StartPagerTimer();
+void StopPagerTimer();
+LRESULT CALLBACK PagerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void OnPagerSize();
+void OnPagerDestroy();
+void OnScreenResolutionChanged();
+
+// The tick.
+void OnPagerTimer(HWND window, UINT_PTR timerId);
+
+// Painting and colours.
+void CreatePaintObjects();
+void DeletePaintObjects();
+void RefreshPager(int rescan);
+void PaintPager(HWND window);
+void DrawGrid();
+void DrawBoxes(int skip);
+void DrawBox(RECT rect);
+COLORREF ChooseColour(COLORREF initial);
+void OnBackgroundColor();
+void OnBoxColor();
+void OnGridColor();
+void OnOutlineColor();
+void OnActiveBackgroundColor();
+void OnActiveGridlineColor();
+void SetGridlineStyle(int style);
+
+// Mouse and box dragging.
+void OnPagerLButtonDown(int x, int y);
+void OnPagerLButtonDblClk(int x, int y);
+void OnPagerRButtonDown(int x, int y);
+void OnPagerMouseMove(int x, int y);
+void OnPagerLButtonUp(int x, int y);
+int HitTestBox(POINT p);
+void BeginBoxDrag(int index, int x, int y);
+void ContinueBoxDrag(int x, int y);
+void EndBoxDrag(int x, int y);
+
+// The title tooltip.
+int RegisterTooltipClass();
+void TooltipHoverTick();
+void ShowTitleForBoxUnderMouse();
+void ShowTitleTooltip(HWND window);
+void HideTitleTooltip();

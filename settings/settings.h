@@ -1,0 +1,55 @@
+// The settings store: the one record of every value that survives a restart,
+// its defaults, and its persistence in the current user's registry.
+#pragma once
+
+#include <windows.h>
+
+// Every persisted value. The initialisers are the values before loading: some
+// load paths leave fields untouched, so they matter.
+struct SettingsRecord {
+    RECT PagerRect = {0, 0, 0, 0};      // pager's outer rectangle, screen pixels
+    COLORREF BackgroundColor = 0;       // pager background
+    COLORREF GridColor = 0;             // grid lines
+    COLORREF BoxColor = 0;              // inside of a window's box
+    COLORREF OutlineColor = 0;          // frame of a window's box
+    COLORREF AQBackColor = 0;           // cell of the active quadrant
+    COLORREF AQLineColor = 0;           // outline of the active quadrant
+    int AQLineType = 0;                 // pen style of that outline: 0 solid, 1 dash, 2 dot
+    COLORREF CustomColors[16] = {       // custom colours of the colour dialog
+        0xFFFFFF, 0xEFEFEF, 0xDFDFDF, 0xCFCFCF, 0xBFBFBF, 0xAFAFAF, 0x9F9F9F, 0x8F8F8F,
+        0x7F7F7F, 0x6F6F6F, 0x5F5F5F, 0x4F4F4F, 0x3F3F3F, 0x2F2F2F, 0x1F1F1F, 0x0F0F0F};
+    int Version = 0;                    // layout number; stored and loaded only
+    int AQSSensitivity = 0;             // motion-switching dwell, in ticks
+    int AQSOn = 1;                      // motion switching on
+    int ToolTipsOn = 1;                 // window titles over boxes on
+    int ToolTipDelay = 8;               // hover ticks before a title is shown
+    int Rows = 0;                       // grid rows chosen for the next start
+    int Columns = 0;                    // grid columns chosen for the next start
+    int StartSeen = 0;                  // the pager is meant to be visible
+    int SwitchToActive = 0;             // follow the foreground window
+    int AlwaysOnTop = 0;                // stored and loaded only
+    int Wrapping = 1;                   // motion switching wraps around the grid
+};
+
+extern SettingsRecord Settings;
+
+// Registry layout, shared with nothing else but kept here so tests name it once.
+#define SETTINGS_KEY_PATH "SOFTWARE\\Ostrel Inc.\\Ostrel Virtual Window Manager"
+#define STICKY_KEY_PATH SETTINGS_KEY_PATH "\\Sticky"
+
+void ApplyDefaultPagerRect();
+void ApplyDefaultColours();
+void ApplyDefaultSettings();
+
+int PixelToRelativeX(int p);
+int PixelToRelativeY(int p);
+int RelativeToPixelX(int r);
+int RelativeToPixelY(int r);
+
+// A grid dimension as the geometry may use it: 1 to 3, anything else is 2.
+int SaneGridSize(int n);
+
+void LoadSettings();
+void SaveSettings();
+int OpenSettingsKey(HKEY *key);
+int OpenStickyKey(HKEY *key);

@@ -1,0 +1,99 @@
+// Control interface, part 1: the desktop model, windows, virtual time, input,
+// message boxes, failure injection and leak counts. For tests only.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace simwin {
+
+// --- The screen ----------------------------------------------------------
+// Takes effect at once, also while the program runs (SM_CXSCREEN follows).
+void SetScreenSize(int width, int height);
+void SetColorDepth(int bitsPerPixel);       // GetDeviceCaps(BITSPIXEL)
+void SetCursorPosition(int x, int y);       // clamped to the screen, like SetCursorPos
+POINT CursorPosition();
+void SetForeground(HWND window);            // what GetForegroundWindow returns
+
+// --- Foreign top-level windows -------------------------------------------
+struct WindowSpec {
+    std::string title;
+    std::string className = "SimStagedWindow";
+    RECT rect = {100, 100, 300, 250};   // screen coordinates, outer rectangle
+    int showCmd = SW_SHOWNORMAL;        // as GetWindowPlacement reports it
+    bool visible = true;
+};
+
+// Staged windows go on top of the z-order of non-topmost windows.
+HWND StageWindow(const WindowSpec &spec);
+void DestroyStagedWindow(HWND window);
+// Caption as raw bytes of any value; it need not end with a NUL.
+void SetCaptionBytes(HWND window, const std::vector<char> &bytes);
+RECT WindowRectOf(HWND window);             // GetWindowRect without the API
+std::vector<HWND> TopLevelWindows();        // z-order from the top, all of them
+// Called by EnumWindows after it has delivered window number `index`
+// (0-based) to the callback; the hook may create or destroy windows.
+void SetEnumerationHook(std::function<void(int index, HWND window)> hook);
+// Counts and the latest flags of SetWindowPos calls per window.
+struct MoveRecord {
+    HWND window;
+    int x, y;
+    UINT flags;
+};
+const std::vector<MoveRecord> &WindowMoves();
+void ClearWindowMoves();
+
+// --- Virtual time ----------------------------------------------------------
+// GetTickCount reads this clock; Sleep advances it without dispatching.
+DWORD Now();
+// Runs the thread's message loop in virtual time for `ms`: posted messages,
+// due timers and scheduled actions, in time order. Usable from a test body
+// and from inside a modal responder (the nested loop keeps going).
+void Advance(DWORD ms);
+// Dispatches what is due now, without moving the clock.
+void Pump();
+// Runs `action` inside the message loop once the clock reaches `at`.
+void ScheduleAt(DWORD at, std::function<void()> action);
+void ScheduleAfter(DWORD delay, std::function<void()> action);
+// A GetMessageA that would have to wait past this virtual time aborts the test
+// with a message instead of running forever (default: one virtual hour).
+void SetTimeLimit(DWORD at);
+
+// --- Input (queued like real input; cursor moved to the point) -----------
+void MouseMove(HWND window, int clientX, int clientY);
+void MouseButton(HWND window, UINT message, int clientX, int clientY);  // WM_LBUTTONDOWN, ...
+// A left press that Win32 would turn into WM_LBUTTONDBLCLK (CS_DBLCLKS, within
+// the double-click time and distance of the previous press) becomes one.
+void LeftClick(HWND window, int clientX, int clientY);                  // down + up
+void KeyPress(HWND window, int virtualKey);                             // WM_KEYDOWN/UP
+
+// --- Message boxes ---------------------------------------------------------
+struct MessageBoxRecord {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT type;
+    DWORD shownAt;
+};
+const std::vector<MessageBoxRecord> &MessageBoxes();
+void ClearMessageBoxes();
+// Called while the box is open; may Advance() (ticks go on) and returns the
+// button pressed. Default: IDOK at once.
+void SetMessageBoxResponder(std::function<int(const MessageBoxRecord &)> responder);
+
+// --- Failure injection -----------------------------------------------------
+// Makes the next `count` calls of an operation fail. Names: "RegisterClassA",
+// "RegisterClassA:<class name>", "CreateWindowExA", "CreateWindowExA:<class>",
+// "SelectObject", "RegCreateKeyExA", "Shell_NotifyIconA", ...
+void FailNext(const std::string &operation, int count = 1);
+bool ShouldFail(const std::string &operation);   // used by the layer itself
+
+// --- Leak counts -----------------------------------------------------------
+int LiveWindowCount();          // windows created with CreateWindowExA, alive
+int LiveGdiObjectCount();       // pens, brushes, bitmaps, fonts not stock
+int LiveDcCount();              // memory DCs and DCs from GetDC not released
+
+}  // namespace simwin

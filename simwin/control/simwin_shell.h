@@ -1,0 +1,98 @@
+// Control interface, part 3: the registry, the tray, menus, dialogs, the
+// colour dialog and the program's compiled resources. For tests only.
+#pragma once
+
+#include <windows.h>
+#include <commdlg.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace simwin {
+
+// --- Resources ---------------------------------------------------------------
+// The module whose resources are the program's compiled resource script.
+HINSTANCE ProgramInstance();
+
+struct IconImage {
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;    // row-major from the top; alpha 0 = transparent
+    uint32_t At(int x, int y) const { return argb[y * width + x]; }
+};
+IconImage IconPixels(HICON icon);
+int IconResourceId(HICON icon);    // the id it was loaded by, 0 if none
+
+// --- Registry ----------------------------------------------------------------
+// Paths are relative to the root, with backslashes.
+void RegStage(HKEY root, const std::string &path, const std::string &name, DWORD type,
+              const std::vector<uint8_t> &data);
+void RegStageDword(HKEY root, const std::string &path, const std::string &name, DWORD value);
+bool RegRead(HKEY root, const std::string &path, const std::string &name, DWORD *type,
+             std::vector<uint8_t> *data);
+bool RegKeyExists(HKEY root, const std::string &path);
+std::vector<std::string> RegValueNames(HKEY root, const std::string &path);  // in creation order
+void RegDeleteTree(HKEY root, const std::string &path);
+// RegCreateKeyExA and RegOpenKeyExA on this path fail from now on.
+void RegBlockKey(HKEY root, const std::string &path);
+
+// --- Tray ----------------------------------------------------------------------
+struct TrayIcon {
+    HWND window;
+    UINT id;
+    UINT callbackMessage;
+    HICON icon;
+    std::string tip;
+};
+std::vector<TrayIcon> TrayIcons();
+// Sends the icon's callback message with lParam = mouseMessage, as the shell does.
+void ClickTrayIcon(UINT id, UINT mouseMessage);
+
+// --- Menus -----------------------------------------------------------------------
+struct MenuItem {
+    UINT id = 0;
+    std::string text;
+    bool separator = false;
+    bool checked = false;
+    bool grayed = false;
+    HMENU submenu = nullptr;
+};
+std::vector<MenuItem> MenuItems(HMENU menu);
+bool IsLiveMenu(HMENU menu);
+int LiveMenuCount();
+struct TrackedMenu {
+    HMENU menu;
+    UINT flags;
+    int x, y;
+    HWND owner;
+};
+// Called while TrackPopupMenu is open; may Advance(). Returns the chosen
+// command id, or 0 to cancel. Default: cancel.
+void SetMenuResponder(std::function<UINT(const TrackedMenu &)> responder);
+const std::vector<TrackedMenu> &TrackedMenus();
+
+// --- Dialogs -----------------------------------------------------------------------
+// Called once the dialog is up (after WM_INITDIALOG). It may press keys and
+// buttons and Advance(); the dialog must be closed when it returns, or the
+// layer fails the test. Default: press the default button.
+void SetDialogResponder(std::function<void(HWND dialog)> responder);
+struct ControlInfo {
+    int id;
+    std::string className;   // "Button", "Static", "Edit"
+    std::string text;
+    DWORD style;
+    RECT rect;               // in the dialog's client coordinates, pixels
+};
+std::vector<ControlInfo> DialogControls(HWND dialog);
+void ClickButton(HWND dialog, int id);
+void CloseBox(HWND dialog);      // the caption's close box (WM_SYSCOMMAND SC_CLOSE)
+HWND OpenDialog();               // the innermost open dialog, or null
+
+// --- Colour dialog -----------------------------------------------------------------
+// Called while ChooseColorA is open; may change rgbResult and lpCustColors and
+// Advance(). Returns true for OK. Default: Cancel.
+void SetColorResponder(std::function<bool(CHOOSECOLORA &)> responder);
+int ColorDialogCount();
+
+}  // namespace simwin
