@@ -1,0 +1,2 @@
+// Placeholder: the owner of this header fills it in.
+#pragma once
