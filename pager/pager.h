@@ -117,7 +117,14 @@ void BeginBoxDrag(int index, int x, int y);
 void ContinueBoxDrag(int x, int y);
 void EndBoxDrag(int x, int y);
 
+// A coordinate scaled into the pager: the product in floating point,
+// truncated toward zero and kept within 32 bits.
+int ScaleToPager(long long value, float scale);
+
 // The title tooltip.
+// Where a tooltip with a caption of the given text extent goes: its outer
+// rectangle in screen coordinates, under the pager or else above it.
+RECT PlaceTitleTooltip(RECT pagerRect, SIZE textExtent, int screenW, int screenH);
 int RegisterTooltipClass();
 void TooltipHoverTick();
 void ShowTitleForBoxUnderMouse();

@@ -1,12 +1,269 @@
-// The pager's mouse handlers and box dragging.
+// The pager's mouse handlers: the right-click switch, moving the pager, and
+// dragging a window's box to move the window.
 #include "pager.h"
 
-void OnPagerLButtonDown(int, int) {}
-void OnPagerLButtonDblClk(int, int) {}
-void OnPagerRButtonDown(int, int) {}
-void OnPagerMouseMove(int, int) {}
-void OnPagerLButtonUp(int, int) {}
-int HitTestBox(POINT) { return -1; }
-void BeginBoxDrag(int, int, int) {}
-void ContinueBoxDrag(int, int) {}
-void EndBoxDrag(int, int) {}
+#include "../settings/settings.h"
+
+static void SetPagerCursor(LPCSTR cursor)
+{
+    SetClassLongA(Pager.PagerWindow, GCL_HCURSOR, (LONG)(LONG_PTR)LoadCursorA(NULL, cursor));
+}
+
+static void BeginPagerMove(int x, int y)
+{
+    SetPagerCursor(IDC_SIZE);
+    Pager.PagerMoveActive = 1;
+    Pager.PagerMoveAnchor.x = x;
+    Pager.PagerMoveAnchor.y = y;
+}
+
+// Coordinates wrap rather than overflow.
+static LONG Shift(LONG value, int by)
+{
+    return (LONG)((unsigned)value + (unsigned)by);
+}
+
+void OnPagerLButtonDown(int x, int y)
+{
+    // A drag lasts until a release over the pager; a press that comes first
+    // (the release happened outside) must not set up a second one over it.
+    if (Pager.BoxDragActive)
+        return;
+    POINT p = PagerPointToScreenOffset(x, y);
+    int i = HitTestBox(p);
+    if (i >= 0)
+        BeginBoxDrag(i, x, y);
+    else
+        BeginPagerMove(x, y);
+}
+
+void OnPagerLButtonDblClk(int x, int y)
+{
+    if (Pager.BoxDragActive)
+        return;
+    StopPagerTimer();
+    BeginPagerMove(x, y);
+}
+
+void OnPagerRButtonDown(int x, int y)
+{
+    // A switch would move and rescan the windows under the drag.
+    if (Pager.BoxDragActive)
+        return;
+    Quadrant q = PagerPointToQuadrant(x, y);
+    SwitchToQuadrant(q);
+    RefreshPager(0);
+}
+
+void OnPagerMouseMove(int x, int y)
+{
+    if (Pager.PagerMoveActive) {
+        // The anchor stays: once the window has followed, the pointer is back on it.
+        int dx = (int)((unsigned)x - (unsigned)Pager.PagerMoveAnchor.x);
+        int dy = (int)((unsigned)y - (unsigned)Pager.PagerMoveAnchor.y);
+        RECT &r = Settings.PagerRect;
+        r.left = Shift(r.left, dx);
+        r.right = Shift(r.right, dx);
+        r.top = Shift(r.top, dy);
+        r.bottom = Shift(r.bottom, dy);
+        SetWindowPos(Pager.PagerWindow, NULL, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    } else if (Pager.BoxDragActive) {
+        // Moves that come while a failure message of the set-up is open are dropped.
+        if (Pager.BoxDragReady)
+            ContinueBoxDrag(x, y);
+    }
+    Pager.LastMousePos.x = x;
+    Pager.LastMousePos.y = y;
+}
+
+void OnPagerLButtonUp(int x, int y)
+{
+    if (Pager.BoxDragActive) {
+        if (Pager.BoxDragReady)
+            EndBoxDrag(x, y);
+        return;
+    }
+    if (Pager.PagerMoveActive) {
+        SetPagerCursor(IDC_ARROW);
+        Pager.PagerMoveActive = 0;
+        StartPagerTimer();
+    }
+}
+
+int HitTestBox(POINT p)
+{
+    int count = WindowTable.Count;
+    if (count > MaxTabledWindows)
+        count = MaxTabledWindows;
+    // From the top of the z-order: of overlapping windows the upper one wins.
+    for (int i = 0; i < count; i++) {
+        const RECT &r = WindowTable.Records[i].Rect;
+        if (r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom)
+            return i;
+    }
+    return -1;
+}
+
+static void FreeBoxDragObjects()
+{
+    BoxDragRecord &d = Pager.BoxDrag;
+    // The bitmaps after the DCs that hold them.
+    if (d.BoxImageDC != NULL)
+        DeleteDC(d.BoxImageDC);
+    if (d.UnderBoxDC != NULL)
+        DeleteDC(d.UnderBoxDC);
+    if (d.BoxImageBitmap != NULL)
+        DeleteObject(d.BoxImageBitmap);
+    if (d.UnderBoxBitmap != NULL)
+        DeleteObject(d.UnderBoxBitmap);
+    d.BoxImageDC = NULL;
+    d.UnderBoxDC = NULL;
+    d.BoxImageBitmap = NULL;
+    d.UnderBoxBitmap = NULL;
+    Pager.BoxDragReady = 0;
+}
+
+static int SelectFailed(HGDIOBJ previous)
+{
+    return previous == NULL || previous == HGDI_ERROR;
+}
+
+void BeginBoxDrag(int index, int x, int y)
+{
+    if (index < 0 || index >= MaxTabledWindows)
+        return;
+    BoxDragRecord &d = Pager.BoxDrag;
+    const DeskGeometryRecord &g = DeskGeometry;
+
+    d.LastMouseX = x;
+    d.LastMouseY = y;
+    StopPagerTimer();
+    d.StartQuadrant = PagerPointToQuadrant(x, y);
+    d.Window = WindowTable.Records[index].Handle;
+    d.Index = index;
+    SetWindowPos(d.Window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    Pager.BoxDragActive = 1;
+    Pager.BoxDragReady = 0;
+
+    const RECT &r = WindowTable.Records[index].Rect;
+    long long ox = (long long)g.ActiveQuadrant.Column * g.ScreenW;
+    long long oy = (long long)g.ActiveQuadrant.Row * g.ScreenH;
+    d.BoxLeft = ScaleToPager(r.left + ox, g.ScaleX);
+    d.BoxTop = ScaleToPager(r.top + oy, g.ScaleY);
+    // The difference is taken before truncation.
+    double width = (double)r.right * g.ScaleX - (double)r.left * g.ScaleX;
+    double height = (double)r.bottom * g.ScaleY - (double)r.top * g.ScaleY;
+    d.BoxWidth = width > 1e9 ? 1000000000 : width < -1e9 ? -1000000000 : (int)width;
+    d.BoxHeight = height > 1e9 ? 1000000000 : height < -1e9 ? -1000000000 : (int)height;
+    d.StartLeft = d.BoxLeft;
+    d.StartTop = d.BoxTop;
+
+    HDC pagerDC = Pager.PagerDC;
+    d.BoxImageDC = CreateCompatibleDC(pagerDC);
+    d.UnderBoxDC = CreateCompatibleDC(pagerDC);
+    d.BoxImageBitmap = CreateCompatibleBitmap(pagerDC, d.BoxWidth, d.BoxHeight);
+    d.UnderBoxBitmap = CreateCompatibleBitmap(pagerDC, d.BoxWidth, d.BoxHeight);
+
+    // The messages run a nested loop: mouse messages that arrive meanwhile
+    // find the drag not ready and are dropped.
+    if (SelectFailed(SelectObject(d.BoxImageDC, d.BoxImageBitmap)))
+        MessageBoxA(NULL, "Failed Select Bitmap into DC.", "Error", MB_OK);
+    if (SelectFailed(SelectObject(d.UnderBoxDC, d.UnderBoxBitmap)))
+        MessageBoxA(NULL, "Failed Select BackgoundBMP into DC.", "Error", MB_OK);
+
+    if (!Pager.BoxDragActive || Pager.PagerDC == NULL || Pager.PagerDC != pagerDC) {
+        // The pager went away while a message was open: nothing left to draw on.
+        FreeBoxDragObjects();
+        Pager.BoxDragActive = 0;
+        return;
+    }
+
+    RECT image = {0, 0, d.BoxWidth, d.BoxHeight};
+    FillRect(d.BoxImageDC, &image, PaintObjects.BoxBrush);
+    FrameRect(d.BoxImageDC, &image, PaintObjects.OutlineBrush);
+
+    // The map without the dragged box, drawn straight away and not in a WM_PAINT.
+    FillRect(pagerDC, &g.PagerClientRect, PaintObjects.BackgroundBrush);
+    FillRect(pagerDC, &g.ActiveCellRect, PaintObjects.ActiveQuadrantBrush);
+    DrawBoxes(index);
+    DrawGrid();
+
+    BitBlt(d.UnderBoxDC, 0, 0, d.BoxWidth, d.BoxHeight, pagerDC, d.BoxLeft, d.BoxTop, SRCCOPY);
+    BitBlt(pagerDC, d.BoxLeft, d.BoxTop, d.BoxWidth, d.BoxHeight, d.BoxImageDC, 0, 0, SRCCOPY);
+    Pager.BoxDragReady = 1;
+}
+
+void ContinueBoxDrag(int x, int y)
+{
+    if (!Pager.BoxDragReady || Pager.PagerDC == NULL)
+        return;
+    BoxDragRecord &d = Pager.BoxDrag;
+    HDC pagerDC = Pager.PagerDC;
+    BitBlt(pagerDC, d.BoxLeft, d.BoxTop, d.BoxWidth, d.BoxHeight, d.UnderBoxDC, 0, 0, SRCCOPY);
+    d.BoxLeft = (int)((unsigned)d.BoxLeft + (unsigned)x - (unsigned)d.LastMouseX);
+    d.BoxTop = (int)((unsigned)d.BoxTop + (unsigned)y - (unsigned)d.LastMouseY);
+    d.LastMouseX = x;
+    d.LastMouseY = y;
+    BitBlt(d.UnderBoxDC, 0, 0, d.BoxWidth, d.BoxHeight, pagerDC, d.BoxLeft, d.BoxTop, SRCCOPY);
+    BitBlt(pagerDC, d.BoxLeft, d.BoxTop, d.BoxWidth, d.BoxHeight, d.BoxImageDC, 0, 0, SRCCOPY);
+}
+
+// The box's travel in screen pixels; nothing travels on an empty pager.
+static int Travel(int pagerPixels, float scale)
+{
+    if (scale == 0.0f)
+        return 0;
+    double screen = (double)pagerPixels / (double)scale;
+    if (screen >= 2147483647.0)
+        return 2147483647;
+    if (screen <= -2147483648.0)
+        return (int)(-2147483647 - 1);
+    return (int)screen;
+}
+
+// The record of the dragged window: normally still at its index, but a scan
+// during the drag may have moved it or dropped it.
+static int DraggedRecord()
+{
+    const BoxDragRecord &d = Pager.BoxDrag;
+    if (d.Index >= 0 && d.Index < WindowTable.Count &&
+        WindowTable.Records[d.Index].Handle == d.Window)
+        return d.Index;
+    int count = WindowTable.Count < MaxTabledWindows ? WindowTable.Count : MaxTabledWindows;
+    for (int i = 0; i < count; i++)
+        if (WindowTable.Records[i].Handle == d.Window)
+            return i;
+    return -1;
+}
+
+void EndBoxDrag(int x, int y)
+{
+    FreeBoxDragObjects();
+    Pager.BoxDragActive = 0;
+
+    BoxDragRecord &d = Pager.BoxDrag;
+    const DeskGeometryRecord &g = DeskGeometry;
+    int dx = Travel(d.BoxLeft - d.StartLeft, g.ScaleX);
+    int dy = Travel(d.BoxTop - d.StartTop, g.ScaleY);
+
+    int index = DraggedRecord();
+    if (index >= 0) {
+        const WindowRecord &record = WindowTable.Records[index];
+        const RECT &r = record.Rect;
+        if (record.Kind == Maximized) {
+            // Whole screens only, from the grabbed quadrant to the dropped one.
+            Quadrant q = PagerPointToQuadrant(x, y);
+            int left = (int)((unsigned)r.left +
+                             (unsigned)(q.Column - d.StartQuadrant.Column) * (unsigned)g.ScreenW);
+            int top = (int)((unsigned)r.top +
+                            (unsigned)(q.Row - d.StartQuadrant.Row) * (unsigned)g.ScreenH);
+            SetWindowPos(record.Handle, NULL, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        } else {
+            SetWindowPos(d.Window, NULL, (int)((unsigned)r.left + (unsigned)dx),
+                         (int)((unsigned)r.top + (unsigned)dy), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        }
+    }
+
+    RefreshPager(1);
+    StartPagerTimer();
+}

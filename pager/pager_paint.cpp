@@ -1,18 +1,231 @@
-// Painting the pager, its drawing objects and the colour commands.
+// Painting the pager, the drawing objects made from the colours, and the
+// colour commands.
 #include "pager.h"
 
-void CreatePaintObjects() {}
-void DeletePaintObjects() {}
-void RefreshPager(int) {}
-void PaintPager(HWND) {}
-void DrawGrid() {}
-void DrawBoxes(int) {}
-void DrawBox(RECT) {}
-COLORREF ChooseColour(COLORREF initial) { return initial; }
-void OnBackgroundColor() {}
-void OnBoxColor() {}
-void OnGridColor() {}
-void OnOutlineColor() {}
-void OnActiveBackgroundColor() {}
-void OnActiveGridlineColor() {}
-void SetGridlineStyle(int) {}
+#include <commdlg.h>
+
+#include "../settings/settings.h"
+
+int ScaleToPager(long long value, float scale)
+{
+    // Double holds the product of a 32-bit value and a float scale exactly
+    // enough, the same on every compiler; out-of-range results are clamped
+    // because converting them would be undefined.
+    double product = (double)value * (double)scale;
+    if (product >= 2147483647.0)
+        return 2147483647;
+    if (product <= -2147483648.0)
+        return (int)(-2147483647 - 1);
+    return (int)product;
+}
+
+void CreatePaintObjects()
+{
+    PaintObjects.BackgroundBrush = CreateSolidBrush(Settings.BackgroundColor);
+    PaintObjects.BoxBrush = CreateSolidBrush(Settings.BoxColor);
+    PaintObjects.OutlineBrush = CreateSolidBrush(Settings.OutlineColor);
+    PaintObjects.ActiveQuadrantBrush = CreateSolidBrush(Settings.AQBackColor);
+    PaintObjects.ActiveQuadrantPen = CreatePen(Settings.AQLineType, 1, Settings.AQLineColor);
+    PaintObjects.GridPen = CreatePen(PS_SOLID, 1, Settings.GridColor);
+}
+
+static void DeleteOnce(HGDIOBJ *object)
+{
+    if (*object != NULL) {
+        DeleteObject(*object);
+        *object = NULL;
+    }
+}
+
+void DeletePaintObjects()
+{
+    // A shutdown may run twice (end of session, then Quit): the second deletes nothing.
+    DeleteOnce((HGDIOBJ *)&PaintObjects.BackgroundBrush);
+    DeleteOnce((HGDIOBJ *)&PaintObjects.BoxBrush);
+    DeleteOnce((HGDIOBJ *)&PaintObjects.OutlineBrush);
+    DeleteOnce((HGDIOBJ *)&PaintObjects.ActiveQuadrantBrush);
+    DeleteOnce((HGDIOBJ *)&PaintObjects.ActiveQuadrantPen);
+    DeleteOnce((HGDIOBJ *)&PaintObjects.GridPen);
+}
+
+void RefreshPager(int rescan)
+{
+    if (rescan == 1)
+        ScanWindows(0);
+    // A null window would invalidate every window of the desktop.
+    if (Pager.PagerState == PagerShown && Pager.PagerWindow != NULL)
+        InvalidateRect(Pager.PagerWindow, NULL, TRUE);
+}
+
+void PaintPager(HWND window)
+{
+    BeginPaint(window, &Pager.PaintStruct);
+    // The background is the class brush's, erased by the system.
+    if (Pager.PagerState == PagerShown && Pager.PagerDC != NULL) {
+        FillRect(Pager.PagerDC, &DeskGeometry.ActiveCellRect, PaintObjects.ActiveQuadrantBrush);
+        DrawBoxes(-1);
+        DrawGrid();
+    }
+    EndPaint(window, &Pager.PaintStruct);
+}
+
+static void Line(HDC dc, int x1, int y1, int x2, int y2)
+{
+    MoveToEx(dc, x1, y1, NULL);
+    LineTo(dc, x2, y2);
+}
+
+void DrawGrid()
+{
+    HDC dc = Pager.PagerDC;
+    const DeskGeometryRecord &g = DeskGeometry;
+    SelectObject(dc, PaintObjects.GridPen);
+    if (g.Columns > 0 && g.Rows > 0) {
+        int w = g.PagerClientW / g.Columns;
+        int h = g.PagerClientH / g.Rows;
+        for (int k = 1; k <= g.Columns - 1; k++)
+            Line(dc, k * w, 0, k * w, g.PagerClientH);
+        for (int k = 1; k <= g.Rows - 1; k++)
+            Line(dc, 0, k * h, g.PagerClientW, k * h);
+    }
+
+    // Left selected, so the pen can only be replaced after GridPen takes its place.
+    SelectObject(dc, PaintObjects.ActiveQuadrantPen);
+    const RECT &a = g.ActiveCellRect;
+    // Sides on the pager's border are left to the frame.
+    if (g.ActiveQuadrant.Column != 0)
+        Line(dc, a.left, a.top, a.left, a.bottom);
+    if (g.ActiveQuadrant.Column != g.Columns - 1)
+        Line(dc, a.right, a.top, a.right, a.bottom);
+    if (g.ActiveQuadrant.Row != 0)
+        Line(dc, a.left, a.top, a.right, a.top);
+    if (g.ActiveQuadrant.Row != g.Rows - 1)
+        Line(dc, a.left, a.bottom, a.right, a.bottom);
+}
+
+void DrawBoxes(int skip)
+{
+    long long ox = (long long)DeskGeometry.ActiveQuadrant.Column * DeskGeometry.ScreenW;
+    long long oy = (long long)DeskGeometry.ActiveQuadrant.Row * DeskGeometry.ScreenH;
+    int count = WindowTable.Count;
+    if (count > MaxTabledWindows)
+        count = MaxTabledWindows;
+    // From the bottom of the z-order up, so the topmost window ends on top.
+    for (int i = count - 1; i >= 0; i--) {
+        if (i == skip)
+            continue;
+        const RECT &r = WindowTable.Records[i].Rect;
+        RECT shifted;
+        shifted.left = (LONG)(r.left + ox);
+        shifted.top = (LONG)(r.top + oy);
+        shifted.right = (LONG)(r.right + ox);
+        shifted.bottom = (LONG)(r.bottom + oy);
+        DrawBox(shifted);
+    }
+}
+
+void DrawBox(RECT rect)
+{
+    RECT box;
+    box.left = ScaleToPager(rect.left, DeskGeometry.ScaleX);
+    box.right = ScaleToPager(rect.right, DeskGeometry.ScaleX);
+    box.top = ScaleToPager(rect.top, DeskGeometry.ScaleY);
+    box.bottom = ScaleToPager(rect.bottom, DeskGeometry.ScaleY);
+    if (box.right <= box.left || box.bottom <= box.top)
+        return;
+    FillRect(Pager.PagerDC, &box, PaintObjects.BoxBrush);
+    FrameRect(Pager.PagerDC, &box, PaintObjects.OutlineBrush);
+}
+
+COLORREF ChooseColour(COLORREF initial)
+{
+    CHOOSECOLORA choose = {};
+    choose.lStructSize = sizeof(choose);
+    choose.hwndOwner = Pager.PagerWindow;
+    choose.rgbResult = initial;
+    choose.lpCustColors = Settings.CustomColors;
+    choose.Flags = CC_RGBINIT | CC_FULLOPEN;
+    if (ChooseColorA(&choose))
+        return choose.rgbResult;
+    return initial;
+}
+
+// The brush is made anew also after Cancel, from the unchanged colour.
+static void ReplaceBrush(COLORREF *colour, HBRUSH *brush)
+{
+    *colour = ChooseColour(*colour);
+    if (*brush != NULL)
+        DeleteObject(*brush);
+    *brush = CreateSolidBrush(*colour);
+}
+
+void OnBackgroundColor()
+{
+    if (Pager.PagerWindow == NULL)
+        return;
+    ReplaceBrush(&Settings.BackgroundColor, &PaintObjects.BackgroundBrush);
+    SetClassLongA(Pager.PagerWindow, GCL_HBRBACKGROUND,
+                  (LONG)(LONG_PTR)PaintObjects.BackgroundBrush);
+    RefreshPager(0);
+}
+
+void OnBoxColor()
+{
+    if (Pager.PagerWindow == NULL)
+        return;
+    ReplaceBrush(&Settings.BoxColor, &PaintObjects.BoxBrush);
+    RefreshPager(0);
+}
+
+void OnGridColor()
+{
+    if (Pager.PagerWindow == NULL)
+        return;
+    Settings.GridColor = ChooseColour(Settings.GridColor);
+    // GridPen stays selected after a gridline change until the next paint; a
+    // selected pen must not be deleted.
+    if (Pager.PagerDC != NULL)
+        SelectObject(Pager.PagerDC, PaintObjects.ActiveQuadrantPen);
+    DeleteObject(PaintObjects.GridPen);
+    PaintObjects.GridPen = CreatePen(PS_SOLID, 1, Settings.GridColor);
+    RefreshPager(0);
+}
+
+void OnOutlineColor()
+{
+    if (Pager.PagerWindow == NULL)
+        return;
+    ReplaceBrush(&Settings.OutlineColor, &PaintObjects.OutlineBrush);
+    RefreshPager(0);
+}
+
+void OnActiveBackgroundColor()
+{
+    if (Pager.PagerWindow == NULL)
+        return;
+    ReplaceBrush(&Settings.AQBackColor, &PaintObjects.ActiveQuadrantBrush);
+    RefreshPager(0);
+}
+
+void OnActiveGridlineColor()
+{
+    if (Pager.PagerWindow == NULL)
+        return;
+    Settings.AQLineColor = ChooseColour(Settings.AQLineColor);
+    if (Pager.PagerDC != NULL)
+        SelectObject(Pager.PagerDC, PaintObjects.GridPen);
+    DeleteObject(PaintObjects.ActiveQuadrantPen);
+    PaintObjects.ActiveQuadrantPen = CreatePen(Settings.AQLineType, 1, Settings.AQLineColor);
+    RefreshPager(0);
+}
+
+void SetGridlineStyle(int style)
+{
+    Settings.AQLineType = style;
+    // ActiveQuadrantPen stays selected after every paint; free it first.
+    if (Pager.PagerWindow != NULL && Pager.PagerDC != NULL)
+        SelectObject(Pager.PagerDC, PaintObjects.GridPen);
+    DeleteObject(PaintObjects.ActiveQuadrantPen);
+    PaintObjects.ActiveQuadrantPen = CreatePen(Settings.AQLineType, 1, Settings.AQLineColor);
+    RefreshPager(0);
+}

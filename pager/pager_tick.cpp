@@ -1,4 +1,99 @@
-// The pager's 100 ms tick.
+// The pager's 100 ms tick: the heartbeat of following the foreground window,
+// the periodic rescan, the tooltip, motion switching and the end of a move.
 #include "pager.h"
 
-void OnPagerTimer(HWND, UINT_PTR) {}
+#include "../settings/settings.h"
+
+// Quotient rounded toward minus infinity, so that -1 .. -ScreenW lands in the
+// quadrant to the left.
+static long long FloorDivide(long long a, long long b)
+{
+    long long q = a / b;
+    if (a % b != 0 && ((a < 0) != (b < 0)))
+        q -= 1;
+    return q;
+}
+
+// The quadrant that holds the topmost managed window's reference point.
+static Quadrant QuadrantOfTopWindow()
+{
+    const RECT &rect = WindowTable.Records[0].Rect;
+    Quadrant target = DeskGeometry.ActiveQuadrant;
+    if (DeskGeometry.ScreenW != 0)
+        target.Column += (int)FloorDivide((long long)rect.left + 32, DeskGeometry.ScreenW);
+    if (DeskGeometry.ScreenH != 0)
+        target.Row += (int)FloorDivide((long long)rect.top + 32, DeskGeometry.ScreenH);
+    return target;
+}
+
+static int FollowForegroundWindow()
+{
+    HWND foreground = GetForegroundWindow();
+    if (foreground == Pager.LastForeground)
+        return 0;
+    Pager.LastForeground = foreground;
+
+    int n = ScanWindows(0);
+    // A closed window also changes the foreground; only a table that did not
+    // shrink means a window to follow.
+    if (WindowTable.Count >= 1 && n >= WindowTable.PreviousCount)
+        SwitchToQuadrant(QuadrantOfTopWindow());
+    ScanWindows(0);
+    InvalidateRect(Pager.PagerWindow, NULL, TRUE);
+    return 1;
+}
+
+static int OutsideRect(POINT p, const RECT &r)
+{
+    return p.x < r.left || p.x > r.right || p.y < r.top || p.y > r.bottom;
+}
+
+void OnPagerTimer(HWND, UINT_PTR)
+{
+    HWND saver = FindWindowA(NULL, "Screen Saver");
+    HWND windowsSaver = FindWindowA(NULL, "Windows Screen Saver");
+    if (saver != NULL || windowsSaver != NULL)
+        return;
+
+    Pager.ScanTickCounter += 1;
+    Pager.HoverTickCounter += 1;
+
+    Pager.PrevCursorPos = Pager.CursorPos;
+    GetCursorPos(&Pager.CursorPos);
+
+    int followed = 0;
+    if (Settings.SwitchToActive)
+        followed = FollowForegroundWindow();
+
+    if (Tooltip.TooltipShown && Pager.CursorPos.x != Pager.PrevCursorPos.x &&
+        Pager.CursorPos.y != Pager.PrevCursorPos.y)
+        HideTitleTooltip();
+
+    if (Pager.ScanTickCounter >= ScanPeriodTicks) {
+        if (GetSystemMetrics(SM_CXSCREEN) != DeskGeometry.ScreenW) {
+            // Rebuilds the pager and restarts the timer; this tick is over.
+            OnScreenResolutionChanged();
+            return;
+        }
+        if (!followed) {
+            if (ScanWindows(0) != -1)
+                RefreshPager(0);
+        }
+        Pager.ScanTickCounter = 0;
+    }
+
+    if (Pager.HoverTickCounter >= HoverPeriodTicks) {
+        TooltipHoverTick();
+        MotionSwitchTick();
+        Pager.HoverTickCounter = 0;
+    }
+
+    // A move begun by a single press gets no mouse messages once the cursor
+    // has left the pager, so the tick ends it.
+    if (Pager.PagerMoveActive && OutsideRect(Pager.CursorPos, Settings.PagerRect)) {
+        SetClassLongA(Pager.PagerWindow, GCL_HCURSOR,
+                      (LONG)(LONG_PTR)LoadCursorA(NULL, IDC_ARROW));
+        Pager.PagerMoveActive = 0;
+        StartPagerTimer();
+    }
+}

@@ -1,8 +1,145 @@
-// The window-title tooltip over the pager's boxes.
+// The window-title tooltip: after the cursor has hovered over the pager for a
+// while, the caption of the window whose box is under the mouse.
 #include "pager.h"
 
-int RegisterTooltipClass() { return 1; }
-void TooltipHoverTick() {}
-void ShowTitleForBoxUnderMouse() {}
-void ShowTitleTooltip(HWND) {}
-void HideTitleTooltip() {}
+#include "../app/app.h"
+#include "../settings/settings.h"
+
+enum { TitleBufferSize = 50 };   // 49 characters and the NUL
+
+int RegisterTooltipClass()
+{
+    WNDCLASSA wc = {};
+    wc.style = CS_VREDRAW | CS_HREDRAW;
+    // Nothing to paint but the white background: the text is drawn once.
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.cbClsExtra = 0;
+    wc.cbWndExtra = 0;
+    wc.hInstance = App.AppInstance;
+    wc.hIcon = NULL;
+    wc.hCursor = NULL;
+    wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    wc.lpszMenuName = NULL;
+    wc.lpszClassName = TOOLTIP_CLASS_NAME;
+    return RegisterClassA(&wc) != 0;
+}
+
+void TooltipHoverTick()
+{
+    // The client area inside the sizing frame, one pixel further left and up.
+    const RECT &pager = Settings.PagerRect;
+    long long left = (long long)pager.left + GetSystemMetrics(SM_CXFRAME) - 1;
+    long long right = left + DeskGeometry.PagerClientW - 1;
+    long long top = (long long)pager.top + GetSystemMetrics(SM_CYFRAME) - 1;
+    long long bottom = top + DeskGeometry.PagerClientH - 1;
+
+    if (Settings.ToolTipsOn == 0)
+        return;
+    if (Pager.PagerState != PagerShown)
+        return;
+    const POINT &c = Pager.CursorPos;
+    if (c.x < left || c.x > right || c.y < top || c.y > bottom)
+        return;
+
+    // While a title is up, or asked for and its failure message still open,
+    // the countdown holds and no second tooltip is made.
+    if (Tooltip.TooltipShown)
+        return;
+    if (Tooltip.TooltipCountdown <= 0) {
+        ShowTitleForBoxUnderMouse();
+        // A delay below one tick would test on every tick, or never again.
+        Tooltip.TooltipCountdown = Settings.ToolTipDelay < 1 ? 1 : Settings.ToolTipDelay;
+    } else {
+        Tooltip.TooltipCountdown -= 1;
+    }
+}
+
+void ShowTitleForBoxUnderMouse()
+{
+    const DeskGeometryRecord &g = DeskGeometry;
+    long long ox = (long long)g.ActiveQuadrant.Column * g.ScreenW;
+    long long oy = (long long)g.ActiveQuadrant.Row * g.ScreenH;
+    const POINT &m = Pager.LastMousePos;
+    int count = WindowTable.Count < MaxTabledWindows ? WindowTable.Count : MaxTabledWindows;
+    for (int i = 0; i < count; i++) {
+        const WindowRecord &record = WindowTable.Records[i];
+        int left = ScaleToPager(ox + record.Rect.left, g.ScaleX);
+        int right = ScaleToPager(ox + record.Rect.right, g.ScaleX);
+        int top = ScaleToPager(oy + record.Rect.top, g.ScaleY);
+        int bottom = ScaleToPager(oy + record.Rect.bottom, g.ScaleY);
+        if (left <= m.x && m.x <= right && top <= m.y && m.y <= bottom) {
+            Tooltip.TooltipShown = 1;
+            ShowTitleTooltip(record.Handle);
+            return;
+        }
+    }
+}
+
+RECT PlaceTitleTooltip(RECT pagerRect, SIZE textExtent, int screenW, int screenH)
+{
+    int width = textExtent.cx + 8;
+    int height = textExtent.cy + 4;
+    long long pagerWidth = (long long)pagerRect.right - pagerRect.left;
+    long long x = pagerRect.left + pagerWidth / 2 - width / 2;
+    if (x < 0)
+        x = 0;
+    else if (x + width > screenW)
+        x = (long long)screenW - width;
+    // Under the pager; above it when there is no room below.
+    long long y = pagerRect.bottom;
+    if (y >= 0 && y + height > screenH)
+        y = (long long)pagerRect.top - height;
+    RECT place;
+    place.left = (LONG)x;
+    place.top = (LONG)y;
+    place.right = (LONG)(x + width);
+    place.bottom = (LONG)(y + height);
+    return place;
+}
+
+void ShowTitleTooltip(HWND window)
+{
+    // One tooltip at a time: a new title replaces the one up.
+    if (Tooltip.TooltipWindow != NULL) {
+        DestroyWindow(Tooltip.TooltipWindow);
+        Tooltip.TooltipWindow = NULL;
+    }
+
+    const RECT &pager = Settings.PagerRect;
+    // A first place only; the real one is set before the window is shown.
+    Tooltip.TooltipWindow = CreateWindowExA(
+        0, TOOLTIP_CLASS_NAME, "", WS_POPUP | WS_BORDER, pager.left, pager.bottom + 5,
+        (int)((unsigned)pager.right - (unsigned)pager.left), 15, Pager.PagerWindow, NULL,
+        App.AppInstance, NULL);
+    if (Tooltip.TooltipWindow == NULL) {
+        MessageBoxA(NULL, "Could not create Tool tipe window.", "Error", MB_OK);
+        return;
+    }
+    HWND tip = Tooltip.TooltipWindow;
+
+    HDC dc = GetDC(tip);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+
+    // The caption as it is now, not the table's shortened copy.
+    char title[TitleBufferSize] = {};
+    GetWindowTextA(window, title, TitleBufferSize);
+    title[TitleBufferSize - 1] = '\0';
+    int length = lstrlenA(title);
+
+    SIZE extent = {0, 0};
+    GetTextExtentPoint32A(dc, title, length, &extent);
+    RECT place = PlaceTitleTooltip(pager, extent, DeskGeometry.ScreenW, DeskGeometry.ScreenH);
+    SetWindowPos(tip, NULL, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER);
+    ShowWindow(tip, SW_SHOW);
+    TextOutA(dc, 4, 0, title, length);
+    ReleaseDC(tip, dc);
+}
+
+void HideTitleTooltip()
+{
+    if (Tooltip.TooltipWindow != NULL)
+        DestroyWindow(Tooltip.TooltipWindow);
+    Tooltip.TooltipWindow = NULL;
+    Tooltip.TooltipShown = 0;
+}

@@ -2,20 +2,228 @@
 // window procedure and the rebuild after a screen resolution change.
 #include "pager.h"
 
+#include "../app/app.h"
+#include "../settings/settings.h"
+
 PagerRecord Pager;
 TooltipRecord Tooltip;
 PaintObjectsRecord PaintObjects;
 
-int RegisterPagerClass(HINSTANCE) { return 1; }
-void CreatePagerWindow() {}
-void EnsurePagerWindow() {}
-void SetPagerState(int) {}
-void StartPagerTimer() {}
-void StopPagerTimer() {}
+// Extents of stored rectangles may be anything the registry held; keep the
+// subtraction defined and let it wrap as the 32-bit original does.
+static int Extent(LONG low, LONG high)
+{
+    return (int)((unsigned)high - (unsigned)low);
+}
+
+// value * 2048 / from, and value * to / 2048 back: in 64 bits so that any
+// stored coordinate survives, truncating toward zero like int division.
+static LONG Rescale(LONG value, long long numerator, long long denominator)
+{
+    if (denominator == 0)
+        return value;
+    long long result = (long long)value * numerator / denominator;
+    return (LONG)(unsigned)(unsigned long long)result;
+}
+
+int RegisterPagerClass(HINSTANCE instance)
+{
+    WNDCLASSA wc = {};
+    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC | CS_BYTEALIGNCLIENT |
+               CS_BYTEALIGNWINDOW;
+    wc.lpfnWndProc = PagerWndProc;
+    wc.cbClsExtra = 0;
+    wc.cbWndExtra = 0;
+    wc.hInstance = instance;
+    wc.hIcon = NULL;
+    wc.hCursor = LoadCursorA(NULL, IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)GetStockObject(GRAY_BRUSH);
+    wc.lpszMenuName = NULL;
+    wc.lpszClassName = PAGER_CLASS_NAME;
+    return RegisterClassA(&wc) != 0;
+}
+
+void CreatePagerWindow()
+{
+    DWORD style = WS_POPUP | WS_THICKFRAME;
+    if (Settings.StartSeen)
+        style |= WS_VISIBLE;
+    const RECT &r = Settings.PagerRect;
+    Pager.PagerWindow = CreateWindowExA(WS_EX_TOPMOST, PAGER_CLASS_NAME, "", style, r.left, r.top,
+                                        Extent(r.left, r.right), Extent(r.top, r.bottom),
+                                        App.MainWindow, NULL, App.AppInstance, NULL);
+    if (Pager.PagerWindow == NULL) {
+        MessageBoxA(NULL, "Could not create VOV window.", "Error", MB_OK);
+        return;
+    }
+    StartPagerTimer();
+}
+
+void EnsurePagerWindow()
+{
+    if (Pager.PagerWindow != NULL)
+        return;
+    CreatePagerWindow();
+    if (Pager.PagerWindow != NULL) {
+        Pager.PagerDC = GetDC(Pager.PagerWindow);
+        RecomputePagerGeometry();
+    }
+}
+
+// The window goes, and with it its own DC; the gathering runs from WM_DESTROY
+// and once more here.
+static void DestroyPager()
+{
+    StopPagerTimer();
+    if (Pager.PagerWindow != NULL)
+        DestroyWindow(Pager.PagerWindow);
+    Pager.PagerWindow = NULL;
+    Pager.PagerDC = NULL;
+    GatherAllWindows();
+    Pager.PagerState = PagerNone;
+}
+
+void SetPagerState(int target)
+{
+    switch (target) {
+    case PagerShown:
+        EnsurePagerWindow();
+        if (Pager.PagerWindow != NULL)
+            ShowWindow(Pager.PagerWindow, SW_SHOW);
+        Settings.StartSeen = 1;
+        Pager.PagerState = PagerShown;
+        RefreshPager(1);
+        break;
+    case PagerHidden:
+        EnsurePagerWindow();
+        if (Pager.PagerWindow != NULL)
+            ShowWindow(Pager.PagerWindow, SW_HIDE);
+        Settings.StartSeen = 0;
+        Pager.PagerState = PagerHidden;
+        break;
+    case PagerNone:
+        if (Pager.PagerState == PagerNone)
+            break;
+        if (Pager.PagerState == PagerShown) {
+            // Hide first, but never create a window only to destroy it (a
+            // pager whose creation failed has none).
+            if (Pager.PagerWindow != NULL)
+                ShowWindow(Pager.PagerWindow, SW_HIDE);
+            Settings.StartSeen = 0;
+            Pager.PagerState = PagerHidden;
+        }
+        DestroyPager();
+        break;
+    default:
+        break;
+    }
+}
+
+void StartPagerTimer()
+{
+    Pager.ScanTickCounter = 0;
+    Pager.HoverTickCounter = 0;
+    if (Pager.PagerWindow != NULL)
+        SetTimer(Pager.PagerWindow, PagerTimerId, PagerTimerPeriod, NULL);
+}
+
+void StopPagerTimer()
+{
+    if (Pager.PagerWindow != NULL)
+        KillTimer(Pager.PagerWindow, PagerTimerId);
+}
+
 LRESULT CALLBACK PagerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return DefWindowProcA(window, message, wParam, lParam);
+    // Client coordinates are signed: a point left of or above the pager is negative.
+    int x = (int)(short)LOWORD(lParam);
+    int y = (int)(short)HIWORD(lParam);
+    switch (message) {
+    case WM_DESTROY:
+        OnPagerDestroy();
+        return 0;
+    case WM_SIZE:
+        OnPagerSize();
+        return 0;
+    case WM_PAINT:
+        PaintPager(window);
+        return 0;
+    case WM_TIMER:
+        OnPagerTimer(window, (UINT_PTR)wParam);
+        return 0;
+    case WM_MOUSEMOVE:
+        OnPagerMouseMove(x, y);
+        return 0;
+    case WM_LBUTTONDOWN:
+        OnPagerLButtonDown(x, y);
+        return 0;
+    case WM_LBUTTONUP:
+        OnPagerLButtonUp(x, y);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        OnPagerLButtonDblClk(x, y);
+        return 0;
+    case WM_RBUTTONDOWN:
+        OnPagerRButtonDown(x, y);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
 }
-void OnPagerSize() {}
-void OnPagerDestroy() {}
-void OnScreenResolutionChanged() {}
+
+void OnPagerSize()
+{
+    // CreateWindowExA sends WM_SIZE before the handle is known; EnsurePagerWindow
+    // computes the geometry right after.
+    if (Pager.PagerWindow == NULL)
+        return;
+    GetWindowRect(Pager.PagerWindow, &Settings.PagerRect);
+    RecomputePagerGeometry();
+    RefreshPager(0);
+}
+
+void OnPagerDestroy()
+{
+    GatherAllWindows();
+}
+
+void OnScreenResolutionChanged()
+{
+    StopPagerTimer();
+    if (Pager.PagerWindow != NULL) {
+        // Gathers with the old screen size, while PagerState holds its value.
+        DestroyWindow(Pager.PagerWindow);
+        Pager.PagerWindow = NULL;
+        Pager.PagerDC = NULL;
+    }
+
+    RECT &r = Settings.PagerRect;
+    int oldW = DeskGeometry.ScreenW, oldH = DeskGeometry.ScreenH;
+    LONG relLeft = Rescale(r.left, 2048, oldW), relRight = Rescale(r.right, 2048, oldW);
+    LONG relTop = Rescale(r.top, 2048, oldH), relBottom = Rescale(r.bottom, 2048, oldH);
+
+    DeskGeometry.ScreenW = GetSystemMetrics(SM_CXSCREEN);
+    DeskGeometry.ScreenH = GetSystemMetrics(SM_CYSCREEN);
+    DeskGeometry.VirtualW = DeskGeometry.ScreenW * DeskGeometry.Columns;
+    DeskGeometry.VirtualH = DeskGeometry.ScreenH * DeskGeometry.Rows;
+    DeskGeometry.MotionInnerRect.left = 1;
+    DeskGeometry.MotionInnerRect.top = 1;
+    DeskGeometry.MotionInnerRect.right = DeskGeometry.ScreenW - 2;
+    DeskGeometry.MotionInnerRect.bottom = DeskGeometry.ScreenH - 2;
+
+    // Without an old size there is nothing to be relative to: keep the pixels.
+    if (oldW != 0) {
+        r.left = Rescale(relLeft, DeskGeometry.ScreenW, 2048);
+        r.right = Rescale(relRight, DeskGeometry.ScreenW, 2048);
+    }
+    if (oldH != 0) {
+        r.top = Rescale(relTop, DeskGeometry.ScreenH, 2048);
+        r.bottom = Rescale(relBottom, DeskGeometry.ScreenH, 2048);
+    }
+
+    RecomputePagerGeometry();
+    UpdateActiveCell();
+    SetPagerState(PagerShown);
+    RefreshPager(1);
+    StartPagerTimer();
+}
