@@ -1,6 +1,53 @@
 // Switching between quadrants and gathering every window onto the screen.
 #include "desk.h"
 
-void SwitchToQuadrant(Quadrant) {}
-void MoveAllWindows() {}
-void GatherAllWindows() {}
+#include "../app/app.h"
+#include "../settings/settings.h"
+
+// Position only; a switch must not pull a window to the front or activate it.
+enum { DeskMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE };
+
+static void MoveWindowTo(HWND window, long long x, long long y)
+{
+    SetWindowPos(window, NULL, (int)x, (int)y, 0, 0, DeskMoveFlags);
+}
+
+void SwitchToQuadrant(Quadrant Target)
+{
+    DeskGeometryRecord &g = DeskGeometry;
+    if (Target.Column == g.ActiveQuadrant.Column && Target.Row == g.ActiveQuadrant.Row)
+        return;
+    if (Target.Column < 0 || Target.Column >= SaneGridSize(g.Columns) || Target.Row < 0 ||
+        Target.Row >= SaneGridSize(g.Rows)) {
+        MessageBoxA(NULL, "Attempt to switch into Never Never Land", "Error", MB_OK);
+        return;
+    }
+    g.PreviousQuadrant = g.ActiveQuadrant;
+    g.ActiveQuadrant = Target;
+    MoveAllWindows();
+    UpdateActiveCell();
+    ScanWindows(0);
+    UpdateTrayIcon(g.ActiveQuadrant);
+}
+
+void MoveAllWindows()
+{
+    const DeskGeometryRecord &g = DeskGeometry;
+    long long dx = (long long)(g.PreviousQuadrant.Column - g.ActiveQuadrant.Column) * g.ScreenW;
+    long long dy = (long long)(g.PreviousQuadrant.Row - g.ActiveQuadrant.Row) * g.ScreenH;
+    // From the rectangles of the latest scan; the scan after the switch catches up.
+    for (int i = 0; i < WindowTable.Count; i++) {
+        const WindowRecord &r = WindowTable.Records[i];
+        MoveWindowTo(r.Handle, r.Rect.left + dx, r.Rect.top + dy);
+    }
+}
+
+void GatherAllWindows()
+{
+    ScanWindows(0);
+    for (int i = 0; i < WindowTable.Count; i++) {
+        const WindowRecord &r = WindowTable.Records[i];
+        POINT p = VisibleScreenPosition(r);
+        MoveWindowTo(r.Handle, p.x, p.y);
+    }
+}
