@@ -18,6 +18,7 @@ enum {
 struct AppRecord {
     HINSTANCE AppInstance = nullptr;   // module of the program
     HWND MainWindow = nullptr;         // hidden main window; owns the pager
+    int StartFailed = 0;               // a class registration failed at start-up
 };
 
 struct TrayMenusRecord {

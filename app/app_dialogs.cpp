@@ -1,0 +1,47 @@
+// The About and Quick Help dialogs.
+#include "app.h"
+
+void CenterDialog(HWND dialog)
+{
+    int screenW = GetSystemMetrics(SM_CXSCREEN);
+    int screenH = GetSystemMetrics(SM_CYSCREEN);
+    int captionH = GetSystemMetrics(SM_CYCAPTION);
+    int frameW = GetSystemMetrics(SM_CXDLGFRAME);
+    int frameH = GetSystemMetrics(SM_CYDLGFRAME);
+    RECT client;
+    GetClientRect(dialog, &client);
+    int clientW = client.right;
+    int clientH = client.bottom;
+    // The client area is centred; the frame and caption hang off it.
+    MoveWindow(dialog, screenW / 2 - clientW / 2, screenH / 2 - clientH / 2, clientW + 2 * frameW,
+               clientH + captionH + 2 * frameH, FALSE);
+}
+
+// Both dialogs close through OK alone: IDCANCEL (Escape, the close box) is
+// left unhandled on purpose.
+static INT_PTR InformationDlgProc(HWND dialog, UINT message, WPARAM wParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        CenterDialog(dialog);
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) {
+            EndDialog(dialog, 1);
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    return InformationDlgProc(dialog, message, wParam);
+}
+
+INT_PTR CALLBACK HelpDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    return InformationDlgProc(dialog, message, wParam);
+}

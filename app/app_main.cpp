@@ -1,0 +1,136 @@
+// Start-up, the hidden main window and shutdown.
+#include "app.h"
+
+#include "../pager/pager.h"
+#include "../settings/settings.h"
+
+AppRecord App;
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+{
+    App.AppInstance = instance;
+    App.MainWindow = nullptr;
+    App.StartFailed = 0;
+    if (!RegisterMainClass(App.AppInstance))
+        return 0;
+    App.MainWindow = CreateMainWindow(App.AppInstance);
+    InitDeskManager();
+    if (App.MainWindow == nullptr)
+        return 0;
+    if (App.StartFailed) {
+        // Half started: no screen size, settings or pager to shut down from,
+        // so leave without saving anything over the stored settings.
+        RemoveTrayIcon();
+        DestroyTrayMenus();
+        DestroyWindow(App.MainWindow);
+        return 1;
+    }
+
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return (int)message.wParam;
+}
+
+int RegisterMainClass(HINSTANCE instance)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.style = 0;
+    windowClass.lpfnWndProc = MainWndProc;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = 0;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_APPLICATION_ICON));
+    windowClass.hCursor = nullptr;
+    windowClass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+    windowClass.lpszMenuName = nullptr;
+    windowClass.lpszClassName = MAIN_CLASS_NAME;
+    return RegisterClassA(&windowClass) != 0 ? 1 : 0;
+}
+
+HWND CreateMainWindow(HINSTANCE instance)
+{
+    HWND window = CreateWindowExA(0, MAIN_CLASS_NAME, MAIN_CLASS_NAME, WS_OVERLAPPEDWINDOW,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  nullptr, nullptr, instance, nullptr);
+    if (window != nullptr)
+        ShowWindow(window, SW_HIDE);
+    return window;
+}
+
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        // MainWindow is not set until CreateWindowExA returns.
+        AddTrayIcon(window);
+        BuildTrayMenus();
+        break;
+    case WM_DESTROY:
+        // A half-started program leaves through WinMain and saves nothing.
+        if (!App.StartFailed)
+            ShutdownDeskManager();
+        DestroyTrayMenus();
+        RemoveTrayIcon();
+        PostQuitMessage(0);
+        return 0;
+    case WM_QUERYENDSESSION:
+        if (!App.StartFailed)
+            ShutdownDeskManager();
+        break;
+    case WM_COMMAND:
+        OnCommand(window, LOWORD(wParam), lParam, HIWORD(wParam));
+        return 0;
+    case TrayNotifyMessage:
+        OnTrayNotify(window, wParam, lParam);
+        return 1;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void InitDeskManager()
+{
+    if (!RegisterPagerClass(App.AppInstance)) {
+        MessageBoxA(nullptr, "Could not register VOVClass", "Error", MB_OK);
+        App.StartFailed = 1;
+        return;
+    }
+    if (!RegisterTooltipClass()) {
+        MessageBoxA(nullptr, "Could not register Tool Tip Window.", "Error", MB_OK);
+        App.StartFailed = 1;
+        return;
+    }
+    WindowTable.Count = 0;
+    DeskGeometry.ActiveQuadrant = Quadrant{0, 0};
+    DeskGeometry.ScreenW = GetSystemMetrics(SM_CXSCREEN);
+    DeskGeometry.ScreenH = GetSystemMetrics(SM_CYSCREEN);
+    DeskGeometry.MotionInnerRect.left = 1;
+    DeskGeometry.MotionInnerRect.top = 1;
+    DeskGeometry.MotionInnerRect.right = DeskGeometry.ScreenW - 2;
+    DeskGeometry.MotionInnerRect.bottom = DeskGeometry.ScreenH - 2;
+    LoadSettings();
+    DeskGeometry.VirtualW = DeskGeometry.ScreenW * DeskGeometry.Columns;
+    DeskGeometry.VirtualH = DeskGeometry.ScreenH * DeskGeometry.Rows;
+    CreatePaintObjects();
+    RecomputePagerGeometry();
+    UpdateActiveCell();
+    SetPagerState(Settings.StartSeen ? PagerShown : PagerHidden);
+    if (Pager.PagerWindow != nullptr)
+        SetClassLongA(Pager.PagerWindow, GCL_HBRBACKGROUND, (LONG)(LONG_PTR)PaintObjects.BackgroundBrush);
+    UpdateTrayIcon(DeskGeometry.ActiveQuadrant);
+}
+
+void ShutdownDeskManager()
+{
+    StopPagerTimer();
+    int startSeen = Settings.StartSeen;
+    SetPagerState(PagerNone);
+    Settings.StartSeen = startSeen;
+    DeletePaintObjects();
+    GatherAllWindows();
+    SaveSettings();
+}

@@ -1,0 +1,78 @@
+// The tray icon: its record, the picture for a quadrant, and its clicks.
+#include "app.h"
+
+#include "../pager/pager.h"
+
+NOTIFYICONDATAA TrayIconData;
+
+static const char TrayTip[] = "Ostrel Virtual Window Manager";
+
+// First id of each layout, by rows and columns; the others count down from it
+// in row-major order.
+static const int FirstIconId[3][3] = {
+    {IDI_TURNED_OFF, 18, 24},
+    {16, 28, 14},
+    {21, 8, 37},
+};
+
+int TrayIconIdFor(int rows, int columns, Quadrant quadrant)
+{
+    if (rows < 1 || rows > 3)
+        return IDI_APPLICATION_ICON;
+    if (columns != 1 && columns != 2)
+        columns = 3;
+    return FirstIconId[rows - 1][columns - 1] - (quadrant.Row * columns + quadrant.Column);
+}
+
+void AddTrayIcon(HWND window)
+{
+    lstrcpyA(TrayIconData.szTip, TrayTip);
+    TrayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    TrayIconData.uID = TrayIconId;
+    TrayIconData.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    TrayIconData.hWnd = window;
+    TrayIconData.uCallbackMessage = TrayNotifyMessage;
+    TrayIconData.hIcon = LoadIconA(App.AppInstance, MAKEINTRESOURCEA(IDI_APPLICATION_ICON));
+    Shell_NotifyIconA(NIM_ADD, &TrayIconData);
+}
+
+void UpdateTrayIcon(Quadrant quadrant)
+{
+    int id = TrayIconIdFor(DeskGeometry.Rows, DeskGeometry.Columns, quadrant);
+    TrayIconData.hIcon = LoadIconA(App.AppInstance, MAKEINTRESOURCEA(id));
+    Shell_NotifyIconA(NIM_MODIFY, &TrayIconData);
+}
+
+void RemoveTrayIcon()
+{
+    Shell_NotifyIconA(NIM_DELETE, &TrayIconData);
+}
+
+void OnTrayNotify(HWND window, WPARAM, LPARAM lParam)
+{
+    switch ((UINT)lParam) {
+    case WM_RBUTTONDOWN: {
+        // The menu's corner goes where the press was, not where the cursor
+        // has moved to while the menus were being refreshed.
+        POINT cursor;
+        GetCursorPos(&cursor);
+        BuildTrayMenus();
+        // Without this the menu would not close on a click outside it.
+        SetForegroundWindow(window);
+        if (TrackPopupMenu(TrayMenus.CurrentTrayMenu, TPM_BOTTOMALIGN | TPM_RIGHTALIGN,
+                           cursor.x, cursor.y, 0, window, nullptr))
+            SetForegroundWindow(window);
+        break;
+    }
+    case WM_LBUTTONDOWN:
+        if (Pager.PagerState == PagerShown)
+            SetPagerState(PagerHidden);
+        else if (Pager.PagerState == PagerHidden)
+            SetPagerState(PagerShown);
+        else
+            MessageBoxA(nullptr, "You must first activate the Virtual Window Manager.", "VOV Error", MB_OK);
+        break;
+    default:
+        break;
+    }
+}
