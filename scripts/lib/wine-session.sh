@@ -1,0 +1,225 @@
+# shellcheck shell=bash
+# A private Wine session: its own 32-bit WINEPREFIX under /tmp and its own
+# Xvfb display, with a Wine virtual desktop named "shell" (taskbar and
+# notification area) that every `wine prog.exe` of the prefix runs inside.
+#
+#   source scripts/lib/wine-session.sh
+#   wine_session_start 640x480      # exports DISPLAY, WINEPREFIX, WINEARCH, WINEDEBUG
+#   wine_run_timeout 30 build/win32/some.exe args...
+#   wine_session_stop               # also runs from the EXIT/INT/TERM trap
+#
+# Environment knobs:
+#   WINE_SESSION_USE_DISPLAY=1   use the caller's $DISPLAY instead of a private Xvfb
+#   WINE_SESSION_KEEP_PREFIX=1   leave the prefix on disk at stop (its path is printed)
+#   WINE_SESSION_QUIET=0         report each step on stderr
+#
+# wine_session_start installs EXIT/INT/TERM/HUP traps that stop the session;
+# a caller with its own cleanup defines wine_session_cleanup_hook, which runs
+# first (while the session still exists).
+#
+# Only what this library started is ended: the Xvfb by its recorded pid and the
+# prefix's processes by `wineserver -k` with that prefix set.
+
+WINE_SESSION_PREFIX=""
+WINE_SESSION_DISPLAY=""
+WINE_SESSION_XVFB_PID=""
+WINE_SESSION_SIZE=""
+WINE_SESSION_LOG=""
+WINE_SESSION_PIDS=()
+
+_wine_session_say() {
+    [ "${WINE_SESSION_QUIET:-1}" = 0 ] && echo "wine-session: $*" >&2
+    return 0
+}
+
+_wine_session_fail() {
+    echo "wine-session: $*" >&2
+    [ -n "$WINE_SESSION_LOG" ] && [ -s "$WINE_SESSION_LOG" ] && tail -n 20 "$WINE_SESSION_LOG" >&2
+    return 1
+}
+
+# Picks the first display from :90 up that has neither a socket nor a lock
+# file, starts Xvfb there and waits until it answers. A lost race with another
+# Xvfb just moves on to the next number.
+_wine_session_start_xvfb() {
+    local w=$1 h=$2 n pid tries
+    # The X screen is at least as big as the desktop and leaves room for a
+    # later ChangeDisplaySettings; the desktop window sits at X (0, 0).
+    local xw=$(( w > 1600 ? w : 1600 )) xh=$(( h > 1200 ? h : 1200 ))
+    for n in $(seq 90 189); do
+        [ -e "/tmp/.X11-unix/X$n" ] && continue
+        [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 "${xw}x${xh}x24" -nolisten tcp -noreset \
+            >>"$WINE_SESSION_LOG" 2>&1 </dev/null &
+        pid=$!
+        for tries in $(seq 1 100); do
+            if ! kill -0 "$pid" 2>/dev/null; then
+                pid=""
+                break
+            fi
+            if [ -e "/tmp/.X11-unix/X$n" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then
+                WINE_SESSION_XVFB_PID=$pid
+                WINE_SESSION_DISPLAY=":$n"
+                return 0
+            fi
+            sleep 0.1
+        done
+        # Started but never answered: end it and try the next number.
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
+    _wine_session_fail "no free X display found in :90-:189"
+}
+
+# wine_session_start [WxH] — default 640x480.
+wine_session_start() {
+    local size=${1:-640x480}
+    if ! [[ $size =~ ^([0-9]+)x([0-9]+)$ ]]; then
+        echo "wine-session: bad size '$size' (want WxH)" >&2
+        return 2
+    fi
+    local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]}
+    if [ -n "$WINE_SESSION_PREFIX" ]; then
+        echo "wine-session: a session is already running ($WINE_SESSION_PREFIX)" >&2
+        return 1
+    fi
+    WINE_SESSION_SIZE=$size
+    WINE_SESSION_PREFIX=$(mktemp -d /tmp/ovwine.XXXXXX) || return 1
+    WINE_SESSION_LOG="$WINE_SESSION_PREFIX.log"
+    : >"$WINE_SESSION_LOG"
+    trap '_wine_session_on_exit' EXIT
+    trap '_wine_session_on_signal 130' INT
+    trap '_wine_session_on_signal 143' TERM
+    trap '_wine_session_on_signal 129' HUP
+
+    if [ "${WINE_SESSION_USE_DISPLAY:-0}" = 1 ] && [ -n "${DISPLAY:-}" ]; then
+        WINE_SESSION_DISPLAY=$DISPLAY
+    else
+        _wine_session_start_xvfb "$w" "$h" || { wine_session_stop; return 1; }
+    fi
+    _wine_session_say "display $WINE_SESSION_DISPLAY, prefix $WINE_SESSION_PREFIX"
+
+    export DISPLAY=$WINE_SESSION_DISPLAY
+    export WINEPREFIX=$WINE_SESSION_PREFIX
+    export WINEARCH=win32
+    export WINEDEBUG=-all
+    # No Mono or Gecko download prompts during the first boot.
+    if ! WINEDLLOVERRIDES="mscoree,mshtml=" wine wineboot -i >>"$WINE_SESSION_LOG" 2>&1; then
+        _wine_session_fail "wineboot failed in $WINEPREFIX"
+        wine_session_stop
+        return 1
+    fi
+    # wineboot returns while its setup still runs; let the prefix settle so
+    # the first program does not race it.
+    wineserver -w >>"$WINE_SESSION_LOG" 2>&1
+    if ! wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d "$size" /f \
+            >>"$WINE_SESSION_LOG" 2>&1 ||
+       ! wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f \
+            >>"$WINE_SESSION_LOG" 2>&1; then
+        _wine_session_fail "could not set the virtual desktop in $WINEPREFIX"
+        wine_session_stop
+        return 1
+    fi
+    # Bring the desktop up now, so the first program does not pay for it.
+    wine explorer "/desktop=shell,$size" >>"$WINE_SESSION_LOG" 2>&1 </dev/null &
+    WINE_SESSION_PIDS+=($!)
+    local tries
+    for tries in $(seq 1 150); do
+        xdotool search --name '^shell - Wine desktop$' >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    if [ "$tries" = 150 ]; then
+        _wine_session_fail "the Wine desktop did not appear on $DISPLAY"
+        wine_session_stop
+        return 1
+    fi
+    _wine_session_say "desktop shell $size ready"
+    return 0
+}
+
+# wine_run_timeout SECONDS prog.exe args... — runs a program of the session
+# inside the desktop; its stdout passes through. Returns the program's exit
+# code, or 124 when it had to be ended after SECONDS.
+wine_run_timeout() {
+    local secs=$1
+    shift
+    if [ -z "$WINE_SESSION_PREFIX" ]; then
+        echo "wine-session: wine_run_timeout without a session" >&2
+        return 1
+    fi
+    # The `wine` loader becomes the program's process, so timeout's signal
+    # ends the program itself; the desktop and the wineserver stay.
+    local rc=0
+    timeout --kill-after=5 "$secs" wine "$@" || rc=$?
+    if [ "$rc" = 124 ] || [ "$rc" = 137 ]; then
+        echo "wine-session: '$*' did not end within ${secs}s" >&2
+        return 124
+    fi
+    return "$rc"
+}
+
+# wine_start_bg prog.exe args... — starts a program of the session in the
+# background; its pid (of the `wine` loader) lands in WINE_BG_PID.
+wine_start_bg() {
+    wine "$@" &
+    WINE_BG_PID=$!
+    WINE_SESSION_PIDS+=("$WINE_BG_PID")
+}
+
+# wine_session_screenshot FILE [WxH+X+Y] — the desktop (or the given part of
+# the X screen) as a picture.
+wine_session_screenshot() {
+    local file=$1 geometry=${2:-$WINE_SESSION_SIZE+0+0}
+    import -display "$WINE_SESSION_DISPLAY" -window root -crop "$geometry" +repage "$file" \
+        >>"$WINE_SESSION_LOG" 2>&1
+}
+
+# wine_session_flush — waits until the wineserver has written the registry
+# files (user.reg is written lazily) and every program of the prefix ended.
+wine_session_flush() {
+    [ -n "$WINE_SESSION_PREFIX" ] && WINEPREFIX=$WINE_SESSION_PREFIX wineserver -w
+}
+
+wine_session_stop() {
+    local p
+    if [ -n "$WINE_SESSION_PREFIX" ] && [ -d "$WINE_SESSION_PREFIX" ]; then
+        WINEPREFIX=$WINE_SESSION_PREFIX wineserver -k >/dev/null 2>&1 || true
+        # wineserver -k returns before the processes are gone; wait for them.
+        WINEPREFIX=$WINE_SESSION_PREFIX timeout 10 wineserver -w >/dev/null 2>&1 || true
+    fi
+    for p in "${WINE_SESSION_PIDS[@]}"; do
+        kill "$p" 2>/dev/null || true
+        wait "$p" 2>/dev/null || true
+    done
+    WINE_SESSION_PIDS=()
+    if [ -n "$WINE_SESSION_XVFB_PID" ]; then
+        kill "$WINE_SESSION_XVFB_PID" 2>/dev/null || true
+        wait "$WINE_SESSION_XVFB_PID" 2>/dev/null || true
+        WINE_SESSION_XVFB_PID=""
+    fi
+    if [ -n "$WINE_SESSION_PREFIX" ]; then
+        if [ "${WINE_SESSION_KEEP_PREFIX:-0}" = 1 ]; then
+            echo "wine-session: prefix kept at $WINE_SESSION_PREFIX" >&2
+        else
+            rm -rf "$WINE_SESSION_PREFIX" "$WINE_SESSION_LOG"
+        fi
+    fi
+    WINE_SESSION_PREFIX=""
+    WINE_SESSION_DISPLAY=""
+    WINE_SESSION_LOG=""
+    return 0
+}
+
+_wine_session_on_exit() {
+    local rc=$?
+    declare -F wine_session_cleanup_hook >/dev/null && wine_session_cleanup_hook
+    wine_session_stop
+    exit "$rc"
+}
+
+_wine_session_on_signal() {
+    trap - INT TERM HUP
+    declare -F wine_session_cleanup_hook >/dev/null && wine_session_cleanup_hook
+    trap - EXIT
+    wine_session_stop
+    exit "$1"
+}
