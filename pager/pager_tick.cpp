@@ -39,7 +39,10 @@ static int FollowForegroundWindow()
     if (WindowTable.Count >= 1 && n >= WindowTable.PreviousCount)
         SwitchToQuadrant(QuadrantOfTopWindow());
     ScanWindows(0);
-    InvalidateRect(Pager.PagerWindow, NULL, TRUE);
+    // A message box of the switch may have let the pager be destroyed; a null
+    // window would invalidate the whole desktop.
+    if (Pager.PagerWindow != NULL)
+        InvalidateRect(Pager.PagerWindow, NULL, TRUE);
     return 1;
 }
 
