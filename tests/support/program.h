@@ -1,0 +1,45 @@
+// Shared helpers for the host tests of the program.
+//
+//   ResetProgramState()   every process-wide record back to its start value,
+//                         so a test can start the program more than once.
+//   UseDesktop(w, h, ws)  screen size and staged foreign windows in one call.
+//   StartProgram()        WinMain's start-up without its message loop: the
+//                         test then drives time with simwin::Advance().
+//   StopProgram()         Quit as the tray menu does it, and pumps until the
+//                         main window is gone.
+//   RunWinMain(steps)     the real WinMain in virtual time; each step runs
+//                         inside its message loop at its time (ms after the
+//                         call). The last step must end the program (Quit).
+//   ChooseTrayCommand(id) a right click on the tray icon choosing item `id`
+//                         (0 cancels the menu).
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <vector>
+
+#include "simwin.h"
+
+#include "app/app.h"
+#include "desk/desk.h"
+#include "pager/pager.h"
+#include "settings/settings.h"
+
+void ResetProgramState();
+
+std::vector<HWND> UseDesktop(int width, int height, const std::vector<simwin::WindowSpec> &windows = {});
+
+// Returns the main window (null if start-up failed before it existed).
+HWND StartProgram();
+void StopProgram();
+
+struct ProgramStep {
+    DWORD at;                      // ms after RunWinMain is called
+    std::function<void()> action;
+};
+int RunWinMain(const std::vector<ProgramStep> &steps = {});
+// A step that quits the program through the tray menu's Quit command.
+ProgramStep QuitAt(DWORD at);
+
+void ChooseTrayCommand(UINT id);
