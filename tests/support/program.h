@@ -12,11 +12,17 @@
 //                         call). The last step must end the program (Quit).
 //   ChooseTrayCommand(id) a right click on the tray icon choosing item `id`
 //                         (0 cancels the menu).
+//   StageStoredSettings(overrides)
+//                         a complete settings key as a previous run of the
+//                         program with default settings would have left it,
+//                         with some values replaced ({"Rows", 3}, ...).
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "simwin.h"
@@ -43,3 +49,5 @@ int RunWinMain(const std::vector<ProgramStep> &steps = {});
 ProgramStep QuitAt(DWORD at);
 
 void ChooseTrayCommand(UINT id);
+
+void StageStoredSettings(const std::vector<std::pair<std::string, DWORD>> &overrides = {});
