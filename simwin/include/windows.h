@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <windef.h>
+#include <winerror.h>
 #include <winbase.h>
 #include <wingdi.h>
 #include <winuser.h>
