@@ -23,6 +23,9 @@ struct IconImage {
 };
 IconImage IconPixels(HICON icon);
 int IconResourceId(HICON icon);    // the id it was loaded by, 0 if none
+// Which system cursor a handle from LoadCursorA(NULL, IDC_...) is: the IDC_
+// number (32512 for IDC_ARROW ...), 0 for anything else.
+int CursorId(HCURSOR cursor);
 
 // --- Registry ----------------------------------------------------------------
 // Paths are relative to the root, with backslashes.

@@ -1180,6 +1180,9 @@ UINT WINAPI GetMenuState(HMENU menu, UINT id, UINT flags);
 HMENU WINAPI GetSubMenu(HMENU menu, int position);
 BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                            const RECT *rect);
+BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPVOID params);
+BOOL WINAPI EndMenu(void);
+BOOL WINAPI IsMenu(HMENU menu);
 
 // Dialogs
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner,
@@ -1192,6 +1195,10 @@ HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND own
                                DLGPROC dialogProc, LPARAM initParam);
 #define CreateDialogA(instance, templateName, owner, dialogProc) \
     CreateDialogParamA(instance, templateName, owner, dialogProc, 0L)
+HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate,
+                                       HWND owner, DLGPROC dialogProc, LPARAM initParam);
+LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 BOOL WINAPI EndDialog(HWND dialog, INT_PTR result);
 HWND WINAPI GetDlgItem(HWND dialog, int id);
 UINT WINAPI GetDlgItemTextA(HWND dialog, int id, LPSTR text, int maxCount);
@@ -1224,6 +1231,8 @@ BOOL WINAPI DestroyCursor(HCURSOR cursor);
 #define DialogBoxIndirectParam DialogBoxIndirectParamA
 #define CreateDialogParam CreateDialogParamA
 #define CreateDialog CreateDialogA
+#define CreateDialogIndirectParam CreateDialogIndirectParamA
+#define DefDlgProc DefDlgProcA
 #define GetDlgItemText GetDlgItemTextA
 #define SetDlgItemText SetDlgItemTextA
 #define SendDlgItemMessage SendDlgItemMessageA
