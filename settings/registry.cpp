@@ -248,13 +248,14 @@ void SaveSettings()
 {
     HKEY key;
     OpenSettingsKey(&key);
-    if (key) {
-        WritePagerRect(key);
-        WriteColours(key);
-        WriteCustomColours(key);
-        WriteGeneralSettings(key);
-        RegCloseKey(key);
-    }
+    // Without our key there is nowhere to put the subkey either.
+    if (!key)
+        return;
+    WritePagerRect(key);
+    WriteColours(key);
+    WriteCustomColours(key);
+    WriteGeneralSettings(key);
+    RegCloseKey(key);
     HKEY sticky;
     OpenStickyKey(&sticky);
     if (sticky)

@@ -1,0 +1,417 @@
+// The window table: which windows are managed, what a scan reports, and the
+// rescue of windows outside the whole virtual area.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "desk/desk.h"
+#include "pager/pager.h"
+#include "settings/settings.h"
+#include "simwin.h"
+
+namespace {
+
+class DeskScan : public testing::Test {
+protected:
+    void SetUp() override { SetUpDesk(640, 480, 2, 2); }
+
+    static void SetUpDesk(int w, int h, int columns, int rows, Quadrant active = {0, 0})
+    {
+        DeskGeometry = DeskGeometryRecord{};
+        WindowTable = WindowTableRecord{};
+        RescueList = RescueListRecord{};
+        ScanState = ScanStateRecord{};
+        Pager = PagerRecord{};
+        Settings = SettingsRecord{};
+        simwin::SetScreenSize(w, h);
+        DeskGeometry.ScreenW = w;
+        DeskGeometry.ScreenH = h;
+        DeskGeometry.Columns = columns;
+        DeskGeometry.Rows = rows;
+        DeskGeometry.VirtualW = w * columns;
+        DeskGeometry.VirtualH = h * rows;
+        DeskGeometry.ActiveQuadrant = active;
+        DeskGeometry.MotionInnerRect = RECT{1, 1, w - 2, h - 2};
+    }
+
+    static HWND Stage(const std::string &title, RECT rect = {100, 100, 300, 250},
+                      int showCmd = SW_SHOWNORMAL, const std::string &className = "SimStagedWindow")
+    {
+        simwin::WindowSpec spec;
+        spec.title = title;
+        spec.className = className;
+        spec.rect = rect;
+        spec.showCmd = showCmd;
+        return simwin::StageWindow(spec);
+    }
+
+    static int IndexOf(HWND window)
+    {
+        for (int i = 0; i < WindowTable.Count; i++)
+            if (WindowTable.Records[i].Handle == window)
+                return i;
+        return -1;
+    }
+
+    static void MoveTo(HWND window, int x, int y)
+    {
+        SetWindowPos(window, NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+};
+
+struct ManagedCase {
+    const char *title;
+    const char *className;
+    int showCmd;
+    bool visible;
+    bool managed;
+    int kind;
+};
+
+TEST_F(DeskScan, ExclusionsAndShowStates)
+{
+    const ManagedCase cases[] = {
+        {"Editor", "Edit", SW_SHOWNORMAL, true, true, Normal},
+        {"Editor", "Edit", SW_SHOWNORMAL, false, false, Normal},
+        {"", "Edit", SW_SHOWNORMAL, true, false, Normal},
+        {"Program Manager", "Progman", SW_SHOWNORMAL, true, false, Normal},
+        {"Program Manager ", "Progman", SW_SHOWNORMAL, true, true, Normal},
+        {"program manager", "Progman", SW_SHOWNORMAL, true, true, Normal},
+        {"TD32", "Edit", SW_SHOWNORMAL, true, false, Normal},
+        {"TD32 ", "Edit", SW_SHOWNORMAL, true, true, Normal},
+        {"Norton System Doctor", "Edit", SW_SHOWNORMAL, true, false, Normal},
+        {"Microsoft Office Shortcut Bar", "Edit", SW_SHOWNORMAL, true, false, Normal},
+        {"Task list", "ZINC_TASK_MANAGER", SW_SHOWNORMAL, true, false, Normal},
+        {"Task list", "ZINC_TASK_MANAGERS", SW_SHOWNORMAL, true, true, Normal},
+        {"Hidden", "Edit", SW_HIDE, true, false, Normal},
+        {"Minimized", "Edit", SW_SHOWMINIMIZED, true, false, Normal},
+        {"Minimize", "Edit", SW_MINIMIZE, true, false, Normal},
+        {"Maximized", "Edit", SW_SHOWMAXIMIZED, true, true, Maximized},
+        {"Console", "tty", SW_SHOWMAXIMIZED, true, true, Normal},
+        {"Console", "tty", SW_SHOWNORMAL, true, true, Normal},
+        {"No activate", "Edit", SW_SHOWNOACTIVATE, true, true, Normal},
+        {"Show", "Edit", SW_SHOW, true, true, Normal},
+        {"Min no active", "Edit", SW_SHOWMINNOACTIVE, true, true, Normal},
+        {"Show NA", "Edit", SW_SHOWNA, true, true, Normal},
+        {"Restore", "Edit", SW_RESTORE, true, true, Normal},
+        {"Default", "Edit", 10, true, true, Normal},
+        {"Odd state", "Edit", 77, true, true, Normal},
+    };
+    for (const ManagedCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << "\"" << c.title << "\" class " << c.className
+                                        << " showCmd " << c.showCmd
+                                        << (c.visible ? "" : " invisible"));
+        simwin::WindowSpec spec;
+        spec.title = c.title;
+        spec.className = c.className;
+        spec.showCmd = c.showCmd;
+        spec.visible = c.visible;
+        HWND window = simwin::StageWindow(spec);
+        ScanWindows(0);
+        int index = IndexOf(window);
+        EXPECT_EQ(index >= 0, c.managed);
+        if (index >= 0) {
+            const WindowRecord &r = WindowTable.Records[index];
+            EXPECT_EQ(r.Kind, c.kind);
+            EXPECT_STREQ(r.Title, c.title);
+            EXPECT_EQ(r.Rect.left, 100);
+            EXPECT_EQ(r.Rect.bottom, 250);
+        }
+        simwin::DestroyStagedWindow(window);
+    }
+}
+
+TEST_F(DeskScan, ThePagerIsNotManaged)
+{
+    HWND pager = Stage("VOV");
+    HWND other = Stage("Other");
+    Pager.PagerWindow = pager;
+    ScanWindows(0);
+    EXPECT_EQ(IndexOf(pager), -1);
+    EXPECT_GE(IndexOf(other), 0);
+}
+
+TEST_F(DeskScan, TableHoldsTheTopmostSeventyFiveInZOrder)
+{
+    std::vector<HWND> staged;
+    for (int i = 0; i < 80; i++)
+        staged.push_back(Stage("Window " + std::to_string(i)));
+    ScanWindows(0);
+    ASSERT_EQ(WindowTable.Count, 75);
+    // Each new window went on top: the last staged is record 0.
+    for (int i = 0; i < 75; i++)
+        EXPECT_EQ(WindowTable.Records[i].Handle, staged[79 - i]) << "record " << i;
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(IndexOf(staged[i]), -1) << "window " << i;
+}
+
+TEST_F(DeskScan, LongCaptionsKeepTheirFirstThirtyThreeCharacters)
+{
+    const std::string title = "0123456789abcdefghijklmnopqrstuvwxyzABCD";   // 40
+    HWND window = Stage(title);
+    ScanWindows(0);
+    int index = IndexOf(window);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(std::string(WindowTable.Records[index].Title), title.substr(0, 33));
+
+    // A caption without any terminating NUL is cut the same way.
+    simwin::SetCaptionBytes(window, std::vector<char>(60, 'x'));
+    ScanWindows(0);
+    index = IndexOf(window);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(std::string(WindowTable.Records[index].Title), std::string(33, 'x'));
+}
+
+TEST_F(DeskScan, ResultsTellWhetherAnythingChanged)
+{
+    HWND a = Stage("A", RECT{100, 100, 300, 250});
+    Stage("B", RECT{50, 60, 250, 200});
+    EXPECT_EQ(ScanWindows(0), 2);
+    EXPECT_EQ(WindowTable.PreviousCount, 0);
+    EXPECT_EQ(ScanWindows(0), -1);
+    EXPECT_EQ(WindowTable.PreviousCount, 2);
+
+    const struct {
+        const char *what;
+        void (*change)(HWND);
+    } changes[] = {
+        {"diagonal move", [](HWND w) { MoveTo(w, 120, 130); }},
+        {"horizontal move", [](HWND w) { MoveTo(w, 150, 130); }},
+        {"vertical move", [](HWND w) { MoveTo(w, 150, 170); }},
+        {"wider", [](HWND w) { SetWindowPos(w, NULL, 0, 0, 300, 150,
+                                            SWP_NOMOVE | SWP_NOZORDER); }},
+        {"new title", [](HWND w) { SetWindowTextA(w, "A changed"); }},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change(a);
+        EXPECT_EQ(ScanWindows(0), 2);
+        EXPECT_EQ(ScanWindows(0), -1);
+    }
+}
+
+TEST_F(DeskScan, KindChangeIsAChange)
+{
+    HWND a = Stage("A");
+    EXPECT_EQ(ScanWindows(0), 1);
+    ShowWindow(a, SW_MAXIMIZE);
+    EXPECT_EQ(ScanWindows(0), 1);
+    ASSERT_EQ(IndexOf(a), 0);
+    EXPECT_EQ(WindowTable.Records[0].Kind, Maximized);
+}
+
+TEST_F(DeskScan, AnEmptyTableIsReportedOncePerEmptying)
+{
+    EXPECT_EQ(ScanWindows(0), 0);
+    EXPECT_EQ(ScanWindows(0), -1);
+
+    HWND a = Stage("A");
+    EXPECT_EQ(ScanWindows(0), 1);
+    simwin::DestroyStagedWindow(a);
+    EXPECT_EQ(ScanWindows(0), 0);
+    EXPECT_EQ(ScanWindows(0), -1);
+    EXPECT_EQ(ScanWindows(0), -1);
+
+    HWND b = Stage("B", RECT{10, 10, 50, 50}, SW_SHOWNORMAL);
+    EXPECT_EQ(ScanWindows(0), 1);
+    EXPECT_EQ(ScanWindows(0), -1);
+    ShowWindow(b, SW_MINIMIZE);
+    EXPECT_EQ(ScanWindows(0), 0);
+    EXPECT_EQ(WindowTable.Count, 0);
+    EXPECT_EQ(ScanWindows(0), -1);
+}
+
+TEST_F(DeskScan, VirtualBoundsGrowTheAreaByThirtyTwo)
+{
+    ScanWindows(0);
+    const RECT &b = ScanState.VirtualBounds;
+    EXPECT_EQ(b.left, -32);
+    EXPECT_EQ(b.top, -32);
+    EXPECT_EQ(b.right, 1312);
+    EXPECT_EQ(b.bottom, 992);
+
+    SetUpDesk(800, 600, 3, 2, {2, 1});
+    ScanWindows(0);
+    EXPECT_EQ(b.left, -1600 - 32);
+    EXPECT_EQ(b.top, -600 - 32);
+    EXPECT_EQ(b.right, 800 + 32);
+    EXPECT_EQ(b.bottom, 600 + 32);
+}
+
+TEST_F(DeskScan, StrayWindowIsRescuedAfterOneSecond)
+{
+    HWND inside = Stage("Inside", RECT{1000, 700, 1200, 900});
+    HWND stray = Stage("Stray", RECT{2000, 100, 2400, 400});
+    simwin::ClearWindowMoves();
+    DWORD before = simwin::Now();
+    int result = ScanWindows(0);
+    DWORD waited = simwin::Now() - before;
+
+    // The wait sleeps in steps rather than spinning on the clock.
+    EXPECT_GE(waited, 1000u);
+    EXPECT_LT(waited, 1100u);
+
+    RECT r = simwin::WindowRectOf(stray);
+    EXPECT_EQ(r.left, 80);
+    EXPECT_EQ(r.top, 100);
+    EXPECT_EQ(r.right - r.left, 400);
+    const auto &moves = simwin::WindowMoves();
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].window, stray);
+    EXPECT_EQ(moves[0].flags, (UINT)(SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(WindowTable.Count, 2);
+    EXPECT_GE(IndexOf(stray), 0);
+    EXPECT_GE(IndexOf(inside), 0);
+    EXPECT_EQ(RescueList.Count, 0);
+
+    // Nothing left to rescue: no further wait.
+    before = simwin::Now();
+    EXPECT_EQ(ScanWindows(0), -1);
+    EXPECT_EQ(simwin::Now(), before);
+}
+
+TEST_F(DeskScan, OffAreaTestUsesBothReferencePoints)
+{
+    const struct {
+        RECT rect;
+        bool offArea;
+    } cases[] = {
+        {{2000, 100, 2400, 400}, true},
+        {{1280, 100, 1500, 400}, false},     // P1 (1312, 132) on the bound
+        {{1281, 100, 1500, 400}, true},
+        {{-500, 100, -64, 400}, true},       // P1 (-468, 132), P2 (-96, 68)
+        {{-500, 100, 0, 400}, false},        // P2 (-32, 68) on the bound
+        {{100, -64, 300, 200}, false},       // P1 (132, -32) on the bound
+        {{100, -65, 300, 200}, true},
+        {{100, 961, 300, 1200}, false},      // P1 (132, 993) out, P2 (268, 929) in
+        {{100, 1025, 300, 1200}, true},      // P2 (268, 993) out
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "rect " << c.rect.left << "," << c.rect.top << ","
+                                        << c.rect.right << "," << c.rect.bottom);
+        HWND window = Stage("Probe", c.rect);
+        ScanWindows(1);
+        EXPECT_EQ(RescueList.Count, c.offArea ? 1 : 0);
+        EXPECT_EQ(IndexOf(window) >= 0, !c.offArea);
+        simwin::DestroyStagedWindow(window);
+    }
+}
+
+TEST_F(DeskScan, NestedScanListsStraysWithoutRescuing)
+{
+    HWND stray = Stage("Stray", RECT{2000, 100, 2400, 400});
+    HWND inside = Stage("Inside");
+    DWORD before = simwin::Now();
+    ScanWindows(1);
+    EXPECT_EQ(simwin::Now(), before);
+    ASSERT_EQ(RescueList.Count, 1);
+    EXPECT_EQ(RescueList.Entries[0].Handle, stray);
+    EXPECT_STREQ(RescueList.Entries[0].Title, "Stray");
+    EXPECT_EQ(simwin::WindowRectOf(stray).left, 2000);
+    // The stray's slot went to the next managed window.
+    EXPECT_EQ(WindowTable.Count, 1);
+    EXPECT_EQ(WindowTable.Records[0].Handle, inside);
+}
+
+TEST_F(DeskScan, RescueListStopsAtSeventyFive)
+{
+    std::vector<HWND> staged;
+    for (int i = 0; i < 80; i++)
+        staged.push_back(Stage("Stray " + std::to_string(i), RECT{3000, 100, 3200, 300}));
+    ScanWindows(1);
+    ASSERT_EQ(RescueList.Count, 75);
+    for (int i = 0; i < 75; i++)
+        EXPECT_EQ(RescueList.Entries[i].Handle, staged[79 - i]);
+
+    simwin::ClearWindowMoves();
+    ScanWindows(0);
+    EXPECT_EQ(simwin::WindowMoves().size(), 75u);
+    EXPECT_EQ(WindowTable.Count, 75);
+    // (3000 + 1280) rem 640 = 440.
+    EXPECT_EQ(simwin::WindowRectOf(staged[79]).left, 440);
+}
+
+TEST_F(DeskScan, WindowThatVanishesDuringTheScanIsSkipped)
+{
+    HWND lower = Stage("Lower", RECT{10, 10, 100, 100});
+    HWND doomed = Stage("Doomed", RECT{20, 20, 120, 120});
+    HWND upper = Stage("Upper", RECT{30, 30, 130, 130});
+    // Once "Upper" is delivered, "Doomed" is destroyed before its turn.
+    simwin::SetEnumerationHook([&](int, HWND window) {
+        if (window == upper && IsWindow(doomed))
+            simwin::DestroyStagedWindow(doomed);
+    });
+    ScanWindows(0);
+    simwin::SetEnumerationHook(nullptr);
+    EXPECT_EQ(IndexOf(doomed), -1);
+    ASSERT_EQ(WindowTable.Count, 2);
+    EXPECT_EQ(WindowTable.Records[0].Handle, upper);
+    EXPECT_EQ(WindowTable.Records[1].Handle, lower);
+    EXPECT_STREQ(WindowTable.Records[1].Title, "Lower");
+    EXPECT_EQ(WindowTable.Records[1].Rect.left, 10);
+}
+
+TEST_F(DeskScan, FailedReadsSkipTheWindow)
+{
+    const char *const operations[] = {"GetWindowTextA", "GetClassNameA", "GetWindowPlacement",
+                                      "GetWindowRect"};
+    for (const char *operation : operations) {
+        SCOPED_TRACE(operation);
+        HWND window = Stage("Flaky");
+        simwin::FailNext(operation);
+        ScanWindows(0);
+        EXPECT_EQ(IndexOf(window), -1);
+        ScanWindows(0);
+        EXPECT_GE(IndexOf(window), 0);
+        simwin::DestroyStagedWindow(window);
+    }
+}
+
+struct PositionCase {
+    int kind;
+    int left, top;
+    int columns, rows;
+    int x, y;
+};
+
+TEST_F(DeskScan, VisibleScreenPositionOnVga)
+{
+    const PositionCase cases[] = {
+        {Maximized, 636, -4, 2, 2, -4, -4},
+        {Normal, 636, -4, 2, 2, -4, -4},      // its reference point is in the quadrant
+        {Normal, -4, -4, 2, 2, -4, -4},
+        {Normal, 2000, 100, 2, 2, 80, 100},
+        {Normal, -540, 100, 2, 2, 100, 100},
+        {Normal, 608, 448, 2, 2, 608, 448},
+        {Normal, 609, 449, 2, 2, -31, -31},
+        {Normal, 1285, 965, 2, 2, 5, 5},
+        {Normal, -10, 0, 3, 1, -10, 0},
+        {Normal, 0, 0, 2, 2, 0, 0},
+        {Maximized, 100, 100, 2, 2, 100, 100},
+        {Maximized, 101, 101, 2, 2, -539, -379},
+        {Maximized, -644, 476, 2, 2, -4, -4},
+    };
+    for (const PositionCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.kind == Maximized ? "maximized " : "normal ")
+                                        << c.left << "," << c.top << " grid " << c.columns
+                                        << "x" << c.rows);
+        SetUpDesk(640, 480, c.columns, c.rows);
+        WindowRecord r = {};
+        r.Kind = c.kind;
+        r.Rect = RECT{c.left, c.top, c.left + 200, c.top + 150};
+        POINT p = VisibleScreenPosition(r);
+        EXPECT_EQ(p.x, c.x);
+        EXPECT_EQ(p.y, c.y);
+        // Where it lands is where it stays.
+        r.Rect = RECT{p.x, p.y, p.x + 200, p.y + 150};
+        POINT again = VisibleScreenPosition(r);
+        EXPECT_EQ(again.x, p.x);
+        EXPECT_EQ(again.y, p.y);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// Switching between quadrants and gathering the windows onto the screen.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app.h"
+#include "desk/desk.h"
+#include "pager/pager.h"
+#include "settings/settings.h"
+#include "simwin.h"
+
+namespace {
+
+const UINT DeskMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+
+class DeskSwitch : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        DeskGeometry = DeskGeometryRecord{};
+        WindowTable = WindowTableRecord{};
+        RescueList = RescueListRecord{};
+        ScanState = ScanStateRecord{};
+        Pager = PagerRecord{};
+        Settings = SettingsRecord{};
+        simwin::SetScreenSize(640, 480);
+        DeskGeometry.ScreenW = 640;
+        DeskGeometry.ScreenH = 480;
+        DeskGeometry.Columns = DeskGeometry.Rows = 2;
+        DeskGeometry.VirtualW = 1280;
+        DeskGeometry.VirtualH = 960;
+        DeskGeometry.MotionInnerRect = RECT{1, 1, 638, 478};
+        DeskGeometry.PagerClientRect = RECT{0, 0, 160, 120};
+        RecomputePagerGeometry();
+    }
+
+    static HWND Stage(const std::string &title, RECT rect, int showCmd = SW_SHOWNORMAL)
+    {
+        simwin::WindowSpec spec;
+        spec.title = title;
+        spec.rect = rect;
+        spec.showCmd = showCmd;
+        return simwin::StageWindow(spec);
+    }
+
+    static void ExpectAt(HWND window, int x, int y, const char *file, int line)
+    {
+        SCOPED_TRACE(testing::Message() << file << ":" << line);
+        RECT r = simwin::WindowRectOf(window);
+        EXPECT_EQ(r.left, x);
+        EXPECT_EQ(r.top, y);
+    }
+};
+#define EXPECT_AT(window, x, y) ExpectAt(window, x, y, __FILE__, __LINE__)
+
+TEST_F(DeskSwitch, DiagonalSwitchMovesByTheScreenSizeAndBack)
+{
+    HWND a = Stage("A", RECT{100, 100, 300, 250});
+    HWND b = Stage("B", RECT{700, 200, 900, 400});   // in quadrant (1, 0)
+    ScanWindows(0);
+    simwin::ClearWindowMoves();
+
+    SwitchToQuadrant(Quadrant{1, 1});
+    EXPECT_AT(a, -540, -380);
+    EXPECT_AT(b, 60, -280);
+    EXPECT_EQ(simwin::WindowRectOf(a).right, -340);   // size kept
+    for (const auto &move : simwin::WindowMoves())
+        EXPECT_EQ(move.flags, DeskMoveFlags);
+    EXPECT_EQ(simwin::WindowMoves().size(), 2u);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Row, 1);
+    EXPECT_EQ(DeskGeometry.PreviousQuadrant.Column, 0);
+    EXPECT_EQ(DeskGeometry.PreviousQuadrant.Row, 0);
+    // The pager's cell and the table follow.
+    EXPECT_EQ(DeskGeometry.ActiveCellRect.left, 80);
+    EXPECT_EQ(DeskGeometry.ActiveCellRect.top, 60);
+    EXPECT_EQ(WindowTable.Records[1].Handle, a);
+    EXPECT_EQ(WindowTable.Records[1].Rect.left, -540);
+
+    SwitchToQuadrant(Quadrant{0, 0});
+    EXPECT_AT(a, 100, 100);
+    EXPECT_AT(b, 700, 200);
+    EXPECT_EQ(DeskGeometry.PreviousQuadrant.Column, 1);
+    EXPECT_EQ(DeskGeometry.ActiveCellRect.left, 0);
+}
+
+TEST_F(DeskSwitch, SwitchToTheActiveQuadrantDoesNothing)
+{
+    HWND a = Stage("A", RECT{100, 100, 300, 250});
+    ScanWindows(0);
+    simwin::ClearWindowMoves();
+    SetWindowPos(a, NULL, 150, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    simwin::ClearWindowMoves();
+    SwitchToQuadrant(Quadrant{0, 0});
+    EXPECT_TRUE(simwin::WindowMoves().empty());
+    EXPECT_TRUE(simwin::MessageBoxes().empty());
+    // No rescan either: the table still has the old rectangle.
+    EXPECT_EQ(WindowTable.Records[0].Rect.left, 100);
+}
+
+TEST_F(DeskSwitch, TargetsOutsideTheGridAreRefused)
+{
+    HWND a = Stage("A", RECT{100, 100, 300, 250});
+    ScanWindows(0);
+    const Quadrant targets[] = {{2, 0}, {0, 2}, {-1, 1}, {2, 2}, {1, -1}};
+    for (Quadrant target : targets) {
+        SCOPED_TRACE(testing::Message() << target.Column << "," << target.Row);
+        simwin::ClearMessageBoxes();
+        simwin::ClearWindowMoves();
+        SwitchToQuadrant(target);
+        ASSERT_EQ(simwin::MessageBoxes().size(), 1u);
+        const auto &box = simwin::MessageBoxes()[0];
+        EXPECT_EQ(box.owner, (HWND)NULL);
+        EXPECT_EQ(box.text, "Attempt to switch into Never Never Land");
+        EXPECT_EQ(box.caption, "Error");
+        EXPECT_EQ(box.type, (UINT)MB_OK);
+        EXPECT_TRUE(simwin::WindowMoves().empty());
+        EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 0);
+        EXPECT_EQ(DeskGeometry.ActiveQuadrant.Row, 0);
+        EXPECT_AT(a, 100, 100);
+    }
+}
+
+TEST_F(DeskSwitch, WindowMovedSinceTheLatestScanJumpsBack)
+{
+    HWND a = Stage("A", RECT{100, 100, 300, 250});
+    ScanWindows(0);
+    SetWindowPos(a, NULL, 150, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SwitchToQuadrant(Quadrant{1, 0});
+    EXPECT_AT(a, -540, 100);
+}
+
+TEST_F(DeskSwitch, MinimizedWindowsStayWhereTheyAre)
+{
+    HWND minimized = Stage("Minimized", RECT{100, 100, 300, 250}, SW_SHOWMINIMIZED);
+    HWND normal = Stage("Normal", RECT{100, 100, 300, 250});
+    ScanWindows(0);
+    simwin::ClearWindowMoves();
+    SwitchToQuadrant(Quadrant{0, 1});
+    EXPECT_AT(minimized, 100, 100);
+    EXPECT_AT(normal, 100, -380);
+    for (const auto &move : simwin::WindowMoves())
+        EXPECT_NE(move.window, minimized);
+}
+
+TEST_F(DeskSwitch, SwitchShowsTheNewQuadrantInTheTray)
+{
+    simwin::WindowSpec owner;
+    owner.title = "tray owner";
+    owner.visible = false;
+    App.AppInstance = simwin::ProgramInstance();
+    AddTrayIcon(simwin::StageWindow(owner));
+    Stage("A", RECT{100, 100, 300, 250});
+    ScanWindows(0);
+    SwitchToQuadrant(Quadrant{1, 0});
+    ASSERT_EQ(simwin::TrayIcons().size(), 1u);
+    EXPECT_EQ(simwin::IconResourceId(simwin::TrayIcons()[0].icon),
+              TrayIconIdFor(2, 2, Quadrant{1, 0}));
+}
+
+TEST_F(DeskSwitch, GatheringBringsEveryQuadrantOntoTheScreen)
+{
+    DeskGeometry.ActiveQuadrant = Quadrant{1, 0};
+    HWND left = Stage("Left", RECT{-540, 100, -340, 250});        // quadrant (0, 0)
+    HWND below = Stage("Below", RECT{-600, 500, -400, 650});      // quadrant (0, 1)
+    HWND here = Stage("Here", RECT{-4, -4, 300, 200});            // active, hanging over
+    simwin::WindowSpec spec;
+    spec.title = "Max";
+    spec.rect = RECT{-4, 476, 644, 964};                          // maximized in (1, 1)
+    spec.showCmd = SW_SHOWMAXIMIZED;
+    HWND maximized = simwin::StageWindow(spec);
+    simwin::ClearWindowMoves();
+
+    GatherAllWindows();
+    EXPECT_AT(left, 100, 100);
+    EXPECT_AT(below, 40, 20);
+    EXPECT_AT(here, -4, -4);
+    EXPECT_AT(maximized, -4, -4);
+    for (const auto &move : simwin::WindowMoves())
+        EXPECT_EQ(move.flags, DeskMoveFlags);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Row, 0);
+
+    // A second gather finds everything in place.
+    GatherAllWindows();
+    EXPECT_AT(left, 100, 100);
+    EXPECT_AT(below, 40, 20);
+    EXPECT_AT(here, -4, -4);
+    EXPECT_AT(maximized, -4, -4);
+}
+
+}  // namespace
