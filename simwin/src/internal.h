@@ -27,6 +27,7 @@ struct Surface {
 Surface *WindowSurface(HWND window);     // null when the window is not alive
 UINT WindowClassStyle(HWND window);       // 0 when not alive
 bool IsLiveWindow(HWND window);
+int ColorDepth();                         // bits per pixel of the display (default 32)
 // Runs one nested modal loop: dispatches messages in virtual time until
 // `done` returns true. A modal responder drives time with Advance().
 void RunModalLoop(bool (*done)(void *), void *context);
