@@ -1,0 +1,372 @@
+// The pager's mouse: the right-click switch, box dragging, moving the pager.
+// 640 x 480, 2 x 2 and a client area of 160 x 120 unless a case says otherwise:
+// one pager pixel is eight screen pixels.
+#include "pager_fixture.h"
+
+using namespace pagertest;
+
+namespace {
+
+class PagerMouseTest : public PagerTest {
+protected:
+    static void Press(int x, int y) { Input(WM_LBUTTONDOWN, x, y); }
+    static void Release(int x, int y) { Input(WM_LBUTTONUP, x, y); }
+    static void RightPress(int x, int y) { Input(WM_RBUTTONDOWN, x, y); }
+    static void Move(int x, int y)
+    {
+        simwin::MouseMove(Pager.PagerWindow, x, y);
+        simwin::Pump();
+    }
+    static void Input(UINT message, int x, int y)
+    {
+        simwin::MouseButton(Pager.PagerWindow, message, x, y);
+        simwin::Pump();
+    }
+    static void Drag(int fromX, int fromY, int toX, int toY)
+    {
+        Press(fromX, fromY);
+        Move(toX, toY);
+        Release(toX, toY);
+    }
+    static POINT TopLeft(HWND w)
+    {
+        RECT r = simwin::WindowRectOf(w);
+        return {r.left, r.top};
+    }
+};
+
+#define EXPECT_AT(window, ex, ey)                       \
+    do {                                                \
+        POINT at_ = TopLeft(window);                    \
+        EXPECT_EQ(at_.x, (ex));                         \
+        EXPECT_EQ(at_.y, (ey));                         \
+    } while (0)
+
+TEST_F(PagerMouseTest, RightClickSwitchesToTheCellUnderIt)
+{
+    HWND w = Stage("Editor", {100, 100, 300, 200});
+    StartPager();
+    Paint();
+    RightPress(120, 90);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Row, 1);
+    EXPECT_AT(w, -540, -380);
+    RECT update;
+    EXPECT_TRUE(GetUpdateRect(Pager.PagerWindow, &update, FALSE));
+
+    // The active cell's own: nothing moves, the pager is still refreshed.
+    Paint();
+    RightPress(100, 70);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
+    EXPECT_AT(w, -540, -380);
+    EXPECT_TRUE(GetUpdateRect(Pager.PagerWindow, &update, FALSE));
+    EXPECT_EQ(Pager.PagerMoveActive, 0);
+    EXPECT_EQ(Pager.BoxDragActive, 0);
+}
+
+struct DragCase {
+    const char *name;
+    int toX, toY;            // released here after a press at (20, 20)
+    int expectX, expectY;    // the window's new top-left corner
+};
+
+class PagerDragTest : public PagerMouseTest, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(PagerDragTest, MovesTheWindowByTheScaledTravel)
+{
+    const DragCase &c = GetParam();
+    HWND w = Stage("Editor", {100, 100, 300, 250});
+    StartPager();
+    Paint();
+    simwin::ClearWindowMoves();
+    Drag(20, 20, c.toX, c.toY);
+    EXPECT_AT(w, c.expectX, c.expectY);
+    EXPECT_EQ(Pager.BoxDragActive, 0);
+    // Raised at the press, and the table rescanned at the release.
+    ASSERT_FALSE(simwin::WindowMoves().empty());
+    EXPECT_EQ(simwin::WindowMoves()[0].window, w);
+    EXPECT_EQ(simwin::WindowMoves()[0].flags, (UINT)(SWP_NOMOVE | SWP_NOSIZE));
+    EXPECT_EQ(WindowTable.Records[0].Rect.left, c.expectX);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Travels, PagerDragTest,
+    ::testing::Values(DragCase{"TenRightFiveDown", 30, 25, 180, 140},
+                      DragCase{"NoTravel", 20, 20, 100, 100},
+                      DragCase{"LeftAndUp", 10, 12, 20, 36},
+                      DragCase{"IntoAnotherQuadrant", 110, 80, 820, 580}),
+    [](const ::testing::TestParamInfo<DragCase> &info) { return info.param.name; });
+
+struct MaximizedCase {
+    const char *name;
+    int clientW, clientH;
+    int dropX, dropY;
+    int expectX, expectY;
+};
+
+class PagerMaximizedDragTest : public PagerMouseTest,
+                               public ::testing::WithParamInterface<MaximizedCase> {};
+
+TEST_P(PagerMaximizedDragTest, MovesByWholeScreensToTheDropQuadrant)
+{
+    const MaximizedCase &c = GetParam();
+    HWND w = Stage("Editor", {-4, -4, 644, 484}, SW_SHOWMAXIMIZED);
+    PagerSetup setup;
+    setup.clientW = c.clientW;
+    setup.clientH = c.clientH;
+    StartPager(setup);
+    ASSERT_EQ(WindowTable.Records[0].Kind, Maximized);
+    Drag(40, 30, c.dropX, c.dropY);
+    EXPECT_AT(w, c.expectX, c.expectY);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, PagerMaximizedDragTest,
+    ::testing::Values(MaximizedCase{"OntoQuadrant11", 160, 120, 120, 90, 636, 476},
+                      MaximizedCase{"OwnQuadrant", 160, 120, 45, 33, -4, -4},
+                      MaximizedCase{"OntoQuadrant10", 160, 120, 81, 10, 636, -4},
+                      // 161 x 121: cells of 80 x 60, so x 160 and y 120 belong to no cell.
+                      MaximizedCase{"RemainderPixels", 161, 121, 160, 120, 636, 476},
+                      MaximizedCase{"OutsideTheClient", 160, 120, 300, -20, 636, -4}),
+    [](const ::testing::TestParamInfo<MaximizedCase> &info) { return info.param.name; });
+
+TEST_F(PagerMouseTest, OverlappingBoxesDragTheUpperWindow)
+{
+    HWND lower = Stage("Lower", {0, 0, 320, 240});
+    HWND upper = Stage("Upper", {160, 120, 480, 360});
+    StartPager();
+    Drag(25, 20, 35, 25);   // (25, 20) is screen (200, 160), in both
+    EXPECT_AT(upper, 240, 160);
+    EXPECT_AT(lower, 0, 0);
+}
+
+struct EdgeCase {
+    const char *name;
+    RECT rect;
+    int hit;
+};
+
+class PagerEdgeTest : public PagerMouseTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(PagerEdgeTest, BoundsOfTheHitTestAreInclusive)
+{
+    // The press at (20, 20) is the screen point (160, 160).
+    const EdgeCase &c = GetParam();
+    Stage("Editor", c.rect);
+    StartPager();
+    Press(20, 20);
+    EXPECT_EQ(Pager.BoxDragActive, c.hit);
+    EXPECT_EQ(Pager.PagerMoveActive, c.hit ? 0 : 1);
+    EXPECT_EQ(HitTestBox(POINT{160, 160}), c.hit ? 0 : -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rects, PagerEdgeTest,
+    ::testing::Values(EdgeCase{"RightEdge", {100, 100, 160, 250}, 1},
+                      EdgeCase{"BottomEdge", {100, 100, 300, 160}, 1},
+                      EdgeCase{"LeftEdge", {160, 100, 300, 250}, 1},
+                      EdgeCase{"TopEdge", {100, 160, 300, 250}, 1},
+                      EdgeCase{"OnePixelLeftOfIt", {100, 100, 159, 250}, 0},
+                      EdgeCase{"OnePixelAboveIt", {100, 100, 300, 159}, 0}),
+    [](const ::testing::TestParamInfo<EdgeCase> &info) { return info.param.name; });
+
+TEST_F(PagerMouseTest, DoubleClickOnABoxStartsAPagerMoveWithTheTimerStopped)
+{
+    HWND w = Stage("Editor", {100, 100, 300, 250});
+    StartPager();
+    HCURSOR sizing = LoadCursorA(nullptr, IDC_SIZE);
+    HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    simwin::LeftClick(Pager.PagerWindow, 20, 20);
+    simwin::MouseButton(Pager.PagerWindow, WM_LBUTTONDBLCLK, 20, 20);
+    simwin::Pump();
+    EXPECT_AT(w, 100, 100);
+    EXPECT_EQ(Pager.BoxDragActive, 0);
+    EXPECT_EQ(Pager.PagerMoveActive, 1);
+    EXPECT_EQ(Pager.PagerMoveAnchor.x, 20);
+    EXPECT_EQ((HCURSOR)(LONG_PTR)GetClassLongA(Pager.PagerWindow, GCL_HCURSOR), sizing);
+
+    // No tick ends this move, however long the cursor stays away.
+    simwin::SetCursorPosition(600, 400);
+    int counter = Pager.ScanTickCounter;
+    simwin::Advance(1000);
+    EXPECT_EQ(Pager.ScanTickCounter, counter);
+    EXPECT_EQ(Pager.PagerMoveActive, 1);
+
+    Release(20, 20);
+    EXPECT_EQ(Pager.PagerMoveActive, 0);
+    EXPECT_EQ((HCURSOR)(LONG_PTR)GetClassLongA(Pager.PagerWindow, GCL_HCURSOR), arrow);
+    simwin::Advance(350);
+    EXPECT_EQ(Pager.ScanTickCounter, 3);
+}
+
+TEST_F(PagerMouseTest, PagerRectFollowsAMoveOfThePager)
+{
+    StartPager();
+    RECT before = Settings.PagerRect;
+    Press(5, 5);
+    ASSERT_EQ(Pager.PagerMoveActive, 1);
+    Move(15, 8);
+    EXPECT_EQ(Settings.PagerRect.left, before.left + 10);
+    EXPECT_EQ(Settings.PagerRect.right, before.right + 10);
+    EXPECT_EQ(Settings.PagerRect.top, before.top + 3);
+    EXPECT_EQ(Settings.PagerRect.bottom, before.bottom + 3);
+    RECT actual = simwin::WindowRectOf(Pager.PagerWindow);
+    EXPECT_EQ(actual.left, before.left + 10);
+    EXPECT_EQ(actual.top, before.top + 3);
+    EXPECT_EQ(actual.right - actual.left, before.right - before.left);
+    EXPECT_EQ(Pager.LastMousePos.x, 15);
+
+    Release(5, 5);
+    EXPECT_EQ(Pager.PagerMoveActive, 0);
+    Move(25, 25);
+    EXPECT_EQ(Settings.PagerRect.left, before.left + 10);
+}
+
+TEST_F(PagerMouseTest, MouseCoordinatesAreSigned16BitValues)
+{
+    StartPager();
+    SendMessageA(Pager.PagerWindow, WM_MOUSEMOVE, 0, MAKELPARAM((WORD)-5, (WORD)-7));
+    EXPECT_EQ(Pager.LastMousePos.x, -5);
+    EXPECT_EQ(Pager.LastMousePos.y, -7);
+}
+
+TEST_F(PagerMouseTest, EachDragStepIsThreeBitBltsAndNothingElse)
+{
+    Stage("Editor", {100, 100, 300, 250});
+    StartPager();
+    Paint();
+    Press(20, 20);
+    ASSERT_EQ(Pager.BoxDragActive, 1);
+    const POINT steps[] = {{30, 25}, {31, 25}, {100, 90}, {-50, -40}, {30, 25}};
+    for (POINT p : steps) {
+        SCOPED_TRACE(testing::Message() << "move to (" << p.x << ", " << p.y << ")");
+        simwin::ResetGdiCalls();
+        Move(p.x, p.y);
+        simwin::GdiCallCounts calls = simwin::GdiCalls();
+        EXPECT_EQ(calls.bitBlt, 3);
+        EXPECT_EQ(calls.fillRect, 0);
+        EXPECT_EQ(calls.frameRect, 0);
+        EXPECT_EQ(calls.moveTo, 0);
+        EXPECT_EQ(calls.lineTo, 0);
+        EXPECT_EQ(calls.textOut, 0);
+        EXPECT_EQ(calls.selectObject, 0);
+        EXPECT_EQ(calls.other, 0);
+    }
+    // The picture is at (22, 17), 25 x 18; its first place shows the map again.
+    EXPECT_PIXEL(22, 17, Outline);
+    EXPECT_PIXEL(30, 25, BoxFill);
+    EXPECT_PIXEL(13, 13, ActiveBack);
+    Release(30, 25);
+}
+
+TEST_F(PagerMouseTest, TheTickIsStoppedDuringABoxDrag)
+{
+    Stage("Editor", {100, 100, 300, 250});
+    StartPager();
+    Press(20, 20);
+    int counter = Pager.ScanTickCounter;
+    simwin::Advance(1000);
+    EXPECT_EQ(Pager.ScanTickCounter, counter);
+    Release(20, 20);
+    simwin::Advance(350);
+    EXPECT_EQ(Pager.ScanTickCounter, 3);
+}
+
+class PagerHalfSetUpTest : public PagerMouseTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PagerHalfSetUpTest, InputWhileAFailureMessageIsOpenIsIgnored)
+{
+    const int failures = GetParam();
+    HWND w = Stage("Editor", {100, 100, 300, 250});
+    StartPager();
+    Paint();
+    int dcs = simwin::LiveDcCount(), objects = simwin::LiveGdiObjectCount();
+    std::vector<std::string> texts;
+    int blitsInside = -1, activeInside = -1;
+    simwin::SetMessageBoxResponder([&](const simwin::MessageBoxRecord &box) {
+        texts.push_back(box.text);
+        EXPECT_EQ(box.caption, "Error");
+        EXPECT_EQ(box.owner, nullptr);
+        Move(60, 60);
+        Release(60, 60);
+        Move(70, 70);
+        blitsInside = simwin::GdiCalls().bitBlt;
+        activeInside = Pager.BoxDragActive;
+        return IDOK;
+    });
+    simwin::FailNext("SelectObject", failures);
+    simwin::ResetGdiCalls();
+    Press(20, 20);
+
+    std::vector<std::string> expected = {"Failed Select Bitmap into DC."};
+    if (failures == 2)
+        expected.push_back("Failed Select BackgoundBMP into DC.");
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(blitsInside, 0);
+    EXPECT_EQ(activeInside, 1);
+    EXPECT_EQ(Pager.BoxDragActive, 1);
+    EXPECT_EQ(Pager.PagerMoveActive, 0);
+    EXPECT_EQ(Pager.LastMousePos.x, 70);
+    EXPECT_AT(w, 100, 100);
+
+    // The drag goes on from the press, as if the moves inside had not been.
+    Move(30, 25);
+    Release(30, 25);
+    EXPECT_EQ(Pager.BoxDragActive, 0);
+    EXPECT_AT(w, 180, 140);
+    EXPECT_EQ(simwin::LiveDcCount(), dcs);
+    EXPECT_EQ(simwin::LiveGdiObjectCount(), objects);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, PagerHalfSetUpTest, ::testing::Values(1, 2));
+
+TEST_F(PagerMouseTest, ARightPressDuringABoxDragIsIgnored)
+{
+    HWND w = Stage("Editor", {100, 100, 300, 250});
+    HWND other = Stage("Other", {400, 300, 500, 400});
+    StartPager();
+    Press(20, 20);
+    ASSERT_EQ(WindowTable.Records[1].Handle, w);   // "Other" is on top
+    Move(30, 25);
+    simwin::ClearWindowMoves();
+    RightPress(120, 90);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 0);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Row, 0);
+    EXPECT_TRUE(simwin::WindowMoves().empty());
+    Release(30, 25);
+    EXPECT_AT(w, 180, 140);
+    EXPECT_AT(other, 400, 300);
+}
+
+TEST_F(PagerMouseTest, APressBeforeTheReleaseSetsUpNoSecondDrag)
+{
+    // The release of the first press happened outside the pager.
+    HWND w = Stage("Editor", {100, 100, 300, 250});
+    StartPager();
+    Press(20, 20);
+    Move(25, 22);
+    int dcs = simwin::LiveDcCount(), objects = simwin::LiveGdiObjectCount();
+    Press(25, 22);
+    EXPECT_EQ(simwin::LiveDcCount(), dcs);
+    EXPECT_EQ(simwin::LiveGdiObjectCount(), objects);
+    EXPECT_EQ(Pager.PagerMoveActive, 0);
+    Move(30, 25);
+    Release(30, 25);
+    EXPECT_AT(w, 180, 140);
+}
+
+TEST_F(PagerMouseTest, ADragLeaksNoDcOrBitmap)
+{
+    Stage("Editor", {100, 100, 300, 250});
+    StartPager();
+    int dcs = simwin::LiveDcCount(), objects = simwin::LiveGdiObjectCount();
+    Press(20, 20);
+    EXPECT_EQ(simwin::LiveDcCount(), dcs + 2);
+    EXPECT_EQ(simwin::LiveGdiObjectCount(), objects + 2);
+    Move(30, 25);
+    Release(30, 25);
+    EXPECT_EQ(simwin::LiveDcCount(), dcs);
+    EXPECT_EQ(simwin::LiveGdiObjectCount(), objects);
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+// The pager tick: the screen-saver pause, following the foreground window,
+// the periodic branch with its resolution check, and the end of a pager move.
+#include "pager_fixture.h"
+
+using namespace pagertest;
+
+namespace {
+
+class PagerTickTest : public PagerTest {};
+
+class PagerScreenSaverTest : public PagerTickTest,
+                             public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(PagerScreenSaverTest, PausesEverythingUntilTheSaverGoes)
+{
+    Stage("Editor", {100, 100, 300, 200});
+    PagerSetup setup;
+    setup.active = {1, 0};
+    StartPager(setup);
+    Settings.AQSSensitivity = 0;   // the first tick at an edge would switch
+    Settings.SwitchToActive = 1;
+    Tick(2);
+    POINT sampled = Pager.CursorPos;
+    int scanCounter = Pager.ScanTickCounter, hoverCounter = Pager.HoverTickCounter;
+
+    HWND saver = Stage(GetParam(), {0, 0, 640, 480});
+    simwin::SetForeground(saver);
+    simwin::SetCursorPosition(0, 240);   // the left edge of quadrant (1,0)
+    CountScans();
+    Tick(12);
+    EXPECT_EQ(Pager.ScanTickCounter, scanCounter);
+    EXPECT_EQ(Pager.HoverTickCounter, hoverCounter);
+    EXPECT_EQ(Pager.CursorPos.x, sampled.x);
+    EXPECT_EQ(Pager.CursorPos.y, sampled.y);
+    EXPECT_EQ(scans, 0);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
+
+    simwin::DestroyStagedWindow(saver);
+    Tick(1);
+    EXPECT_EQ(Pager.CursorPos.x, 0);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 0);   // motion switching runs again
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, PagerScreenSaverTest,
+                         ::testing::Values("Screen Saver", "Windows Screen Saver"));
+
+TEST_F(PagerTickTest, OtherTitlesDoNotPause)
+{
+    Stage("Screen Saver ", {0, 0, 100, 100});
+    Stage("Windows Screen Saver 2", {0, 0, 100, 100});
+    StartPager();
+    Tick(3);
+    EXPECT_EQ(Pager.ScanTickCounter, 3);
+}
+
+// 640 x 480, 3 columns and 1 row, active (1,0): the topmost window moved to
+// (left, 10) while it becomes the foreground window.
+struct FollowCase {
+    const char *name;
+    int left;
+    int column;          // active column afterwards
+    int neverNeverLand;  // the out-of-grid message came
+    int scans;           // scans in that tick
+};
+
+class PagerFollowTest : public PagerTickTest,
+                        public ::testing::WithParamInterface<FollowCase> {};
+
+TEST_P(PagerFollowTest, SwitchesToTheQuadrantOfTheTopWindow)
+{
+    const FollowCase &c = GetParam();
+    HWND other = Stage("Other", {300, 300, 400, 400});
+    HWND top = Stage("Top", {200, 200, 400, 300});
+    simwin::SetForeground(other);
+    PagerSetup setup;
+    setup.rows = 1;
+    setup.columns = 3;
+    setup.clientW = 240;
+    setup.clientH = 60;
+    setup.active = {1, 0};
+    StartPager(setup);
+    Settings.SwitchToActive = 1;
+    Settings.AQSOn = 0;
+    Tick(1);   // sees "Other" as the foreground window: no switch, it is on the screen
+    ASSERT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
+    Paint();
+    ASSERT_EQ(WindowTable.Records[0].Handle, top);
+
+    SetWindowPos(top, nullptr, c.left, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    simwin::SetForeground(top);
+    simwin::ClearMessageBoxes();
+    CountScans();
+    Tick(1);
+
+    EXPECT_EQ(Pager.LastForeground, top);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, c.column);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Row, 0);
+    ASSERT_EQ(simwin::MessageBoxes().size(), c.neverNeverLand ? 1u : 0u);
+    if (c.neverNeverLand) {
+        EXPECT_EQ(simwin::MessageBoxes()[0].text, "Attempt to switch into Never Never Land");
+    }
+    EXPECT_EQ(scans, c.scans);
+    RECT update;
+    EXPECT_TRUE(GetUpdateRect(Pager.PagerWindow, &update, FALSE));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lefts, PagerFollowTest,
+    ::testing::Values(FollowCase{"Minus600", -600, 0, 0, 3}, FollowCase{"Minus672", -672, 0, 0, 3},
+                      FollowCase{"Minus700", -700, 1, 1, 2}, FollowCase{"Plus608", 608, 2, 0, 3},
+                      FollowCase{"Plus100", 100, 1, 0, 2}),
+    [](const ::testing::TestParamInfo<FollowCase> &info) { return info.param.name; });
+
+TEST_F(PagerTickTest, FollowsEvenAHiddenPagerAndNothingWhenTheOptionIsOff)
+{
+    Stage("Other", {300, 300, 400, 400});
+    HWND top = Stage("Top", {200, 200, 400, 300});
+    PagerSetup setup;
+    setup.startSeen = 0;
+    StartPager(setup);
+    Settings.AQSOn = 0;
+    Tick(1);
+    SetWindowPos(top, nullptr, 700, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    simwin::SetForeground(top);
+    Tick(1);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 0);   // SwitchToActive is off
+    EXPECT_EQ(Pager.LastForeground, nullptr);
+
+    Settings.SwitchToActive = 1;
+    Tick(1);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
+}
+
+TEST_F(PagerTickTest, AClosedWindowChangesTheForegroundWithoutASwitch)
+{
+    // 3 x 1, active (1,0): "Left" lies in quadrant (0,0).
+    Stage("Other", {300, 300, 400, 400});
+    HWND left = Stage("Left", {-600, 10, -400, 110});
+    HWND closing = Stage("Closing", {200, 200, 400, 300});
+    simwin::SetForeground(closing);
+    PagerSetup setup;
+    setup.rows = 1;
+    setup.columns = 3;
+    setup.clientW = 240;
+    setup.clientH = 60;
+    setup.active = {1, 0};
+    StartPager(setup);
+    Settings.SwitchToActive = 1;
+    Settings.AQSOn = 0;
+    Tick(1);
+    ASSERT_EQ(WindowTable.Count, 3);
+
+    simwin::DestroyStagedWindow(closing);
+    simwin::SetForeground(left);
+    Tick(1);
+    EXPECT_EQ(WindowTable.Count, 2);
+    EXPECT_EQ(WindowTable.Records[0].Handle, left);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
+    EXPECT_TRUE(simwin::MessageBoxes().empty());
+}
+
+struct PeriodicCase {
+    const char *name;
+    int foregroundChange;   // in the fifth tick
+    int scans;
+};
+
+class PagerPeriodicTest : public PagerTickTest,
+                          public ::testing::WithParamInterface<PeriodicCase> {};
+
+TEST_P(PagerPeriodicTest, TheFifthTickScansUnlessItFollowed)
+{
+    const PeriodicCase &c = GetParam();
+    HWND a = Stage("A", {300, 300, 400, 400});
+    HWND b = Stage("B", {200, 200, 400, 300});
+    simwin::SetForeground(a);
+    StartPager();
+    Settings.SwitchToActive = 1;
+    Settings.AQSOn = 0;
+    Tick(4);
+    ASSERT_EQ(Pager.ScanTickCounter, 4);
+    if (c.foregroundChange)
+        simwin::SetForeground(b);
+    CountScans();
+    Tick(1);
+    EXPECT_EQ(scans, c.scans);
+    EXPECT_EQ(Pager.ScanTickCounter, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ticks, PagerPeriodicTest,
+                         ::testing::Values(PeriodicCase{"Quiet", 0, 1},
+                                           PeriodicCase{"Followed", 1, 2}),
+                         [](const ::testing::TestParamInfo<PeriodicCase> &info) {
+                             return info.param.name;
+                         });
+
+TEST_F(PagerTickTest, PeriodicScanRepaintsOnlyWhenTheTableChanged)
+{
+    HWND w = Stage("Editor", {100, 100, 300, 200});
+    StartPager();
+    Paint();
+    RECT update;
+    Tick(5);
+    EXPECT_FALSE(GetUpdateRect(Pager.PagerWindow, &update, FALSE));
+    SetWindowPos(w, nullptr, 150, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Tick(4);
+    EXPECT_FALSE(GetUpdateRect(Pager.PagerWindow, &update, FALSE));
+    Tick(1);
+    EXPECT_TRUE(GetUpdateRect(Pager.PagerWindow, &update, FALSE));
+}
+
+// --- The screen resolution ---------------------------------------------------
+
+struct ResolutionCase {
+    const char *name;
+    RECT before;
+    RECT after;   // on 800 x 600
+};
+
+class PagerResolutionTest : public PagerTickTest,
+                            public ::testing::WithParamInterface<ResolutionCase> {};
+
+TEST_P(PagerResolutionTest, AWidthChangeRebuildsThePagerWithinFiveTicks)
+{
+    const ResolutionCase &c = GetParam();
+    PagerSetup setup;
+    setup.outer = c.before;
+    setup.startSeen = 0;
+    StartPager(setup);
+    Settings.AQSOn = 0;
+    HWND old = Pager.PagerWindow;
+    Tick(2);
+    simwin::SetScreenSize(800, 600);
+    Tick(2);
+    EXPECT_EQ(Pager.PagerWindow, old);
+    EXPECT_EQ(DeskGeometry.ScreenW, 640);
+    Tick(1);
+
+    EXPECT_NE(Pager.PagerWindow, old);
+    EXPECT_FALSE(IsWindow(old));
+    EXPECT_EQ(DeskGeometry.ScreenW, 800);
+    EXPECT_EQ(DeskGeometry.ScreenH, 600);
+    EXPECT_EQ(DeskGeometry.VirtualW, 1600);
+    EXPECT_EQ(DeskGeometry.VirtualH, 1200);
+    EXPECT_EQ(DeskGeometry.MotionInnerRect.right, 798);
+    EXPECT_EQ(DeskGeometry.MotionInnerRect.bottom, 598);
+    const RECT &r = Settings.PagerRect;
+    EXPECT_EQ(r.left, c.after.left);
+    EXPECT_EQ(r.top, c.after.top);
+    EXPECT_EQ(r.right, c.after.right);
+    EXPECT_EQ(r.bottom, c.after.bottom);
+    RECT actual = simwin::WindowRectOf(Pager.PagerWindow);
+    EXPECT_EQ(actual.left, c.after.left);
+    EXPECT_EQ(actual.bottom, c.after.bottom);
+    // Shown afterwards, also when it was hidden, and ticking from a fresh count.
+    EXPECT_EQ(Pager.PagerState, PagerShown);
+    EXPECT_EQ(Settings.StartSeen, 1);
+    EXPECT_TRUE(IsWindowVisible(Pager.PagerWindow));
+    EXPECT_EQ(Pager.ScanTickCounter, 0);
+    EXPECT_TRUE(KillTimer(Pager.PagerWindow, PagerTimerId));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rects, PagerResolutionTest,
+    ::testing::Values(ResolutionCase{"Inside", {100, 50, 300, 150}, {125, 62, 375, 187}},
+                      ResolutionCase{"OffTheLeftEdge", {-10, 50, 190, 150}, {-12, 62, 237, 187}}),
+    [](const ::testing::TestParamInfo<ResolutionCase> &info) { return info.param.name; });
+
+TEST_F(PagerTickTest, AHeightChangeAloneIsNotNoticed)
+{
+    StartPager();
+    HWND old = Pager.PagerWindow;
+    RECT rect = Settings.PagerRect;
+    simwin::SetScreenSize(640, 600);
+    Tick(12);
+    EXPECT_EQ(Pager.PagerWindow, old);
+    EXPECT_EQ(DeskGeometry.ScreenH, 480);
+    EXPECT_EQ(Settings.PagerRect.bottom, rect.bottom);
+}
+
+// --- The end of a pager move --------------------------------------------------
+
+struct MoveEndCase {
+    const char *name;
+    int dx, dy;    // cursor relative to a PagerRect corner
+    int corner;    // 0 top-left, 1 bottom-right
+    int ends;
+};
+
+class PagerMoveEndTest : public PagerTickTest,
+                         public ::testing::WithParamInterface<MoveEndCase> {};
+
+TEST_P(PagerMoveEndTest, EndsWhenTheCursorIsOutsidePagerRect)
+{
+    const MoveEndCase &c = GetParam();
+    StartPager();
+    Settings.AQSOn = 0;
+    OnPagerLButtonDown(5, 5);   // the background: a pager move
+    ASSERT_EQ(Pager.PagerMoveActive, 1);
+    HCURSOR sizing = LoadCursorA(nullptr, IDC_SIZE);
+    HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    ASSERT_EQ((HCURSOR)(LONG_PTR)GetClassLongA(Pager.PagerWindow, GCL_HCURSOR), sizing);
+    POINT centre = ScreenOf(80, 60);
+    simwin::SetCursorPosition(centre.x, centre.y);
+    Tick(3);
+    ASSERT_EQ(Pager.PagerMoveActive, 1);
+
+    const RECT &r = Settings.PagerRect;
+    int x = (c.corner == 0 ? r.left : r.right) + c.dx;
+    int y = (c.corner == 0 ? r.top : r.bottom) + c.dy;
+    simwin::SetCursorPosition(x, y);
+    Tick(1);
+    EXPECT_EQ(Pager.PagerMoveActive, c.ends ? 0 : 1);
+    EXPECT_EQ((HCURSOR)(LONG_PTR)GetClassLongA(Pager.PagerWindow, GCL_HCURSOR),
+              c.ends ? arrow : sizing);
+    // The timer restarts with fresh counts when the move ends.
+    EXPECT_EQ(Pager.ScanTickCounter, c.ends ? 0 : 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, PagerMoveEndTest,
+    ::testing::Values(MoveEndCase{"OnRight", 0, -5, 1, 0}, MoveEndCase{"OnBottom", -5, 0, 1, 0},
+                      MoveEndCase{"OnLeftTop", 0, 0, 0, 0},
+                      MoveEndCase{"RightPlusOne", 1, -5, 1, 1},
+                      MoveEndCase{"BottomPlusOne", -5, 1, 1, 1},
+                      MoveEndCase{"LeftMinusOne", -1, 5, 0, 1},
+                      MoveEndCase{"TopMinusOne", 5, -1, 0, 1}),
+    [](const ::testing::TestParamInfo<MoveEndCase> &info) { return info.param.name; });
+
+}  // namespace

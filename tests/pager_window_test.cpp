@@ -1,0 +1,237 @@
+// The pager window: its class and style, the state changes, the timer, the
+// reaction to resizing and a failed creation.
+#include "pager_fixture.h"
+
+using namespace pagertest;
+
+namespace {
+
+class PagerWindowTest : public PagerTest {};
+
+TEST_F(PagerWindowTest, ClassAndWindowAsCreated)
+{
+    App.AppInstance = simwin::ProgramInstance();
+    WNDCLASSA owner = {};
+    owner.lpfnWndProc = DefWindowProcA;
+    owner.hInstance = App.AppInstance;
+    owner.lpszClassName = "PagerTestOwner";
+    ASSERT_TRUE(RegisterClassA(&owner));
+    App.MainWindow = CreateWindowExA(0, "PagerTestOwner", "owner", WS_POPUP, 0, 0, 10, 10,
+                                     nullptr, nullptr, App.AppInstance, nullptr);
+    ASSERT_NE(App.MainWindow, nullptr);
+    StartPager();
+    HWND p = Pager.PagerWindow;
+    EXPECT_EQ((DWORD)GetClassLongA(p, GCL_STYLE), 0x302Bu);
+    EXPECT_EQ((DWORD)GetWindowLongA(p, GWL_STYLE), 0x90040000u);
+    EXPECT_TRUE(GetWindowLongA(p, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(GetWindow(p, GW_OWNER), App.MainWindow);
+    char title[8] = "x";
+    EXPECT_EQ(GetWindowTextA(p, title, sizeof(title)), 0);
+    EXPECT_EQ((HCURSOR)(LONG_PTR)GetClassLongA(p, GCL_HCURSOR), LoadCursorA(nullptr, IDC_ARROW));
+    RECT r = simwin::WindowRectOf(p);
+    EXPECT_EQ(r.left, Settings.PagerRect.left);
+    EXPECT_EQ(r.bottom, Settings.PagerRect.bottom);
+    EXPECT_EQ(Pager.PagerDC, GetDC(p));   // the class's own DC
+}
+
+TEST_F(PagerWindowTest, TheClassBackgroundIsTheGrayStockBrushUntilReplaced)
+{
+    App.AppInstance = simwin::ProgramInstance();
+    ASSERT_TRUE(RegisterPagerClass(App.AppInstance));
+    Settings.PagerRect = OuterRectFor({100, 100}, 160, 120);
+    SetPagerState(PagerHidden);
+    ASSERT_NE(Pager.PagerWindow, nullptr);
+    EXPECT_EQ((HBRUSH)(LONG_PTR)GetClassLongA(Pager.PagerWindow, GCL_HBRBACKGROUND),
+              (HBRUSH)GetStockObject(GRAY_BRUSH));
+}
+
+TEST_F(PagerWindowTest, HiddenAtStartWithoutTheVisibleStyle)
+{
+    PagerSetup setup;
+    setup.startSeen = 0;
+    StartPager(setup);
+    EXPECT_EQ((DWORD)GetWindowLongA(Pager.PagerWindow, GWL_STYLE), 0x80040000u);
+    EXPECT_EQ(Pager.PagerState, PagerHidden);
+    EXPECT_EQ(Settings.StartSeen, 0);
+    // It ticks all the same.
+    simwin::Advance(350);
+    EXPECT_EQ(Pager.ScanTickCounter, 3);
+}
+
+struct StateCase {
+    const char *name;
+    int from;     // PagerNone, PagerShown or PagerHidden
+    int target;
+    int visible;  // -1: no window afterwards
+    int startSeen;
+    int gathers;  // moves of a window left in another quadrant
+};
+
+class PagerStateTest : public PagerWindowTest, public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(PagerStateTest, TheTableOfStateChanges)
+{
+    const StateCase &c = GetParam();
+    // A window of quadrant (1,0): any gathering moves it.
+    HWND away = Stage("Away", {700, 100, 900, 200});
+    if (c.from != PagerNone) {
+        PagerSetup setup;
+        setup.startSeen = c.from == PagerShown;
+        StartPager(setup);
+    } else {
+        App.AppInstance = simwin::ProgramInstance();
+        ASSERT_TRUE(RegisterPagerClass(App.AppInstance));
+        DeskGeometry.ScreenW = 640;
+        DeskGeometry.ScreenH = 480;
+        DeskGeometry.Rows = DeskGeometry.Columns = 2;
+        DeskGeometry.VirtualW = 1280;
+        DeskGeometry.VirtualH = 960;
+        Settings.PagerRect = OuterRectFor({100, 100}, 160, 120);
+    }
+    Settings.StartSeen = 7;   // shows whether the change set it
+    int windows = simwin::LiveWindowCount();
+    HWND before = Pager.PagerWindow;
+    simwin::ClearWindowMoves();
+    CountScans();
+
+    SetPagerState(c.target);
+
+    EXPECT_EQ(Pager.PagerState, c.target);
+    EXPECT_EQ(Settings.StartSeen, c.startSeen);
+    if (c.visible < 0) {
+        EXPECT_EQ(Pager.PagerWindow, nullptr);
+        if (before != nullptr) {
+            EXPECT_FALSE(IsWindow(before));
+        }
+        EXPECT_EQ(simwin::LiveWindowCount(), windows - (before != nullptr));
+    } else {
+        ASSERT_NE(Pager.PagerWindow, nullptr);
+        EXPECT_EQ(IsWindowVisible(Pager.PagerWindow) != 0, c.visible == 1);
+        if (before != nullptr) {
+            EXPECT_EQ(Pager.PagerWindow, before);   // the existing one serves
+        }
+        // Its timer runs.
+        EXPECT_TRUE(KillTimer(Pager.PagerWindow, PagerTimerId));
+    }
+    int moves = 0;
+    for (const simwin::MoveRecord &m : simwin::WindowMoves())
+        moves += m.window == away;
+    EXPECT_EQ(moves, c.gathers);
+    if (c.target == PagerShown) {
+        EXPECT_GE(scans, 1);   // shown means rescanned
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PagerStateTest,
+    ::testing::Values(
+        StateCase{"NoneToShown", PagerNone, PagerShown, 1, 1, 0},
+        StateCase{"NoneToHidden", PagerNone, PagerHidden, 0, 0, 0},
+        StateCase{"ShownToHidden", PagerShown, PagerHidden, 0, 0, 0},
+        StateCase{"HiddenToShown", PagerHidden, PagerShown, 1, 1, 0},
+        StateCase{"ShownAgain", PagerShown, PagerShown, 1, 1, 0},
+        StateCase{"HiddenAgain", PagerHidden, PagerHidden, 0, 0, 0},
+        // Destruction gathers twice: from WM_DESTROY and once more after it.
+        StateCase{"ShownToNone", PagerShown, PagerNone, -1, 0, 2},
+        StateCase{"HiddenToNone", PagerHidden, PagerNone, -1, 7, 2},
+        StateCase{"NoneToNone", PagerNone, PagerNone, -1, 7, 0}),
+    [](const ::testing::TestParamInfo<StateCase> &info) { return info.param.name; });
+
+TEST_F(PagerWindowTest, ShownAgainRepaints)
+{
+    StartPager();
+    Paint();
+    RECT update;
+    ASSERT_FALSE(GetUpdateRect(Pager.PagerWindow, &update, FALSE));
+    SetPagerState(PagerShown);
+    EXPECT_TRUE(GetUpdateRect(Pager.PagerWindow, &update, FALSE));
+}
+
+TEST_F(PagerWindowTest, ADestroyedPagerNoLongerTicks)
+{
+    StartPager();
+    simwin::Advance(250);
+    EXPECT_EQ(Pager.ScanTickCounter, 2);
+    SetPagerState(PagerNone);
+    Pager.ScanTickCounter = 0;
+    simwin::Advance(1000);
+    EXPECT_EQ(Pager.ScanTickCounter, 0);
+}
+
+TEST_F(PagerWindowTest, AFailedCreationIsReportedAndTriedAgainAtTheNextRequest)
+{
+    App.AppInstance = simwin::ProgramInstance();
+    ASSERT_TRUE(RegisterPagerClass(App.AppInstance));
+    Settings.PagerRect = OuterRectFor({100, 100}, 160, 120);
+    simwin::FailNext("CreateWindowExA:ostrelVOVClass");
+    SetPagerState(PagerShown);
+    ASSERT_EQ(simwin::MessageBoxes().size(), 1u);
+    EXPECT_EQ(simwin::MessageBoxes()[0].text, "Could not create VOV window.");
+    EXPECT_EQ(simwin::MessageBoxes()[0].caption, "Error");
+    EXPECT_EQ(simwin::MessageBoxes()[0].owner, nullptr);
+    EXPECT_EQ(simwin::MessageBoxes()[0].type, (UINT)MB_OK);
+    EXPECT_EQ(Pager.PagerWindow, nullptr);
+    EXPECT_EQ(Pager.PagerDC, nullptr);
+    EXPECT_EQ(Pager.PagerState, PagerShown);
+    EXPECT_EQ(Settings.StartSeen, 1);
+
+    // Destroying a pager that never came creates none on the way.
+    int windows = simwin::LiveWindowCount();
+    SetPagerState(PagerNone);
+    EXPECT_EQ(simwin::LiveWindowCount(), windows);
+    EXPECT_EQ(Pager.PagerState, PagerNone);
+    EXPECT_EQ(simwin::MessageBoxes().size(), 1u);
+
+    SetPagerState(PagerHidden);
+    EXPECT_NE(Pager.PagerWindow, nullptr);
+    EXPECT_NE(Pager.PagerDC, nullptr);
+}
+
+TEST_F(PagerWindowTest, TheExitPathFindsTheWindowAlreadyGone)
+{
+    StartPager();
+    HWND old = Pager.PagerWindow;
+    DestroyWindow(old);   // as the owner's destruction does it
+    EXPECT_EQ(Pager.PagerWindow, old);
+    EXPECT_EQ(Pager.PagerState, PagerShown);
+    SetPagerState(PagerNone);
+    EXPECT_EQ(Pager.PagerWindow, nullptr);
+    EXPECT_EQ(Pager.PagerState, PagerNone);
+    EXPECT_EQ(Settings.StartSeen, 0);
+}
+
+TEST_F(PagerWindowTest, ResizingRefreshesPagerRectAndTheGeometry)
+{
+    StartPager();
+    Paint();
+    RECT r = Settings.PagerRect;
+    SetWindowPos(Pager.PagerWindow, nullptr, 0, 0, (r.right - r.left) + 80, (r.bottom - r.top) + 60,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    simwin::Pump();
+    EXPECT_EQ(Settings.PagerRect.right, r.right + 80);
+    EXPECT_EQ(Settings.PagerRect.bottom, r.bottom + 60);
+    EXPECT_EQ(DeskGeometry.PagerClientW, 240);
+    EXPECT_EQ(DeskGeometry.PagerClientH, 180);
+    EXPECT_EQ(DeskGeometry.CellW, 120);
+    RECT update;
+    EXPECT_TRUE(GetUpdateRect(Pager.PagerWindow, &update, FALSE));
+}
+
+TEST_F(PagerWindowTest, StartingTheTimerResetsBothCounters)
+{
+    StartPager();
+    simwin::Advance(350);
+    ASSERT_EQ(Pager.ScanTickCounter, 3);
+    ASSERT_EQ(Pager.HoverTickCounter, 0);   // the hover branch runs on every tick
+    Pager.HoverTickCounter = 4;
+    StartPagerTimer();
+    EXPECT_EQ(Pager.ScanTickCounter, 0);
+    EXPECT_EQ(Pager.HoverTickCounter, 0);
+    // Re-armed: the next tick is a full period away.
+    simwin::Advance(99);
+    EXPECT_EQ(Pager.ScanTickCounter, 0);
+    simwin::Advance(1);
+    EXPECT_EQ(Pager.ScanTickCounter, 1);
+}
+
+}  // namespace
