@@ -18,10 +18,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     if (App.MainWindow == nullptr)
         return 0;
     if (App.StartFailed) {
-        // Half started: no screen size, settings or pager to shut down from,
-        // so leave without saving anything over the stored settings.
-        RemoveTrayIcon();
-        DestroyTrayMenus();
+        // Half started: there is no screen size, no settings and no pager to
+        // shut down from. Leave at once (WM_DESTROY takes the tray icon and
+        // the menus away) without saving anything over the stored settings.
         DestroyWindow(App.MainWindow);
         return 1;
     }
@@ -69,9 +68,14 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         BuildTrayMenus();
         break;
     case WM_DESTROY:
-        // A half-started program leaves through WinMain and saves nothing.
-        if (!App.StartFailed)
-            ShutdownDeskManager();
+        // A half-started program leaves from WinMain, outside the loop, and
+        // saves nothing.
+        if (App.StartFailed) {
+            DestroyTrayMenus();
+            RemoveTrayIcon();
+            return 0;
+        }
+        ShutdownDeskManager();
         DestroyTrayMenus();
         RemoveTrayIcon();
         PostQuitMessage(0);
