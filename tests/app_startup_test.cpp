@@ -121,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"ThreeByThree", {{"Rows", 3}, {"Columns", 3}}, 3, 3, 37, PagerShown},
                       StartCase{"OneRowTwoColumns", {{"Rows", 1}, {"Columns", 2}}, 1, 2, 18, PagerShown},
                       StartCase{"OneByOne", {{"Rows", 1}, {"Columns", 1}}, 1, 1, 301, PagerShown},
-                      StartCase{"PagerHidden", {{"StartSeen", 0}}, 2, 2, 28, PagerHidden}),
+                      StartCase{"PagerHidden", {{"StartSeen", 0}}, 2, 2, 28, PagerHidden},
+                      // A grid size outside 1 to 3 never reaches the geometry or the picture.
+                      StartCase{"GridOutOfRange", {{"Rows", 7}, {"Columns", 0xFFFFFFFF}}, 2, 2, 28, PagerShown}),
     [](const ::testing::TestParamInfo<StartCase> &info) { return std::string(info.param.name); });
 
 TEST_F(AppStartup, ShowCommandNeverShowsTheMainWindow)
