@@ -12,6 +12,7 @@
 #   WINE_SESSION_USE_DISPLAY=1   use the caller's $DISPLAY instead of a private Xvfb
 #   WINE_SESSION_KEEP_PREFIX=1   leave the prefix on disk at stop (its path is printed)
 #   WINE_SESSION_QUIET=0         report each step on stderr
+#   WINE_SESSION_SCREEN=WxH      size of the private X screen (default: the desktop's)
 #
 # wine_session_start installs EXIT/INT/TERM/HUP traps that stop the session;
 # a caller with its own cleanup defines wine_session_cleanup_hook, which runs
@@ -43,13 +44,13 @@ _wine_session_fail() {
 # Xvfb just moves on to the next number.
 _wine_session_start_xvfb() {
     local w=$1 h=$2 n pid tries
-    # The X screen is at least as big as the desktop and leaves room for a
-    # later ChangeDisplaySettings; the desktop window sits at X (0, 0).
-    local xw=$(( w > 1600 ? w : 1600 )) xh=$(( h > 1200 ? h : 1200 ))
+    # The X screen has the desktop's size unless told otherwise; the desktop
+    # window sits at X (0, 0).
+    local xsize=${WINE_SESSION_SCREEN:-${w}x${h}}
     for n in $(seq 90 189); do
         [ -e "/tmp/.X11-unix/X$n" ] && continue
         [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 "${xw}x${xh}x24" -nolisten tcp -noreset \
+        Xvfb ":$n" -screen 0 "${xsize}x24" -nolisten tcp -noreset \
             >>"$WINE_SESSION_LOG" 2>&1 </dev/null &
         pid=$!
         for tries in $(seq 1 100); do
