@@ -324,9 +324,19 @@ int WINAPI FillRect(HDC handle, const RECT *rect, HBRUSH brush) {
     if (!BrushColor(*dc, brush, true, &draw, &color)) return 0;
     if (!draw) return 1;
     Target target = TargetOf(*dc);
-    // Right and bottom exclusive; Wine fills a reversed rectangle as if ordered.
-    long long left = std::min(rect->left, rect->right), right = std::max(rect->left, rect->right);
-    long long top = std::min(rect->top, rect->bottom), bottom = std::max(rect->top, rect->bottom);
+    // Right and bottom exclusive. Wine fills a reversed rectangle with its
+    // edges swapped: (5, 1, 3, 3) paints x = 4 and 5.
+    long long left = rect->left, right = rect->right, top = rect->top, bottom = rect->bottom;
+    if (left > right) {
+        std::swap(left, right);
+        ++left;
+        ++right;
+    }
+    if (top > bottom) {
+        std::swap(top, bottom);
+        ++top;
+        ++bottom;
+    }
     FillArea(target, left, top, right, bottom, StoredColor(target, color));
     return 1;
 }
@@ -382,7 +392,7 @@ COLORREF WINAPI SetPixel(HDC handle, int x, int y, COLORREF color) {
     if (!dc) return CLR_INVALID;
     Target target = TargetOf(*dc);
     uint32_t *pixel = PixelAt(target, x, y);
-    if (!pixel) return 0;   // Wine: 0 outside the surface
+    if (!pixel) return StoredColor(target, color);   // Wine: the colour, though nothing is drawn
     *pixel = StoredColor(target, color);
     return *pixel;
 }
