@@ -1,0 +1,684 @@
+// ovbench.exe: the Windows side of the measurements and of the kill check.
+// It owns the windows the program manages, so it can timestamp their moves,
+// and it starts ostrelVOV.exe itself. The shell side (scripts/bench,
+// scripts/test-measured) reads /proc and kills processes on its requests.
+//
+//   ovbench switch REPS   switch cost: the program's right-press switch against
+//                         a bare mover making the same moves and reads
+//   ovbench bare          (started by `switch`) the bare mover
+//   ovbench hold          75 windows and the program, idle until OV_SIGNAL\done
+//   ovbench random SECS   75 windows and the program under random use for SECS,
+//                         then idle until OV_SIGNAL\done
+//   ovbench kill-switch   kill while quadrant (1,1) is active, restart, check
+//   ovbench kill-drag     kill during a box drag, restart, check
+//
+// Environment: OV_PROGRAM (Windows path of ostrelVOV.exe), OV_SIGNAL (Windows
+// path of a folder shared with the shell side for its answer files).
+// Lines for the shell side: "READY", "KILL <windows pid>", "PASS ...",
+// "FAIL ...", "RESULT <name> <value>"; the exit code is 1 on any FAIL.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#define MAIN_CLASS "Ostrel Virtual Window Manager"
+#define PAGER_CLASS "ostrelVOVClass"
+#define BENCH_CLASS "OvBenchWin"
+#define BARE_CLASS "OvBareMover"
+
+static const int ScreenW = 640, ScreenH = 480;   // the session's desktop
+static const int GridColumns = 2, GridRows = 2;  // the program's default grid
+
+static int Failures = 0;
+
+static void Say(const char *format, ...) __attribute__((format(printf, 1, 2)));
+static void Say(const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+static void Check(bool ok, const char *name, const std::string &detail) {
+    Say("%s %s: %s", ok ? "PASS" : "FAIL", name, detail.c_str());
+    if (!ok) ++Failures;
+}
+
+static double Microseconds(LONGLONG ticks) {
+    static LARGE_INTEGER frequency = {};
+    if (frequency.QuadPart == 0) QueryPerformanceFrequency(&frequency);
+    return (double)ticks * 1e6 / (double)frequency.QuadPart;
+}
+
+static LONGLONG Now() {
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return t.QuadPart;
+}
+
+// --- Waiting while our windows keep answering ---------------------------------
+// The program moves our windows from its own process: those moves are sent to
+// this thread, so every wait pumps.
+
+static void Pump(DWORD ms) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= ms) return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - elapsed, QS_ALLINPUT);
+    }
+}
+
+template <class Pred>
+static bool WaitFor(DWORD ms, Pred pred) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (pred()) return true;
+        if (GetTickCount() - start >= ms) return false;
+        Pump(5);
+    }
+}
+
+static bool SignalFile(const char *name) {
+    const char *dir = std::getenv("OV_SIGNAL");
+    if (!dir || !*dir) return false;
+    std::string path = std::string(dir) + "\\" + name;
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// --- Our windows ---------------------------------------------------------------
+
+struct BenchWindow {
+    HWND handle = nullptr;
+    LONGLONG lastMove = 0;   // QueryPerformanceCounter at the latest move
+    int moves = 0;
+    POINT at = {0, 0};
+};
+
+static std::vector<BenchWindow> Windows;
+
+static LRESULT CALLBACK BenchWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_WINDOWPOSCHANGED) {
+        LONGLONG t = Now();
+        const WINDOWPOS *pos = (const WINDOWPOS *)lParam;
+        LONG_PTR index = GetWindowLongPtrA(window, GWLP_USERDATA);
+        if (index > 0 && index <= (LONG_PTR)Windows.size() && !(pos->flags & SWP_NOMOVE)) {
+            BenchWindow &w = Windows[index - 1];
+            if (pos->x != w.at.x || pos->y != w.at.y) {
+                w.lastMove = t;
+                w.moves++;
+                w.at = POINT{pos->x, pos->y};
+                if (std::getenv("OV_TRACE"))
+                    std::printf("move %d to (%d, %d) at %lu\n", (int)index - 1, pos->x, pos->y, GetTickCount());
+            }
+        }
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+static void RegisterBenchClass() {
+    static bool done = false;
+    if (done) return;
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = BenchWndProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    wc.lpszClassName = BENCH_CLASS;
+    RegisterClassA(&wc);
+    done = true;
+}
+
+static HWND AddWindow(const char *caption, int x, int y, int w, int h) {
+    RegisterBenchClass();
+    HWND window = CreateWindowExA(0, BENCH_CLASS, caption, WS_OVERLAPPEDWINDOW, x, y, w, h, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    if (!window) return nullptr;
+    Windows.push_back(BenchWindow{});
+    Windows.back().handle = window;
+    Windows.back().at = POINT{x, y};
+    SetWindowLongPtrA(window, GWLP_USERDATA, (LONG_PTR)Windows.size());
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return window;
+}
+
+// 75 small windows spread over the visible screen, all in quadrant (0,0).
+static void AddTableOfWindows() {
+    for (int i = 0; i < 75; ++i) {
+        char caption[32];
+        std::snprintf(caption, sizeof caption, "bench window %02d", i);
+        AddWindow(caption, 8 + (i % 15) * 34, 8 + (i / 15) * 80, 110, 70);
+    }
+    Pump(200);
+}
+
+static RECT RectOf(HWND window) {
+    RECT r = {};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+// --- The program -------------------------------------------------------------
+
+static PROCESS_INFORMATION Program = {};
+static bool ProgramRunning = false;
+
+struct FindArgs {
+    const char *className;
+    DWORD pid;
+    HWND found;
+};
+
+static BOOL CALLBACK FindTopLevel(HWND window, LPARAM param) {
+    FindArgs *args = (FindArgs *)param;
+    char cls[64] = "";
+    GetClassNameA(window, cls, sizeof cls);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (std::strcmp(cls, args->className) == 0 && (args->pid == 0 || pid == args->pid)) {
+        args->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+static HWND FindClassOf(const char *className, DWORD pid) {
+    FindArgs args = {className, pid, nullptr};
+    EnumWindows(FindTopLevel, (LPARAM)&args);
+    return args.found;
+}
+
+static HWND ProgramWindow(const char *className) {
+    return ProgramRunning ? FindClassOf(className, Program.dwProcessId) : nullptr;
+}
+
+static bool StartProcess(const std::string &commandLine, PROCESS_INFORMATION *info) {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back(0);
+    return CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, info) != 0;
+}
+
+// Starts ostrelVOV.exe; true once its pager exists. `startedAt` gets the
+// GetTickCount at which its main window was first seen.
+static bool StartProgram(DWORD *startedAt = nullptr) {
+    const char *path = std::getenv("OV_PROGRAM");
+    if (!path || !*path) {
+        Check(false, "start", "OV_PROGRAM is not set");
+        return false;
+    }
+    if (!StartProcess(std::string("\"") + path + "\"", &Program)) {
+        Check(false, "start", "CreateProcess failed for " + std::string(path));
+        return false;
+    }
+    ProgramRunning = true;
+    if (!WaitFor(15000, [] { return ProgramWindow(MAIN_CLASS) != nullptr; })) {
+        Check(false, "start", "no main window within 15 s");
+        return false;
+    }
+    if (startedAt) *startedAt = GetTickCount();
+    if (!WaitFor(5000, [] { return ProgramWindow(PAGER_CLASS) != nullptr; })) {
+        Check(false, "start", "no pager window within 5 s");
+        return false;
+    }
+    Say("PROGRAM %lu", Program.dwProcessId);
+    return true;
+}
+
+static bool ProgramEnded(DWORD ms) {
+    return WaitFor(ms, [] { return WaitForSingleObject(Program.hProcess, 0) == WAIT_OBJECT_0; });
+}
+
+static void ForgetProgram() {
+    CloseHandle(Program.hProcess);
+    CloseHandle(Program.hThread);
+    ProgramRunning = false;
+}
+
+// Quit as the tray menu does it; true when the process ended.
+static bool QuitProgram() {
+    if (!ProgramRunning) return true;
+    HWND main = ProgramWindow(MAIN_CLASS);
+    if (main) PostMessageA(main, WM_COMMAND, MAKEWPARAM(502, 0), 0);
+    bool ended = ProgramEnded(20000);
+    if (!ended) TerminateProcess(Program.hProcess, 99);
+    ForgetProgram();
+    return ended;
+}
+
+// Client point of the centre of cell (column, row) of the pager.
+static POINT CellCentre(HWND pager, int column, int row) {
+    RECT client = {};
+    GetClientRect(pager, &client);
+    return POINT{(2 * column + 1) * client.right / (2 * GridColumns), (2 * row + 1) * client.bottom / (2 * GridRows)};
+}
+
+static void RightPressCell(int column, int row) {
+    HWND pager = ProgramWindow(PAGER_CLASS);
+    POINT p = CellCentre(pager, column, row);
+    PostMessageA(pager, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.x, p.y));
+    PostMessageA(pager, WM_RBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+}
+
+// Asks the shell side to SIGKILL the program's process and waits for it.
+static bool KillProgram() {
+    Say("KILL %lu", Program.dwProcessId);
+    if (!WaitFor(20000, [] { return SignalFile("killed"); })) {
+        Check(false, "kill", "no answer from the shell side within 20 s");
+        return false;
+    }
+    bool ended = ProgramEnded(10000);
+    if (!ended) TerminateProcess(Program.hProcess, 99);
+    ForgetProgram();
+    return ended;
+}
+
+// --- Switch cost -----------------------------------------------------------------
+
+static double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Time from `start` to the last move of our windows, once `expected` of them
+// have moved since `start` (or 5 s passed); -1 when fewer moved.
+static double TimeToLastMove(LONGLONG start, const std::vector<int> &movesBefore, int *moved) {
+    auto count = [&] {
+        int n = 0;
+        for (size_t i = 0; i < Windows.size(); ++i)
+            if (Windows[i].moves > movesBefore[i]) ++n;
+        return n;
+    };
+    WaitFor(5000, [&] { return count() >= (int)Windows.size(); });
+    // Anything still on its way lands within this pause.
+    Pump(50);
+    *moved = count();
+    LONGLONG last = start;
+    for (size_t i = 0; i < Windows.size(); ++i)
+        if (Windows[i].moves > movesBefore[i]) last = std::max(last, Windows[i].lastMove);
+    return *moved == (int)Windows.size() ? Microseconds(last - start) : -1;
+}
+
+static std::vector<int> MovesNow() {
+    std::vector<int> v;
+    for (const BenchWindow &w : Windows) v.push_back(w.moves);
+    return v;
+}
+
+static std::vector<double> BareRun(int reps) {
+    std::vector<double> times;
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    PROCESS_INFORMATION bare = {};
+    if (!StartProcess(std::string("\"") + self + "\" bare", &bare)) {
+        Check(false, "bare", "could not start the bare mover");
+        return times;
+    }
+    HWND server = nullptr;
+    WaitFor(10000, [&] { return (server = FindClassOf(BARE_CLASS, bare.dwProcessId)) != nullptr; });
+    if (!server) {
+        Check(false, "bare", "the bare mover's window did not appear");
+    } else {
+        Pump(300);
+        for (int i = 0; i < reps; ++i) {
+            int dx = i % 2 == 0 ? -ScreenW : ScreenW;
+            std::vector<int> before = MovesNow();
+            int moved = 0;
+            LONGLONG start = Now();
+            PostMessageA(server, WM_APP, (WPARAM)dx, 0);
+            double t = TimeToLastMove(start, before, &moved);
+            if (t < 0) {
+                Check(false, "bare", "only " + std::to_string(moved) + " of 75 windows moved");
+                break;
+            }
+            times.push_back(t);
+            Pump(100);
+        }
+        PostMessageA(server, WM_CLOSE, 0, 0);
+    }
+    if (WaitForSingleObject(bare.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(bare.hProcess, 99);
+    CloseHandle(bare.hProcess);
+    CloseHandle(bare.hThread);
+    return times;
+}
+
+static std::vector<double> ProgramRun(int reps) {
+    std::vector<double> times;
+    if (!StartProgram()) return times;
+    // A second for the first scans.
+    Pump(1500);
+    for (int i = 0; i < reps; ++i) {
+        int column = i % 2 == 0 ? 1 : 0;
+        std::vector<int> before = MovesNow();
+        int moved = 0;
+        LONGLONG start = Now();
+        RightPressCell(column, 0);
+        double t = TimeToLastMove(start, before, &moved);
+        if (t < 0) {
+            Check(false, "switch", "only " + std::to_string(moved) + " of 75 windows moved");
+            break;
+        }
+        times.push_back(t);
+        // The switch's own rescan, the tray picture and a tick or two.
+        Pump(400);
+    }
+    QuitProgram();
+    return times;
+}
+
+static void Summary(const char *name, const std::vector<double> &t) {
+    if (t.empty()) return;
+    Say("RESULT %s_median_us %.0f", name, Median(t));
+    Say("RESULT %s_min_us %.0f", name, *std::min_element(t.begin(), t.end()));
+    Say("RESULT %s_max_us %.0f", name, *std::max_element(t.begin(), t.end()));
+    Say("RESULT %s_reps %d", name, (int)t.size());
+}
+
+static int SwitchCost(int reps) {
+    AddTableOfWindows();
+    // Bare before and after the program, so drift in the machine shows.
+    std::vector<double> bare = BareRun(reps / 2);
+    std::vector<double> program = ProgramRun(reps);
+    std::vector<double> bareAfter = BareRun(reps - reps / 2);
+    bare.insert(bare.end(), bareAfter.begin(), bareAfter.end());
+    Summary("switch_program", program);
+    Summary("switch_bare", bare);
+    if (!program.empty() && !bare.empty())
+        Say("RESULT switch_ratio %.3f", Median(program) / Median(bare));
+    return Failures ? 1 : 0;
+}
+
+// --- The bare mover --------------------------------------------------------------
+// One EnumWindows pass with the reads the program's scan makes, then one
+// position-only move per window of ours.
+
+struct BareScan {
+    HWND handles[75];
+    RECT rects[75];
+    int count;
+};
+
+static BOOL CALLBACK BareEnum(HWND window, LPARAM param) {
+    BareScan *scan = (BareScan *)param;
+    if (scan->count >= 75) return FALSE;
+    if (!IsWindowVisible(window)) return TRUE;
+    char title[36], cls[20];
+    GetWindowTextA(window, title, 34);
+    GetClassNameA(window, cls, 19);
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    GetWindowPlacement(window, &placement);
+    RECT r;
+    GetWindowRect(window, &r);
+    if (std::strcmp(cls, BENCH_CLASS) == 0) {
+        scan->handles[scan->count] = window;
+        scan->rects[scan->count] = r;
+        scan->count++;
+    }
+    return TRUE;
+}
+
+static LRESULT CALLBACK BareWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_APP) {
+        int dx = (int)wParam;
+        BareScan scan = {};
+        EnumWindows(BareEnum, (LPARAM)&scan);
+        for (int i = 0; i < scan.count; ++i)
+            SetWindowPos(scan.handles[i], nullptr, scan.rects[i].left + dx, scan.rects[i].top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    if (message == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+static int BareServer() {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = BareWndProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = BARE_CLASS;
+    RegisterClassA(&wc);
+    // Hidden: it is never enumerated as a managed window.
+    CreateWindowExA(0, BARE_CLASS, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    return 0;
+}
+
+// --- Idle and random use -------------------------------------------------------
+
+static void HoldUntilDone() {
+    Say("READY");
+    WaitFor(30 * 60 * 1000, [] { return SignalFile("done"); });
+}
+
+static int Hold() {
+    AddTableOfWindows();
+    if (!StartProgram()) return 1;
+    Pump(3000);
+    HoldUntilDone();
+    Check(QuitProgram(), "quit", "the program ends after Quit");
+    return Failures ? 1 : 0;
+}
+
+static unsigned RandomState = 12345;
+static int RandomBelow(int n) {
+    RandomState = RandomState * 1103515245u + 12345u;
+    return (int)((RandomState >> 8) % (unsigned)n);
+}
+
+static void RandomStep() {
+    HWND pager = ProgramWindow(PAGER_CLASS);
+    BenchWindow &w = Windows[RandomBelow((int)Windows.size())];
+    switch (RandomBelow(8)) {
+    case 0:
+        RightPressCell(RandomBelow(GridColumns), RandomBelow(GridRows));
+        break;
+    case 1:  // a move the program notices at its next scan
+        SetWindowPos(w.handle, nullptr, RandomBelow(ScreenW * 2) - ScreenW / 2, RandomBelow(ScreenH * 2) - ScreenH / 2,
+                     0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    case 2:
+        ShowWindow(w.handle, IsIconic(w.handle) ? SW_SHOWNOACTIVATE : SW_SHOWMINNOACTIVE);
+        break;
+    case 3: {  // one window goes, another comes
+        DestroyWindow(w.handle);
+        w.handle = nullptr;
+        Windows.erase(std::remove_if(Windows.begin(), Windows.end(), [](const BenchWindow &b) { return !b.handle; }),
+                      Windows.end());
+        for (size_t i = 0; i < Windows.size(); ++i) SetWindowLongPtrA(Windows[i].handle, GWLP_USERDATA, i + 1);
+        AddWindow("bench window new", RandomBelow(ScreenW - 120), RandomBelow(ScreenH - 80), 110, 70);
+        break;
+    }
+    case 4:
+        if (pager) {
+            RECT client = {};
+            GetClientRect(pager, &client);
+            int x = RandomBelow(client.right + 1), y = RandomBelow(client.bottom + 1);
+            PostMessageA(pager, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+            for (int i = 1; i <= 3; ++i)
+                PostMessageA(pager, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + i * 2, y + i));
+            PostMessageA(pager, WM_LBUTTONUP, 0, MAKELPARAM(x + 6, y + 3));
+        }
+        break;
+    case 5:
+        SetForegroundWindow(w.handle);
+        break;
+    case 6:  // rest at an edge long enough for motion switching
+        SetCursorPos(RandomBelow(2) ? 0 : ScreenW - 1, ScreenH / 2);
+        Pump(600);
+        SetCursorPos(ScreenW / 2, ScreenH / 2);
+        break;
+    case 7: {
+        HWND main = ProgramWindow(MAIN_CLASS);
+        if (main) PostMessageA(main, WM_COMMAND, MAKEWPARAM(528 + RandomBelow(3), 0), 0);
+        break;
+    }
+    }
+}
+
+static int RandomUse(int seconds) {
+    AddTableOfWindows();
+    if (!StartProgram()) return 1;
+    Pump(3000);
+    Say("READY");
+    DWORD start = GetTickCount();
+    int steps = 0;
+    while (GetTickCount() - start < (DWORD)seconds * 1000) {
+        RandomStep();
+        ++steps;
+        Pump(100 + RandomBelow(300));
+    }
+    SetCursorPos(ScreenW / 2, ScreenH / 2);
+    Pump(3000);
+    Say("RESULT random_steps %d", steps);
+    Say("USED");
+    HoldUntilDone();
+    Check(QuitProgram(), "quit", "the program ends after Quit");
+    return Failures ? 1 : 0;
+}
+
+// --- The kill check ----------------------------------------------------------------
+
+struct Placed {
+    HWND window;
+    int column, row;   // the quadrant it was put in, seen from quadrant (0,0)
+};
+
+static std::vector<Placed> PlaceOnePerQuadrantCorner() {
+    std::vector<Placed> placed;
+    for (int row = 0; row < GridRows; ++row)
+        for (int column = 0; column < GridColumns; ++column)
+            for (int k = 0; k < 2; ++k) {
+                char caption[32];
+                std::snprintf(caption, sizeof caption, "kill %d%d%d", column, row, k);
+                int x = column * ScreenW + 60 + k * 150, y = row * ScreenH + 50 + k * 120;
+                placed.push_back(Placed{AddWindow(caption, x, y, 200, 150), column, row});
+            }
+    return placed;
+}
+
+static std::string Where(HWND window) {
+    RECT r = RectOf(window);
+    char text[64];
+    std::snprintf(text, sizeof text, "(%ld, %ld)", r.left, r.top);
+    return text;
+}
+
+static bool OnScreen(HWND window) {
+    RECT r = RectOf(window);
+    return r.left >= 0 && r.left < ScreenW && r.top >= 0 && r.top < ScreenH;
+}
+
+// Inside the whole virtual area of a fresh start (active quadrant (0,0)), as
+// the program tells: one of its two reference points within 32 pixels of it.
+static bool InVirtualArea(HWND window) {
+    RECT r = RectOf(window);
+    auto inside = [](int x, int y) {
+        return x >= -32 && x <= GridColumns * ScreenW + 32 && y >= -32 && y <= GridRows * ScreenH + 32;
+    };
+    return inside(r.left + 32, r.top + 32) || inside(r.right - 32, r.top - 32);
+}
+
+static std::string Positions(const std::vector<Placed> &placed) {
+    std::string s;
+    for (const Placed &p : placed) s += Where(p.window) + " ";
+    return s;
+}
+
+static bool AllOf(const std::vector<Placed> &placed, bool (*test)(HWND), bool onlyOldActive) {
+    for (const Placed &p : placed)
+        if ((!onlyOldActive || (p.column == 1 && p.row == 1)) && !test(p.window)) return false;
+    return true;
+}
+
+// After the kill: start again and check within 2 s, then Quit and check.
+static void RestartAndCheck(const char *name, const std::vector<Placed> &placed) {
+    DWORD started = 0;
+    if (!StartProgram(&started)) return;
+    bool settled = WaitFor(2000, [&] {
+        return AllOf(placed, InVirtualArea, false) && AllOf(placed, OnScreen, true);
+    });
+    std::string when = std::to_string(GetTickCount() - started) + " ms after the main window appeared";
+    Check(AllOf(placed, InVirtualArea, false), (std::string(name) + ".in-area").c_str(),
+          "every window within the virtual area within 2 s " + std::string(settled ? "(" + when + ")" : "(not so)") +
+              "; at " + Positions(placed));
+    Check(AllOf(placed, OnScreen, true), (std::string(name) + ".old-active-on-screen").c_str(),
+          "the windows of quadrant (1,1) on the screen; at " + Positions(placed));
+    Pump(1000);
+    Check(QuitProgram(), (std::string(name) + ".quit").c_str(), "the program ends after Quit");
+    Pump(200);
+    Check(AllOf(placed, OnScreen, false), (std::string(name) + ".gathered").c_str(),
+          "every window on the screen after Quit; at " + Positions(placed));
+}
+
+static int KillCheck(bool duringDrag) {
+    const char *name = duringDrag ? "kill-drag" : "kill-switch";
+    if (!StartProgram()) return 1;
+    Pump(800);
+    // Placed while the program runs, so it sees them in their quadrants.
+    std::vector<Placed> placed = PlaceOnePerQuadrantCorner();
+    Pump(1200);
+    std::vector<RECT> before;
+    for (const Placed &p : placed) before.push_back(RectOf(p.window));
+    RightPressCell(1, 1);
+    bool switched = WaitFor(3000, [&] {
+        for (size_t i = 0; i < placed.size(); ++i) {
+            RECT r = RectOf(placed[i].window);
+            if (r.left != before[i].left - ScreenW || r.top != before[i].top - ScreenH) return false;
+        }
+        return true;
+    });
+    Check(switched, (std::string(name) + ".switched").c_str(),
+          "every window moved by (-640, -480) after the right press on cell (1,1); at " + Positions(placed));
+    Pump(700);
+    if (duringDrag) {
+        // Press on the topmost window of quadrant (1,1), drag a little, kill.
+        HWND target = placed.back().window;
+        SetWindowPos(target, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Pump(700);
+        HWND pager = ProgramWindow(PAGER_CLASS);
+        RECT client = {}, r = RectOf(target);
+        GetClientRect(pager, &client);
+        int cx = ((r.left + r.right) / 2 + ScreenW) * client.right / (GridColumns * ScreenW);
+        int cy = ((r.top + r.bottom) / 2 + ScreenH) * client.bottom / (GridRows * ScreenH);
+        PostMessageA(pager, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cx, cy));
+        for (int i = 1; i <= 4; ++i) {
+            PostMessageA(pager, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(cx - i, cy - i));
+            Pump(30);
+        }
+        Pump(300);
+    }
+    if (!KillProgram()) return 1;
+    Pump(300);
+    RestartAndCheck(name, placed);
+    return Failures ? 1 : 0;
+}
+
+int main(int argc, char **argv) {
+    std::string command = argc > 1 ? argv[1] : "";
+    if (command == "switch") return SwitchCost(argc > 2 ? std::atoi(argv[2]) : 20);
+    if (command == "bare") return BareServer();
+    if (command == "hold") return Hold();
+    if (command == "random") return RandomUse(argc > 2 ? std::atoi(argv[2]) : 60);
+    if (command == "kill-switch") return KillCheck(false);
+    if (command == "kill-drag") return KillCheck(true);
+    std::fprintf(stderr, "usage: ovbench switch REPS | hold | random SECONDS | kill-switch | kill-drag\n");
+    return 2;
+}
