@@ -112,6 +112,8 @@ bool MakeItem(UINT flags, UINT_PTR idNewItem, LPCSTR newItem, Item *out) {
         out->submenu = sub;
     }
     if (!(flags & (MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW)) && newItem) out->text = newItem;
+    // A separator reads back as grayed and disabled (GetMenuState 0x803 under Wine).
+    if (flags & MF_SEPARATOR) out->state |= MF_GRAYED | MF_DISABLED;
     return true;
 }
 
@@ -121,7 +123,7 @@ bool Selectable(const Item &item) {
 
 // Without a responder the menu reads the keys already queued for the thread:
 // Up and Down move the highlight over the items, Enter picks, Escape cancels.
-UINT ReadQueuedKeys(HMENU menu) {
+UINT ReadQueuedKeys(HMENU menu, HWND owner) {
     Menu *m = MenuOf(menu);
     if (!m) return 0;
     int highlight = -1;
@@ -135,6 +137,10 @@ UINT ReadQueuedKeys(HMENU menu) {
                 highlight = highlight < 0 ? (step > 0 ? 0 : count - 1) : (highlight + step + count) % count;
                 if (!(m->items[highlight].type & MF_SEPARATOR)) break;
             }
+            const Item &item = m->items[highlight];
+            UINT bits = (item.type | item.state) & 0xFFFF;
+            SendMessageA(owner, WM_MENUSELECT, MAKEWPARAM((item.type & MF_POPUP) ? highlight : item.id, bits | MF_HILITE),
+                         LPARAM(menu));
         } else if (msg.wParam == VK_RETURN) {
             if (highlight >= 0 && Selectable(m->items[highlight])) return UINT(m->items[highlight].id);
             if (highlight >= 0) continue;
@@ -310,10 +316,14 @@ int WINAPI GetMenuStringA(HMENU menu, UINT idItem, LPSTR text, int maxCount, UIN
     }
     int length = int(item->text.size());
     if (!text || maxCount <= 0) return length;
-    int copied = length < maxCount - 1 ? length : maxCount - 1;
-    std::memcpy(text, item->text.data(), size_t(copied));
-    text[copied] = 0;
-    return copied;
+    // Measured under Wine: a text that does not fit fills all maxCount bytes,
+    // with no terminating zero, and maxCount - 1 is returned.
+    if (length < maxCount) {
+        std::memcpy(text, item->text.c_str(), size_t(length) + 1);
+        return length;
+    }
+    std::memcpy(text, item->text.data(), size_t(maxCount));
+    return maxCount - 1;
 }
 
 // Type and state bits; for a submenu item the low byte holds them and the
@@ -343,8 +353,12 @@ BOOL WINAPI EndMenu(void) {
 }
 
 // Modal: the responder (or, without one, the keys already queued) picks an
-// item while the menu is open. A picked command reaches the owner as a posted
-// WM_COMMAND, as Win32 posts it; with TPM_RETURNCMD it is returned instead.
+// item while the menu is open. The owner hears of the tracking as under Wine:
+// WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP, then at the close
+// WM_UNINITMENUPOPUP, WM_MENUSELECT (0, 0xFFFF) and WM_EXITMENULOOP. A picked
+// command reaches the owner as a posted WM_COMMAND; with TPM_RETURNCMD it is
+// returned instead. Without TPM_RETURNCMD the result is TRUE also when the
+// menu was cancelled (measured under Wine).
 BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                            const RECT *rect) {
     (void)reserved, (void)rect;
@@ -355,7 +369,10 @@ BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, H
     bool outer = tracking;
     tracking = true;
     endRequested = false;
-    UINT chosen = Responder() ? Responder()(record) : ReadQueuedKeys(menu);
+    SendMessageA(owner, WM_ENTERMENULOOP, TRUE, 0);
+    SendMessageA(owner, WM_INITMENU, WPARAM(menu), 0);
+    SendMessageA(owner, WM_INITMENUPOPUP, WPARAM(menu), 0);
+    UINT chosen = Responder() ? Responder()(record) : ReadQueuedKeys(menu, owner);
     bool ended = endRequested;
     tracking = outer;
     endRequested = false;
@@ -367,9 +384,13 @@ BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, H
             chosen = 0;
         }
     }
+    if (IsLiveWindow(owner)) {
+        SendMessageA(owner, WM_UNINITMENUPOPUP, WPARAM(menu), 0);
+        SendMessageA(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+        SendMessageA(owner, WM_EXITMENULOOP, TRUE, 0);
+    }
     if (flags & TPM_RETURNCMD) return BOOL(chosen);
-    if (!chosen) return FALSE;
-    PostMessageA(owner, WM_COMMAND, MAKEWPARAM(LOWORD(chosen), 0), 0);
+    if (chosen && IsLiveWindow(owner)) PostMessageA(owner, WM_COMMAND, MAKEWPARAM(LOWORD(chosen), 0), 0);
     return TRUE;
 }
 

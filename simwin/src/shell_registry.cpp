@@ -205,6 +205,17 @@ std::string BlockNameFor(HKEY root, const std::string &path) {
     return full;
 }
 
+// Enumeration goes by name, ignoring case, not by creation (measured under
+// Wine: "Alpha", "Eight", "Str", "Zed" whatever order they were written in).
+template <typename T, typename NameOf>
+std::vector<const T *> SortedByName(const std::vector<T> &items, NameOf nameOf) {
+    std::vector<const T *> sorted;
+    for (const T &item : items) sorted.push_back(&item);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const T *a, const T *b) { return Lower(nameOf(*a)) < Lower(nameOf(*b)); });
+    return sorted;
+}
+
 }  // namespace
 
 // --- Control -------------------------------------------------------------------
@@ -392,7 +403,8 @@ LSTATUS WINAPI RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWOR
     if (!key) return ERROR_INVALID_HANDLE;
     if (key->deleted) return ERROR_KEY_DELETED;
     if (dwIndex >= key->values.size()) return ERROR_NO_MORE_ITEMS;
-    const RegValue &value = key->values[dwIndex];
+    const RegValue &value =
+        *SortedByName(key->values, [](const RegValue &v) -> const std::string & { return v.name; })[dwIndex];
     DWORD size = DWORD(value.data.size());
     if (value.name.size() + 1 > *lpcchValueName) return ERROR_MORE_DATA;
     if (lpData && *lpcbData < size) {
@@ -416,7 +428,10 @@ LSTATUS WINAPI RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpc
     if (!key) return ERROR_INVALID_HANDLE;
     if (key->deleted) return ERROR_KEY_DELETED;
     if (dwIndex >= key->subkeys.size()) return ERROR_NO_MORE_ITEMS;
-    const std::string &name = key->subkeys[dwIndex]->name;
+    const std::string &name =
+        (*SortedByName(key->subkeys, [](const std::shared_ptr<RegKey> &k) -> const std::string & {
+            return k->name;
+        })[dwIndex])->name;
     if (name.size() + 1 > *lpcchName) return ERROR_MORE_DATA;
     std::memcpy(lpName, name.c_str(), name.size() + 1);
     *lpcchName = DWORD(name.size());
