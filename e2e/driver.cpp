@@ -989,6 +989,25 @@ static void RunSamples(int, char **) {
     for (;;) Pump(1000);
 }
 
+// Where the pager and the notification area are, for screenshots taken from
+// outside: "pager L T R B" and "taskbar L T R B" lines, once the pager exists.
+static void Locate(int argc, char **argv) {
+    DWORD waitMs = argc > 0 ? (DWORD)std::atoi(argv[0]) * 1000 : 10000;
+    HWND pager = nullptr;
+    WaitFor(waitMs, [&] { return (pager = FindWindowA(PAGER_CLASS, nullptr)) != nullptr; });
+    HWND taskbar = FindWindowA("Shell_TrayWnd", nullptr);
+    if (pager) {
+        Pump(500);
+        RECT r = WindowRectOf(pager);
+        std::printf("pager %ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+    }
+    if (taskbar) {
+        RECT r = WindowRectOf(taskbar);
+        std::printf("taskbar %ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+    }
+    if (!pager) ++Failures;
+}
+
 struct Command {
     const char *name;
     void (*check)();
@@ -998,6 +1017,7 @@ struct Command {
 
 static const Command Commands[] = {
     {"session", nullptr, CheckSession, "[W H]  the desktop's size and taskbar"},
+    {"locate", nullptr, Locate, "[SECONDS]  print the pager's and the taskbar's rectangles"},
     {"samples", nullptr, RunSamples, "       four sample windows, one per quadrant (runs until killed)"},
     {"executable", CheckExecutable, nullptr, "32-bit GUI executable importing only system DLLs"},
     {"spine", CheckSpine, nullptr, "hidden main window; WM_CLOSE ends with exit code 0"},

@@ -18,6 +18,8 @@
 # a caller with its own cleanup defines wine_session_cleanup_hook, which runs
 # first (while the session still exists).
 #
+# Safe to source from scripts that run with set -euo pipefail.
+#
 # Only what this library started is ended: the Xvfb by its recorded pid and the
 # prefix's processes by `wineserver -k` with that prefix set.
 
@@ -26,6 +28,7 @@ WINE_SESSION_DISPLAY=""
 WINE_SESSION_XVFB_PID=""
 WINE_SESSION_SIZE=""
 WINE_SESSION_LOG=""
+WINE_SESSION_XWINDOW=""
 WINE_SESSION_PIDS=()
 
 _wine_session_say() {
@@ -35,7 +38,9 @@ _wine_session_say() {
 
 _wine_session_fail() {
     echo "wine-session: $*" >&2
-    [ -n "$WINE_SESSION_LOG" ] && [ -s "$WINE_SESSION_LOG" ] && tail -n 20 "$WINE_SESSION_LOG" >&2
+    if [ -n "$WINE_SESSION_LOG" ] && [ -s "$WINE_SESSION_LOG" ]; then
+        tail -n 20 "$WINE_SESSION_LOG" >&2
+    fi
     return 1
 }
 
@@ -66,7 +71,10 @@ _wine_session_start_xvfb() {
             sleep 0.1
         done
         # Started but never answered: end it and try the next number.
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
     done
     _wine_session_fail "no free X display found in :90-:189"
 }
@@ -125,7 +133,8 @@ wine_session_start() {
     WINE_SESSION_PIDS+=($!)
     local tries
     for tries in $(seq 1 150); do
-        xdotool search --name '^shell - Wine desktop$' >/dev/null 2>&1 && break
+        WINE_SESSION_XWINDOW=$(xdotool search --name '^shell - Wine desktop$' 2>/dev/null | head -n 1 || true)
+        [ -n "$WINE_SESSION_XWINDOW" ] && break
         sleep 0.1
     done
     if [ "$tries" = 150 ]; then
@@ -169,15 +178,17 @@ wine_start_bg() {
 # wine_session_screenshot FILE [WxH+X+Y] — the desktop (or the given part of
 # the X screen) as a picture.
 wine_session_screenshot() {
-    local file=$1 geometry=${2:-$WINE_SESSION_SIZE+0+0}
-    import -display "$WINE_SESSION_DISPLAY" -window root -crop "$geometry" +repage "$file" \
+    local file=$1 geometry=${2:-$WINE_SESSION_SIZE+0+0} window=root
+    # On a shared display the desktop is one window among others.
+    [ "${WINE_SESSION_USE_DISPLAY:-0}" = 1 ] && [ -n "$WINE_SESSION_XWINDOW" ] && window=$WINE_SESSION_XWINDOW
+    import -display "$WINE_SESSION_DISPLAY" -window "$window" -crop "$geometry" +repage "$file" \
         >>"$WINE_SESSION_LOG" 2>&1
 }
 
 # wine_session_flush — waits until the wineserver has written the registry
 # files (user.reg is written lazily) and every program of the prefix ended.
 wine_session_flush() {
-    [ -n "$WINE_SESSION_PREFIX" ] && WINEPREFIX=$WINE_SESSION_PREFIX wineserver -w
+    [ -z "$WINE_SESSION_PREFIX" ] || WINEPREFIX=$WINE_SESSION_PREFIX wineserver -w
 }
 
 wine_session_stop() {
