@@ -180,6 +180,43 @@ static void TestMonochrome() {
     CloseCanvas(&canvas);
 }
 
+struct ColorCase {
+    COLORREF color;
+    COLORREF painted;
+};
+
+// What a COLORREF with a high byte paints, brush and pen alike: bit 24 makes
+// it an index into the 20-colour default palette, black past its end; other
+// high bytes are ignored.
+static const ColorCase Colors[] = {
+    {0x00123456, 0x123456}, {0x02123456, 0x123456}, {0x04123456, 0x123456}, {0x10123456, 0x123456},
+    {0x01000000, 0x000000}, {0x01000003, 0x008080}, {0x0100000F, 0x00FFFF}, {0x01000010, 0xFF0000},
+    {0x03123456, 0x000000}, {0xFF123456, 0x000000}, {0xFFFFFFFF, 0x000000},
+};
+
+static void TestColorValues() {
+    Canvas canvas;
+    OpenCanvas(&canvas, 4, 4);
+    for (const ColorCase &c : Colors) {
+        ClearCanvas(&canvas, CanvasGrey);
+        HBRUSH brush = CreateSolidBrush(c.color);
+        RECT r = {0, 0, 2, 2};
+        FillRect(canvas.dc, &r, brush);
+        DeleteObject(brush);
+        HPEN pen = CreatePen(PS_SOLID, 1, c.color);
+        HGDIOBJ old = SelectObject(canvas.dc, pen);
+        MoveToEx(canvas.dc, 0, 3, NULL);
+        LineTo(canvas.dc, 3, 3);
+        SelectObject(canvas.dc, old);
+        DeleteObject(pen);
+        CheckAt(__FILE__, __LINE__, GetPixel(canvas.dc, 1, 1) == c.painted && GetPixel(canvas.dc, 1, 3) == c.painted,
+                "0x%08lx: expected 0x%06lx, brush 0x%06lx, pen 0x%06lx", (unsigned long)c.color,
+                (unsigned long)c.painted, (unsigned long)GetPixel(canvas.dc, 1, 1),
+                (unsigned long)GetPixel(canvas.dc, 1, 3));
+    }
+    CloseCanvas(&canvas);
+}
+
 int main() {
     Canvas canvas;
     OpenCanvas(&canvas, 16, 12);
@@ -187,5 +224,6 @@ int main() {
     CloseCanvas(&canvas);
     TestBitBlt();
     TestMonochrome();
+    TestColorValues();
     return CheckSummary("gdi_blit");
 }

@@ -40,6 +40,11 @@ static const StraightCase Straight[] = {
     {"null pen", PS_NULL, 1, OPAQUE, 20, "22."},
     // Wider than one pixel, a styled pen draws solid, end point included.
     {"dash, width 2", PS_DASH, 2, OPAQUE, 20, "21# 1."},
+    // Styles CreatePen does not know make solid pens.
+    {"style 7", 7, 1, OPAQUE, 20, "20# 2."},
+    {"style 100", 100, 0, OPAQUE, 20, "20# 2."},
+    {"style -1", -1, 1, OPAQUE, 20, "20# 2."},
+    {"geometric dot", 0x10002, 1, OPAQUE, 20, "20# 2."},
 };
 
 static void TestStraightLines(Canvas *canvas) {
@@ -158,6 +163,15 @@ static void TestSlantedLines(Canvas *canvas) {
     CHECK_STR("..###########...|.#############..|..###########...", BlockOf(canvas->dc, 0, 3, 16, 6));
     SelectObject(canvas->dc, old);
     DeleteObject(wide);
+    // A negative width draws as its size.
+    wide = CreatePen(PS_SOLID, -3, CanvasInk);
+    old = SelectObject(canvas->dc, wide);
+    ClearCanvas(canvas, CanvasGrey);
+    MoveToEx(canvas->dc, 2, 4, NULL);
+    LineTo(canvas->dc, 12, 4);
+    CHECK_STR("..###########...|.#############..|..###########...", BlockOf(canvas->dc, 0, 3, 16, 6));
+    SelectObject(canvas->dc, old);
+    DeleteObject(wide);
 }
 
 static void TestCurrentPosition(Canvas *canvas) {
@@ -181,6 +195,20 @@ static void TestCurrentPosition(Canvas *canvas) {
 
 // A pen deleted while selected: TRUE at once, it goes on drawing, and it is
 // gone when deselected.
+// A style CreatePen does not know is stored as PS_SOLID.
+static void TestPenStyleStored() {
+    LOGPEN pen;
+    HPEN odd = CreatePen(100, 1, 0x123456);
+    CHECK(GetObjectA(odd, sizeof pen, &pen) > 0, "GetObjectA of a pen failed");
+    CHECK_EQ(PS_SOLID, pen.lopnStyle);
+    CHECK_EQ(0x123456, pen.lopnColor);
+    DeleteObject(odd);
+    HPEN dot = CreatePen(PS_DOT, 0, 0);
+    GetObjectA(dot, sizeof pen, &pen);
+    CHECK_EQ(PS_DOT, pen.lopnStyle);
+    DeleteObject(dot);
+}
+
 static void TestDeleteSelectedPen(Canvas *canvas) {
     HPEN pen = CreatePen(PS_SOLID, 1, CanvasInk);
     HGDIOBJ old = SelectObject(canvas->dc, pen);
@@ -202,6 +230,7 @@ int main() {
     TestPatternPhase(&canvas);
     TestSlantedLines(&canvas);
     TestCurrentPosition(&canvas);
+    TestPenStyleStored();
     TestDeleteSelectedPen(&canvas);
     CloseCanvas(&canvas);
     return CheckSummary("gdi_lines");

@@ -146,7 +146,9 @@ static void DrawLine(Dc &dc, long long x0, long long y0, long long x1, long long
     if (pen->width > 1) {
         // A geometric pen: solid, round, its end point drawn (Wine draws a
         // width-3 dashed line as a solid band with rounded ends).
-        int width = pen->width;
+        // Wider than this draws no differently in any test, and a huge width
+        // from outside input must not stall the layer.
+        int width = std::min(pen->width, 64);
         int low = -(width / 2), high = (width - 1) / 2;
         long long radius2 = (width % 2) ? static_cast<long long>(high) * high : -1;
         WalkLine(target, x0, y0, x1, y1, true, width, [&](long long x, long long y, long long) {
@@ -441,9 +443,9 @@ BOOL WINAPI BitBlt(HDC destHandle, int x, int y, int width, int height, HDC sour
             for (long long i = i0; i < i1; ++i) {
                 uint32_t s = *PixelAt(from, sourceX + i, sourceY + j) & 0x00FFFFFF;
                 if (from.mono && !to.mono)
-                    s = s ? (dest->state.bkColor & 0x00FFFFFF) : (dest->state.textColor & 0x00FFFFFF);
+                    s = s ? StoredColor(to, dest->state.bkColor) : StoredColor(to, dest->state.textColor);
                 else if (!from.mono && to.mono)
-                    s = s == (source->state.bkColor & 0x00FFFFFF) ? 0xFFFFFF : 0x000000;
+                    s = s == StoredColor(from, source->state.bkColor) ? 0xFFFFFF : 0x000000;
                 copy.push_back(s);
             }
     }

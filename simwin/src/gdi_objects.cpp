@@ -2,6 +2,7 @@
 // Every rule here that is not plain documentation was measured under Wine.
 #include "gdi_private.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -126,8 +127,22 @@ Target TargetOf(const Dc &dc) {
     return target;
 }
 
+// What a COLORREF paints. Measured under Wine: with bit 24 set it is an
+// index (low word) into the 20-colour default palette, black past its end
+// (0xFF123456 paints black); any other high byte is ignored.
+static uint32_t ResolveColor(COLORREF color) {
+    static const uint32_t DefaultPalette[20] = {
+        0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0xC0C0C0, 0xC0DCC0, 0xF0CAA6,
+        0xF0FBFF, 0xA4A0A0, 0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+    if (color & 0x01000000) {
+        unsigned index = color & 0xFFFF;
+        return index < 20 ? DefaultPalette[index] : 0;
+    }
+    return color & 0x00FFFFFF;
+}
+
 uint32_t StoredColor(const Target &target, COLORREF color) {
-    uint32_t rgb = color & 0x00FFFFFF;
+    uint32_t rgb = ResolveColor(color);
     if (!target.mono) return rgb;
     // The nearer of black and white, by squared distance (0x808080 is white,
     // 0x7F7F7F and pure red are black under Wine).
@@ -330,7 +345,10 @@ HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH *brush) {
 }
 
 HPEN WINAPI CreatePen(int style, int width, COLORREF color) {
-    if (width < 0) width = 0;
+    // Wine makes any style but the seven a solid pen, and a negative width
+    // draws as its absolute value.
+    if (style < PS_SOLID || style > PS_INSIDEFRAME) style = PS_SOLID;
+    if (width < 0) width = width == INT_MIN ? INT_MAX : -width;
     return static_cast<HPEN>(AddObject(MakePen(style, width, color)));
 }
 
