@@ -81,11 +81,12 @@ const std::vector<TrackedMenu> &TrackedMenus();
 // layer fails the test. Default: press the default button.
 void SetDialogResponder(std::function<void(HWND dialog)> responder);
 struct ControlInfo {
-    int id;
+    int id;                  // the template's id: -1 for 0xFFFF (GetDlgCtrlID says 0xFFFF)
     std::string className;   // "Button", "Static", "Edit"
     std::string text;
-    DWORD style;
+    DWORD style;             // as GetWindowLongA(GWL_STYLE) reports it
     RECT rect;               // in the dialog's client coordinates, pixels
+    DWORD exStyle = 0;       // GWL_EXSTYLE: a bordered Edit has WS_EX_CLIENTEDGE instead of WS_BORDER
 };
 std::vector<ControlInfo> DialogControls(HWND dialog);
 void ClickButton(HWND dialog, int id);

@@ -553,6 +553,7 @@ std::vector<ControlInfo> DialogControls(HWND dialog) {
         if (!IsWindow(control)) continue;
         ControlInfo info;
         info.id = GetDlgCtrlID(control);
+        if (info.id == 0xFFFF) info.id = -1;
         char buffer[1024] = "";
         GetClassNameA(control, buffer, sizeof buffer);
         info.className = buffer;
@@ -562,6 +563,7 @@ std::vector<ControlInfo> DialogControls(HWND dialog) {
         text.resize(size_t(length));
         info.text = text;
         info.style = DWORD(GetWindowLongA(control, GWL_STYLE));
+        info.exStyle = DWORD(GetWindowLongA(control, GWL_EXSTYLE));
         RECT r;
         GetWindowRect(control, &r);
         info.rect = RECT{r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
