@@ -1,0 +1,106 @@
+// State of the user part of the layer (windows, classes, the queue, the
+// virtual clock, input). Shared by the user_*.cpp files only.
+#pragma once
+
+#include "internal.h"
+#include "simwin_desktop.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace simwin {
+namespace user {
+
+struct WindowClass {
+    std::string name;
+    ATOM atom = 0;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int clsExtra = 0;
+    int wndExtra = 0;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HICON iconSmall = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    LPCSTR menuName = nullptr;
+    std::vector<uint8_t> extra;
+    int windows = 0;            // live windows of this class
+    bool registered = true;
+};
+
+struct Window {
+    HWND handle = nullptr;
+    WindowClass *cls = nullptr;     // null for staged foreign windows
+    std::string className;
+    std::string title;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = nullptr;          // for WS_CHILD windows
+    HWND owner = nullptr;           // for top-level windows
+    HINSTANCE instance = nullptr;
+    LONG_PTR id = 0;                // child id or menu
+    WNDPROC proc = nullptr;
+    LONG_PTR userData = 0;
+    std::vector<uint8_t> extra;
+    // Outer rectangle: screen coordinates for top-level windows, the parent's
+    // client coordinates for children.
+    RECT rect = {0, 0, 0, 0};
+    RECT normal = {0, 0, 0, 0};     // restored rectangle while minimized or maximized
+    bool restoreMaximized = false;  // a minimized window that was maximized
+    bool alive = true;
+    bool destroying = false;
+    bool staged = false;
+    bool counted = false;           // made by CreateWindowExA
+    bool needSize = false;          // overlapped windows get WM_SIZE/WM_MOVE at their first show
+    int stagedShowCmd = SW_SHOWNORMAL;
+
+    bool updatePending = false;
+    RECT update = {0, 0, 0, 0};     // bounding rectangle of the update region, client coordinates
+    bool erasePending = false;
+    bool painting = false;          // inside BeginPaint/EndPaint
+    RECT paintRect = {0, 0, 0, 0};
+
+    Surface surface;
+    std::vector<HWND> children;     // in creation order
+};
+
+// --- Windows (user_windows.cpp) --------------------------------------------------
+Window *Live(HWND handle);          // null unless alive
+Window *Any(HWND handle);           // alive or destroyed, null if never made
+std::vector<HWND> &ZOrder();        // top-level, alive, from the top
+RECT ClientRectOf(const Window &w); // client coordinates, (0,0)-(w,h)
+POINT ClientOrigin(const Window &w); // screen coordinates
+bool Visible(const Window &w);      // with every ancestor visible
+void Activate(HWND window, bool raise);
+void ActivateNext(HWND leaving);
+HWND Active();
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DefaultText(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void DefaultPosChanged(HWND window, const WINDOWPOS *pos);
+HWND MoveFocus(HWND window);
+HWND Focus();
+void KillWindowTimers(HWND window);             // user_messages.cpp
+void PurgeMessages(HWND window);                // user_messages.cpp
+
+// --- The screen (user_metrics.cpp) -------------------------------------------------
+int ScreenWidth();
+int ScreenHeight();
+RECT WorkArea();
+
+// --- Time and the queue (user_messages.cpp) ----------------------------------------------
+uint64_t Clock();                   // monotonic virtual milliseconds
+void SetLastErrorValue(DWORD error);
+void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+[[noreturn]] void Fatal(const char *format, ...);
+
+// --- Input (user_input.cpp) ----------------------------------------------------------
+POINT Cursor();
+void ForgetInputWindow(HWND window);
+
+}  // namespace user
+}  // namespace simwin
