@@ -160,6 +160,7 @@ struct Dialog {
     int defaultId = IDOK;
     HFONT font = nullptr;
     std::vector<HWND> controls;          // in template order
+    HWND focus = nullptr;                // the control that has or gets the focus
     LONG_PTR msgResult = 0;
 };
 
@@ -246,7 +247,8 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     if (ForwardDialogKey(window, message, wParam, lParam)) return 0;
     switch (message) {
     case WM_LBUTTONDOWN:
-        if (ButtonType(window) != BS_GROUPBOX) SetFocus(window);
+        // Mouse input never reaches a disabled window in Win32; guard anyway.
+        if (ButtonType(window) != BS_GROUPBOX && IsWindowEnabled(window)) SetFocus(window);
         return 0;
     case WM_LBUTTONUP:
         if (ButtonType(window) != BS_GROUPBOX && IsWindowEnabled(window)) SendMessageA(window, BM_CLICK, 0, 0);
@@ -292,7 +294,7 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         if (ForwardDialogKey(window, message, wParam, lParam)) return 0;
     switch (message) {
     case WM_LBUTTONDOWN:
-        SetFocus(window);
+        if (IsWindowEnabled(window)) SetFocus(window);
         return 0;
     case WM_CHAR: {
         if (style & ES_READONLY || !IsWindowEnabled(window)) return 0;
@@ -460,6 +462,7 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate &t, HWND owner,
     HWND first = NextTabItem(d.get(), nullptr, false);
     if (SendMessageA(window, WM_INITDIALOG, WPARAM(first), param) && IsWindow(window)) {
         first = NextTabItem(d.get(), nullptr, false);
+        d->focus = first;
         if (first) SetFocus(first);
     }
     if (!IsWindow(window)) return nullptr;
@@ -622,13 +625,25 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         }
         if (wParam == VK_TAB) {
             HWND next = NextTabItem(d, GetFocus(), false);
-            if (next) SetFocus(next);
+            if (next) d->focus = next, SetFocus(next);
             return 0;
         }
         break;
+    case WM_ACTIVATE:
+        // The focus leaves with the activation and comes back to the same control.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(dialog, focus)) d->focus = focus;
+        }
+        return 0;
+    case WM_SETFOCUS: {
+        HWND target = d->focus && IsWindow(d->focus) && Usable(d->focus) ? d->focus : NextTabItem(d, nullptr, false);
+        if (target) SetFocus(target);
+        return 0;
+    }
     case WM_NEXTDLGCTL: {
         HWND next = lParam ? HWND(wParam) : NextTabItem(d, GetFocus(), wParam != 0);
-        if (next && Usable(next)) SetFocus(next);
+        if (next && Usable(next)) d->focus = next, SetFocus(next);
         return 0;
     }
     case DM_GETDEFID:
