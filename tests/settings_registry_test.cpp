@@ -354,6 +354,16 @@ TEST_F(SettingsRegistry, StickyKeyExistsEmptyAfterASave)
     EXPECT_EQ(simwin::RegValueNames(HKEY_CURRENT_USER, Key).size(), 38u);
 }
 
+TEST_F(SettingsRegistry, FailedWriteDoesNotStopTheOthers)
+{
+    simwin::FailNext("RegSetValueExA");
+    LoadSettings();
+    std::vector<std::string> names = simwin::RegValueNames(HKEY_CURRENT_USER, Key);
+    ASSERT_EQ(names.size(), 37u);
+    EXPECT_EQ(names[0], "xRightRelativePosition");
+    EXPECT_EQ(names.back(), "Wrapping");
+}
+
 TEST_F(SettingsRegistry, UnusableGridSizesBecomeTwoInForceAndSaved)
 {
     const struct {
