@@ -327,3 +327,13 @@ BOOL WINAPI DestroyIcon(HICON hIcon) {
 }
 
 BOOL WINAPI DestroyCursor(HCURSOR hCursor) { return Icons().count(hCursor) ? TRUE : FALSE; }
+
+// Icons and cursors only; every one the layer gives is shared, so the size
+// asked for does not make another handle.
+HANDLE WINAPI LoadImageA(HINSTANCE hInstance, LPCSTR name, UINT type, int width, int height, UINT flags) {
+    (void)width, (void)height;
+    if (flags & LR_LOADFROMFILE) return nullptr;
+    if (type == IMAGE_ICON) return LoadIconA(hInstance, name);
+    if (type == IMAGE_CURSOR) return LoadCursorA(hInstance, name);
+    return nullptr;
+}
