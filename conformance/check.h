@@ -14,7 +14,7 @@ static int CheckFailures = 0;
 static int CheckCount = 0;
 
 // Prints the failing case's own line, not the helper's.
-static void CheckAt(const char *file, int line, bool ok, const char *format, ...) {
+static inline void CheckAt(const char *file, int line, bool ok, const char *format, ...) {
     ++CheckCount;
     if (ok) return;
     ++CheckFailures;
@@ -45,7 +45,7 @@ struct MessageLog {
     int count;
 };
 
-static void LogMessage(MessageLog *log, HWND window, UINT message) {
+static inline void LogMessage(MessageLog *log, HWND window, UINT message) {
     if (log->count < 256) {
         log->windows[log->count] = window;
         log->messages[log->count++] = message;
@@ -57,7 +57,7 @@ struct ExpectedMessage {
     UINT message;
 };
 
-static void CheckSequenceAt(const char *file, int line, const char *name, const MessageLog *log,
+static inline void CheckSequenceAt(const char *file, int line, const char *name, const MessageLog *log,
                             const ExpectedMessage *expected, int expectedCount,
                             const HWND *windows) {
     bool same = log->count == expectedCount;
@@ -83,7 +83,7 @@ static void CheckSequenceAt(const char *file, int line, const char *name, const 
     CheckSequenceAt(__FILE__, __LINE__, name, log, expected, (int)(sizeof(expected) / sizeof(expected[0])), windows)
 
 // Ends a conformance program: a summary line and the exit code.
-static int CheckSummary(const char *program) {
+static inline int CheckSummary(const char *program) {
     std::printf("%s: %d checks, %d failed\n", program, CheckCount, CheckFailures);
     std::fflush(stdout);
     return CheckFailures ? 1 : 0;
