@@ -12,6 +12,10 @@
 
 namespace simwin {
 
+// Operations of this part that FailNext can make fail: "RegCreateKeyExA",
+// "RegOpenKeyExA", "RegSetValueExA" (ERROR_ACCESS_DENIED), "Shell_NotifyIconA",
+// "TrackPopupMenu" (FALSE), "DialogBoxParamA" (-1), "ChooseColorA" (FALSE).
+
 // --- Resources ---------------------------------------------------------------
 // The module whose resources are the program's compiled resource script.
 HINSTANCE ProgramInstance();
@@ -49,7 +53,9 @@ struct TrayIcon {
     std::string tip;
 };
 std::vector<TrayIcon> TrayIcons();
-// Sends the icon's callback message with lParam = mouseMessage, as the shell does.
+// Sends (SendMessageA, from the caller's context) the icon's callback message
+// with wParam = id and lParam = mouseMessage, as the shell reports a click;
+// its effect is there when this returns. Nothing for an unknown id.
 void ClickTrayIcon(UINT id, UINT mouseMessage);
 
 // --- Menus -----------------------------------------------------------------------
@@ -71,7 +77,12 @@ struct TrackedMenu {
     HWND owner;
 };
 // Called while TrackPopupMenu is open; may Advance(). Returns the chosen
-// command id, or 0 to cancel. Default: cancel.
+// command id (also one in a submenu), or 0 to cancel; a grayed, unknown or
+// separator choice cancels. The choice reaches the owner as a posted
+// WM_COMMAND (Pump() to deliver it), or is returned with TPM_RETURNCMD.
+// Without TPM_RETURNCMD TrackPopupMenu returns TRUE even when cancelled, as
+// under Wine. Default: the keys already queued for the thread (Down, Up,
+// Enter, Escape) drive the menu; with none queued it is cancelled.
 void SetMenuResponder(std::function<UINT(const TrackedMenu &)> responder);
 const std::vector<TrackedMenu> &TrackedMenus();
 
@@ -94,8 +105,10 @@ void CloseBox(HWND dialog);      // the caption's close box (WM_SYSCOMMAND SC_CL
 HWND OpenDialog();               // the innermost open dialog, or null
 
 // --- Colour dialog -----------------------------------------------------------------
-// Called while ChooseColorA is open; may change rgbResult and lpCustColors and
-// Advance(). Returns true for OK. Default: Cancel.
+// Called while ChooseColorA is open with the dialog's copy of the record
+// (rgbResult is 0 without CC_RGBINIT); may change rgbResult and lpCustColors
+// (the caller's array, kept also on Cancel) and Advance(). Returns true for
+// OK, which alone hands rgbResult back. Default: Cancel.
 void SetColorResponder(std::function<bool(CHOOSECOLORA &)> responder);
 int ColorDialogCount();
 

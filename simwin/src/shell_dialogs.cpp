@@ -666,7 +666,7 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
                                LPARAM initParam) {
     DialogTemplate t;
-    if (!LoadTemplate(instance, templateName, &t)) return -1;
+    if (ShouldFail("DialogBoxParamA") || !LoadTemplate(instance, templateName, &t)) return -1;
     return RunModal(instance, t, owner, dialogProc, initParam);
 }
 

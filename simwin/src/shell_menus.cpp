@@ -364,6 +364,7 @@ BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, H
     (void)reserved, (void)rect;
     if (!MenuOf(menu) || !IsLiveWindow(owner)) return FALSE;
     if (tracking && !(flags & TPM_RECURSE)) return FALSE;
+    if (ShouldFail("TrackPopupMenu")) return FALSE;
     TrackedMenu record{menu, flags, x, y, owner};
     Tracked().push_back(record);
     bool outer = tracking;
