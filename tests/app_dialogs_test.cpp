@@ -97,13 +97,14 @@ TEST_P(AppDialogCases, OkAndEnterCloseEscapeAndTheCloseBoxDoNot)
 TEST_P(AppDialogCases, TicksGoOnWhileTheDialogIsOpen)
 {
     ASSERT_NE(StartProgram(), nullptr);
-    int before = WindowTable.Count, during = -1;
+    bool tabled = false;
     WithDialog(GetParam().command, [&](HWND) {
-        simwin::StageWindow({"Late arrival", "LateClass", {50, 50, 250, 200}});
+        HWND late = simwin::StageWindow({"Late arrival", "LateClass", {50, 50, 250, 200}});
         simwin::Advance(1000);
-        during = WindowTable.Count;
+        for (int i = 0; i < WindowTable.Count; i++)
+            tabled = tabled || WindowTable.Records[i].Handle == late;
     });
-    EXPECT_EQ(during, before + 1);
+    EXPECT_TRUE(tabled);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,7 +131,15 @@ void ExpectControls(HWND dialog, const std::vector<ControlSpec> &expected, const
         SCOPED_TRACE(testing::Message() << "control " << i + 1);
         EXPECT_EQ(controls[i].id, expected[i].id);
         EXPECT_EQ(controls[i].className, expected[i].className);
-        EXPECT_EQ(controls[i].style, expected[i].style);
+        if (expected[i].className == std::string("Edit")) {
+            // An edit control trades its WS_BORDER for WS_EX_CLIENTEDGE when
+            // it is created; either way it has its border.
+            HWND edit = GetDlgItem(dialog, controls[i].id);
+            EXPECT_EQ(controls[i].style | WS_BORDER, expected[i].style);
+            EXPECT_TRUE((controls[i].style & WS_BORDER) || (GetWindowLongA(edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE));
+        } else {
+            EXPECT_EQ(controls[i].style, expected[i].style);
+        }
         EXPECT_EQ(controls[i].text, expected[i].text);
     }
 }

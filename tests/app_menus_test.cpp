@@ -405,24 +405,30 @@ TEST_F(AppMenus, CancelledMenuAndUnknownIdsChangeNothing)
 TEST_F(AppMenus, TicksGoOnWhileTheMenuAndTheNoticeAreOpen)
 {
     ASSERT_NE(StartProgram(), nullptr);
-    int countBefore = WindowTable.Count;
-    int countInMenu = -1, countInNotice = -1;
+    auto tabled = [](HWND window) {
+        for (int i = 0; i < WindowTable.Count; i++)
+            if (WindowTable.Records[i].Handle == window)
+                return true;
+        return false;
+    };
+    bool scannedInMenu = false, scannedInNotice = false;
     simwin::SetMenuResponder([&](const simwin::TrackedMenu &) {
-        simwin::StageWindow({"Late arrival", "LateClass", {50, 50, 250, 200}});
+        HWND late = simwin::StageWindow({"Late arrival", "LateClass", {50, 50, 250, 200}});
         simwin::Advance(1000);
-        countInMenu = WindowTable.Count;
+        scannedInMenu = tabled(late);
         return (UINT)CMD_ROWS_3;
     });
     simwin::SetMessageBoxResponder([&](const simwin::MessageBoxRecord &) {
-        simwin::StageWindow({"Second arrival", "LateClass", {60, 60, 260, 210}});
+        HWND late = simwin::StageWindow({"Second arrival", "LateClass", {60, 60, 260, 210}});
         simwin::Advance(1000);
-        countInNotice = WindowTable.Count;
+        scannedInNotice = tabled(late);
         return IDOK;
     });
     simwin::ClickTrayIcon(TrayIconId, WM_RBUTTONDOWN);
     simwin::Pump();
-    EXPECT_EQ(countInMenu, countBefore + 1);
-    EXPECT_EQ(countInNotice, countBefore + 2);
+    EXPECT_TRUE(scannedInMenu);
+    EXPECT_TRUE(scannedInNotice);
+    EXPECT_EQ(simwin::MessageBoxes().size(), 1u);
 }
 
 }  // namespace

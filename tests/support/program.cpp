@@ -2,6 +2,11 @@
 
 void ResetProgramState()
 {
+    // A real restart is a new process, whose classes are not registered yet.
+    // Windows still alive keep their class registered; so do a test's own.
+    UnregisterClassA(MAIN_CLASS_NAME, simwin::ProgramInstance());
+    UnregisterClassA(PAGER_CLASS_NAME, simwin::ProgramInstance());
+    UnregisterClassA(TOOLTIP_CLASS_NAME, simwin::ProgramInstance());
     Settings = SettingsRecord{};
     DeskGeometry = DeskGeometryRecord{};
     WindowTable = WindowTableRecord{};

@@ -1,7 +1,9 @@
 // Shared helpers for the host tests of the program.
 //
-//   ResetProgramState()   every process-wide record back to its start value,
-//                         so a test can start the program more than once.
+//   ResetProgramState()   every process-wide record back to its start value
+//                         and the program's window classes unregistered, so
+//                         a test can start the program more than once (after
+//                         the previous run has ended).
 //   UseDesktop(w, h, ws)  screen size and staged foreign windows in one call.
 //   StartProgram()        WinMain's start-up without its message loop: the
 //                         test then drives time with simwin::Advance().
