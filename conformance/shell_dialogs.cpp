@@ -195,6 +195,8 @@ static void TestOwnedPosition() {
 
 struct Measured {
     int clientW, clientH;
+    int movedW, movedH;          // client size after the program's centring move
+    POINT movedOrigin;
     bool okFocused;
     bool panelDisabled;
     HWND firstTab;
@@ -210,6 +212,15 @@ static INT_PTR CALLBACK MeasureProc(HWND dialog, UINT message, WPARAM, LPARAM lP
         GetClientRect(dialog, &client);
         Seen.clientW = client.right;
         Seen.clientH = client.bottom;
+        // Centred as the program does it: the client size rebuilt into the outer size.
+        MoveWindow(dialog, 640 / 2 - client.right / 2, 480 / 2 - client.bottom / 2,
+                   client.right + 2 * GetSystemMetrics(SM_CXDLGFRAME),
+                   client.bottom + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME), FALSE);
+        GetClientRect(dialog, &client);
+        Seen.movedW = client.right;
+        Seen.movedH = client.bottom;
+        Seen.movedOrigin = POINT{0, 0};
+        ClientToScreen(dialog, &Seen.movedOrigin);
         PostMessageA(dialog, WM_APP, 0, 0);
         return TRUE;
     }
@@ -243,6 +254,12 @@ static void TestProgramTemplates() {
         CHECK(result == 42, "dialog %d returned %d", c.id, (int)result);
         CHECK(Seen.clientW == MulDiv(c.cx, BaseX, 4) && Seen.clientH == MulDiv(c.cy, BaseY, 8),
               "dialog %d client %dx%d", c.id, Seen.clientW, Seen.clientH);
+        CHECK(Seen.movedW == Seen.clientW && Seen.movedH == Seen.clientH, "dialog %d moved: client %dx%d", c.id,
+              Seen.movedW, Seen.movedH);
+        CHECK(Seen.movedOrigin.x == 320 - Seen.clientW / 2 + GetSystemMetrics(SM_CXDLGFRAME) &&
+                  Seen.movedOrigin.y ==
+                      240 - Seen.clientH / 2 + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYDLGFRAME),
+              "dialog %d moved: client origin (%d,%d)", c.id, (int)Seen.movedOrigin.x, (int)Seen.movedOrigin.y);
         CHECK(Seen.okFocused, "dialog %d: OK has the focus", c.id);
         CHECK(Seen.firstTab == Seen.okButton, "dialog %d: OK is the first tab stop", c.id);
         CHECK(Seen.panelDisabled == c.hasPanel, "dialog %d: disabled panel", c.id);

@@ -354,6 +354,12 @@ void PressDefault(HWND dialog, Dialog *d) {
         SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(d->defaultId, BN_CLICKED), LPARAM(button));
 }
 
+void RestoreFocus(HWND dialog, Dialog *d) {
+    HWND target = d->focus && IsWindow(d->focus) && Usable(d->focus) ? d->focus : NextTabItem(d, nullptr, false);
+    if (target && GetFocus() != target) SetFocus(target);
+    else if (!target && !GetFocus()) SetFocus(dialog);
+}
+
 // Messages whose result is the procedure's return value itself, not DWLP_MSGRESULT.
 bool ReturnsDirectly(UINT message) {
     return message == WM_INITDIALOG || message == WM_CTLCOLORMSGBOX || message == WM_CTLCOLOREDIT ||
@@ -634,13 +640,13 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         if (LOWORD(wParam) == WA_INACTIVE) {
             HWND focus = GetFocus();
             if (focus && IsChild(dialog, focus)) d->focus = focus;
+            return 0;
         }
+        RestoreFocus(dialog, d);
         return 0;
-    case WM_SETFOCUS: {
-        HWND target = d->focus && IsWindow(d->focus) && Usable(d->focus) ? d->focus : NextTabItem(d, nullptr, false);
-        if (target) SetFocus(target);
+    case WM_SETFOCUS:
+        RestoreFocus(dialog, d);
         return 0;
-    }
     case WM_NEXTDLGCTL: {
         HWND next = lParam ? HWND(wParam) : NextTabItem(d, GetFocus(), wParam != 0);
         if (next && Usable(next)) d->focus = next, SetFocus(next);
