@@ -92,8 +92,59 @@ static void TestOwnDc() {
     CHECK_EQ(0, GetObjectType(dc));
 }
 
+// What a paint of a CS_OWNDC window sees.
+static HDC PaintDc;
+static HGDIOBJ PaintPen;
+static int PaintBkMode;
+static int Paints;
+
+static LRESULT CALLBACK OwnDcPaintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        BeginPaint(window, &ps);
+        PaintDc = ps.hdc;
+        PaintPen = GetCurrentObject(ps.hdc, OBJ_PEN);
+        PaintBkMode = GetBkMode(ps.hdc);
+        ++Paints;
+        EndPaint(window, &ps);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// BeginPaint hands out the window's own DC, with what was selected into it.
+static void TestOwnDcInPaint() {
+    WNDCLASSA wc;
+    std::memset(&wc, 0, sizeof wc);
+    wc.style = CS_OWNDC;
+    wc.lpfnWndProc = OwnDcPaintProc;
+    wc.hInstance = GetModuleHandleA(NULL);
+    wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    wc.lpszClassName = "gdiConformanceOwnPaint";
+    RegisterClassA(&wc);
+    HWND window = CreateWindowExA(0, "gdiConformanceOwnPaint", "", WS_POPUP | WS_VISIBLE, 240, 40, 64, 48, NULL,
+                                  NULL, wc.hInstance, NULL);
+    UpdateWindow(window);
+    HDC dc = GetDC(window);
+    HPEN pen = CreatePen(PS_DOT, 1, 0x0000FF);
+    SelectObject(dc, pen);
+    SetBkMode(dc, TRANSPARENT);
+    Paints = 0;
+    InvalidateRect(window, NULL, TRUE);
+    UpdateWindow(window);
+    CHECK_EQ(1, Paints);
+    CHECK(PaintDc == dc, "BeginPaint did not give the window's own DC");
+    CHECK(PaintPen == (HGDIOBJ)pen, "the pen selected before the paint was not selected in it");
+    CHECK_EQ(TRANSPARENT, PaintBkMode);
+    CHECK(GetCurrentObject(dc, OBJ_PEN) == (HGDIOBJ)pen, "the paint lost the selected pen");
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+    DestroyWindow(window);
+}
+
 int main() {
     TestEraseAndCommonDc();
     TestOwnDc();
+    TestOwnDcInPaint();
     return CheckSummary("gdi_window");
 }

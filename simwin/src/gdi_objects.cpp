@@ -111,7 +111,9 @@ Target TargetOf(const Dc &dc) {
     Target target;
     if (dc.kind == DcKind::Window) {
         if (Surface *surface = WindowSurface(dc.window)) {
-            if (!surface->pixels.empty()) target.pixels = surface->pixels.data();
+            if (surface->width > 0 && surface->height > 0 &&
+                surface->pixels.size() >= static_cast<size_t>(surface->width) * static_cast<size_t>(surface->height))
+                target.pixels = surface->pixels.data();
             target.width = surface->width;
             target.height = surface->height;
         }
@@ -161,7 +163,8 @@ static void Deselect(HGDIOBJ handle, HDC dc) {
     Object *object = FindObject(handle);
     if (!object || object->stock) return;
     if (object->selections > 0) --object->selections;
-    if (object->kind == ObjectKind::Bitmap && object->selectedIn == dc) object->selectedIn = nullptr;
+    if (object->kind == ObjectKind::Bitmap && object->selections == 0 && object->selectedIn == dc)
+        object->selectedIn = nullptr;
     if (object->deletePending && object->selections == 0) Objects.erase(handle);
 }
 
@@ -314,7 +317,6 @@ BOOL WINAPI RestoreDC(HDC handle, int saved) {
         DcState top = dc->saved.back();
         dc->saved.pop_back();
         for (HGDIOBJ object : {top.pen, top.brush, top.font, top.bitmap}) Deselect(object, handle);
-        dc = FindDc(handle);
     }
     DcState restored = dc->saved.back();
     dc->saved.pop_back();
@@ -322,6 +324,8 @@ BOOL WINAPI RestoreDC(HDC handle, int saved) {
     dc->state = restored;
     // The restored objects keep the hold SaveDC took; the current ones drop theirs.
     for (HGDIOBJ object : {current.pen, current.brush, current.font, current.bitmap}) Deselect(object, handle);
+    if (Object *bitmap = FindObject(dc->state.bitmap))
+        if (!bitmap->stock) bitmap->selectedIn = handle;
     return TRUE;
 }
 
