@@ -234,9 +234,16 @@ TEST_F(SettingsRegistry, MissingValuesFallBackOrKeepTheirValueBeforeLoading)
 
 TEST_F(SettingsRegistry, WithoutSensitivityTheGeneralValuesAreNotRead)
 {
-    // "StartSeen" is there but is not read: the pager starts hidden.
-    StageKey(CompleteKey(), "AQSSensitivity");
+    // Whether "StartSeen" is stored or not, it is not read: the pager starts hidden.
+    auto values = CompleteKey();
+    values.erase("AQSSensitivity");
+    values.erase("StartSeen");
+    StageKey(values);
+    LoadSettings();
+    EXPECT_EQ(Settings.StartSeen, 0);
+
     simwin::RegStageDword(HKEY_CURRENT_USER, Key, "StartSeen", 1);
+    Restart();
     LoadSettings();
     EXPECT_EQ(Settings.StartSeen, 0);
     EXPECT_EQ(Settings.Version, 210);
