@@ -228,10 +228,44 @@ TEST(SimwinGdiDepth, BitsPerPixelFollowTheDisplay) {
         DeleteDC(dc);
         DeleteObject(bitmap);
     }
+    simwin::SetColorDepth(32);
     simwin::SetScreenSize(800, 600);
     EXPECT_EQ(800, GetDeviceCaps(screen, HORZRES));
     EXPECT_EQ(600, GetDeviceCaps(screen, VERTRES));
     ReleaseDC(nullptr, screen);
+}
+
+struct DepthColor {
+    int depth;
+    COLORREF color, readBack;
+};
+
+// Measured under Wine on Xvfb displays of those depths.
+const DepthColor DepthColors[] = {
+    {32, 0xF5D773, 0xF5D773}, {24, 0x123456, 0x123456}, {16, 0xF5D773, 0xF7D673},
+    {16, 0xC0C0C0, 0xC6C6C6}, {16, 0x123456, 0x103152}, {16, 0xFFFF00, 0xFFFF00},
+};
+
+TEST(SimwinGdiDepth, A16BitDisplayKeepsFiveBitsAChannel) {
+    for (const DepthColor &c : DepthColors) {
+        SCOPED_TRACE(c.depth);
+        SCOPED_TRACE(c.color);
+        simwin::SetColorDepth(c.depth);
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 2, 2);
+        SelectObject(dc, bitmap);
+        HBRUSH brush = CreateSolidBrush(c.color);
+        RECT r = {0, 0, 2, 2};
+        FillRect(dc, &r, brush);
+        EXPECT_EQ(c.readBack, GetPixel(dc, 1, 1));
+        EXPECT_EQ(c.readBack, SetPixel(dc, 0, 0, c.color));
+        DeleteObject(brush);
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+        ReleaseDC(nullptr, screen);
+    }
+    simwin::SetColorDepth(32);
 }
 
 struct FarLine {

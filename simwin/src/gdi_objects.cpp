@@ -143,9 +143,23 @@ static uint32_t ResolveColor(COLORREF color) {
     return color & 0x00FFFFFF;
 }
 
+// A 15- or 16-bit display keeps five bits a channel; Wine reads them back
+// with the top bits repeated below (0xF5D773 comes back as 0xF7D673).
+static uint32_t FiveBitsEach(uint32_t rgb) {
+    uint32_t result = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        uint32_t top = (rgb >> (shift + 3)) & 0x1F;
+        result |= ((top << 3) | (top >> 2)) << shift;
+    }
+    return result;
+}
+
 uint32_t StoredColor(const Target &target, COLORREF color) {
     uint32_t rgb = ResolveColor(color);
-    if (!target.mono) return rgb;
+    if (!target.mono) {
+        int depth = ColorDepth();
+        return depth == 15 || depth == 16 ? FiveBitsEach(rgb) : rgb;
+    }
     // The nearer of black and white, by squared distance (0x808080 is white,
     // 0x7F7F7F and pure red are black under Wine).
     int r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
@@ -637,13 +651,14 @@ int WINAPI GetDeviceCaps(HDC handle, int index) {
     case NUMBRUSHES: return -1;
     case NUMPENS: return -1;
     case NUMFONTS: return 0;
-    // Wine at 32 bits: NUMCOLORS -1, SIZEPALETTE 0, RASTERCAPS 0xbe99.
-    case NUMCOLORS: return depth > 8 ? -1 : (1 << depth);
+    // As Wine reports them at 32, 16 and 8 bits: NUMCOLORS -1 at every depth,
+    // a palette (RC_PALETTE, 256 entries, 18-bit colour) at 8 bits.
+    case NUMCOLORS: return -1;
     case RASTERCAPS: return depth > 8 ? 0xbe99 : 0xbe99 | 0x0100;
     case LOGPIXELSX: return 96;
     case LOGPIXELSY: return 96;
     case SIZEPALETTE: return depth > 8 ? 0 : (1 << depth);
-    case COLORRES: return depth > 8 ? 24 : 18;
+    case COLORRES: return depth > 16 ? 24 : depth > 8 ? 16 : 18;
     default: return 0;
     }
 }
