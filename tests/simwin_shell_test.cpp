@@ -489,7 +489,7 @@ TEST(SimwinColorDialog, OkTakesTheChosenColourCancelKeepsTheOld) {
     } cases[] = {
         {"OK", CC_RGBINIT | CC_FULLOPEN, true, 0x123456, 0x00ABCDEF},
         {"Cancel", CC_RGBINIT | CC_FULLOPEN, false, 0x123456, 0x123456},
-        {"OK without CC_RGBINIT", CC_FULLOPEN, true, 0, 0x00ABCDEF},
+        {"OK without CC_RGBINIT", CC_FULLOPEN, true, 0x123456, 0x00ABCDEF},
     };
     int count = simwin::ColorDialogCount();
     for (const auto &c : cases) {
@@ -513,11 +513,13 @@ TEST(SimwinColorDialog, OkTakesTheChosenColourCancelKeepsTheOld) {
         custom[3] = 0;
     }
     EXPECT_EQ(simwin::ColorDialogCount(), count + 3);
-    CHOOSECOLORA wrong = {};
-    wrong.lStructSize = 12;
-    wrong.lpCustColors = custom;
-    EXPECT_FALSE(ChooseColorA(&wrong));
-    EXPECT_EQ(CommDlgExtendedError(), DWORD(CDERR_STRUCTSIZE));
+    simwin::FailNext("ChooseColorA");
+    CHOOSECOLORA failing = {};
+    failing.lStructSize = sizeof failing;
+    failing.rgbResult = 0x123456;
+    failing.lpCustColors = custom;
+    EXPECT_FALSE(ChooseColorA(&failing));
+    EXPECT_EQ(failing.rgbResult, COLORREF(0x123456));
     EXPECT_EQ(simwin::ColorDialogCount(), count + 3);
 }
 

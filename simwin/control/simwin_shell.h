@@ -106,7 +106,7 @@ HWND OpenDialog();               // the innermost open dialog, or null
 
 // --- Colour dialog -----------------------------------------------------------------
 // Called while ChooseColorA is open with the dialog's copy of the record
-// (rgbResult is 0 without CC_RGBINIT); may change rgbResult and lpCustColors
+// (starting from rgbResult, with or without CC_RGBINIT, as under Wine); may change rgbResult and lpCustColors
 // (the caller's array, kept also on Cancel) and Advance(). Returns true for
 // OK, which alone hands rgbResult back. Default: Cancel.
 void SetColorResponder(std::function<bool(CHOOSECOLORA &)> responder);

@@ -28,23 +28,20 @@ int ColorDialogCount() { return dialogs; }
 
 using namespace simwin;
 
-// The responder sees the dialog's own copy of the record: the colour it
-// starts from (black without CC_RGBINIT) and the caller's custom colours,
-// which it edits in place as the dialog does. rgbResult changes only on OK.
+// The responder sees the dialog's own copy of the record and the caller's
+// custom colours, which it edits in place as the dialog does. rgbResult
+// changes only on OK. Measured under Wine: the dialog starts from rgbResult
+// with or without CC_RGBINIT (OK at once gives it back), and lStructSize is
+// not checked.
 BOOL WINAPI ChooseColorA(LPCHOOSECOLORA lpcc) {
     lastError = 0;
     if (!lpcc) return FALSE;
-    if (lpcc->lStructSize != sizeof(CHOOSECOLORA)) {
-        lastError = CDERR_STRUCTSIZE;
-        return FALSE;
-    }
     if (!lpcc->lpCustColors || ShouldFail("ChooseColorA")) {
         lastError = CDERR_INITIALIZATION;
         return FALSE;
     }
     ++dialogs;
     CHOOSECOLORA shown = *lpcc;
-    if (!(lpcc->Flags & CC_RGBINIT)) shown.rgbResult = 0;
     HWND owner = lpcc->hwndOwner;
     bool reenable = owner && IsWindowEnabled(owner);
     if (reenable) EnableWindow(owner, FALSE);
