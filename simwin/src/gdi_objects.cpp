@@ -416,7 +416,7 @@ HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPixel, 
         }
         return nullptr;
     }
-    if (static_cast<long long>(width) * height > (1LL << 26)) return nullptr;
+    if (static_cast<long long>(width) * height > (1LL << 24)) return nullptr;   // 64 MB of pixels at most
     UINT bpp = planes * bitsPixel;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return nullptr;
     Object bitmap = MakeBitmap(width, height, static_cast<int>(bpp));
@@ -448,7 +448,7 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC handle, int width, int height) {
     }
     long long w = std::llabs(static_cast<long long>(width));
     long long h = std::llabs(static_cast<long long>(height));
-    if (w * h > (1LL << 26)) return nullptr;
+    if (w * h > (1LL << 24)) return nullptr;   // 64 MB of pixels at most
     int bpp = BitmapBitsPixel(handle);
     Object bitmap = MakeBitmap(static_cast<int>(w), static_cast<int>(h), bpp);
     bitmap.selectable = true;
