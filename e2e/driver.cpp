@@ -644,14 +644,24 @@ static void CheckFollowForeground() {
     HWND distant = StageWindow("Far window", 800, 150, 200, 150, false);
     HWND probe = StageWindow("Probe window", 100, 100, 200, 150, true);
     if (!StartProgram() || !PagerWindow()) return;
-    // Under Wine's desktop activation does not raise a window by itself; a
-    // click on it would, so raise it as well.
-    SetForegroundWindow(distant);
-    BringWindowToTop(distant);
-    Pump(50);
+    // Under Wine's desktop, activation alone does not raise a window, as a
+    // click would; SetWindowPos raises and activates in one call. The
+    // program follows only when one tick sees both the new foreground window
+    // and the new z-order, and its tick runs in parallel with us: when a tick
+    // fell between the two, start again from the probe.
+    int attempts = 0;
+    bool followed = false;
+    while (!followed && attempts < 3) {
+        ++attempts;
+        SetWindowPos(probe, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        Pump(400);
+        SetWindowPos(distant, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        followed = WaitFor(1500, [&] { return WindowIsAt(distant, 160, 150); });
+    }
     Report(GetForegroundWindow() == distant, "foreground", "the far window in the foreground",
            GetForegroundWindow() == probe ? "the probe" : GetForegroundWindow() == distant ? "it" : "another");
-    ExpectWindowAt("far", distant, 160, 150, 2000);
+    POINT p = WindowAt(distant);
+    Report(followed, "far", "window at (160, 150)", "(%ld, %ld) after %d attempts", p.x, p.y, attempts);
     ExpectWindowAt("probe", probe, -540, 100, 500);
     CloseProgram(5000);
 }
@@ -786,6 +796,10 @@ static void CheckAbout() {
            all.c_str());
     Report(has("Version 2.21"), "version", "\"Version 2.21\"", "%s", all.c_str());
     Report(has("OK"), "ok-button", "\"OK\"", "%s", all.c_str());
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    Pump(300);
+    Report(IsWindow(dialog) && IsWindowVisible(dialog), "cancel", "still open after IDCANCEL",
+           IsWindow(dialog) ? "open" : "closed");
     HWND ok = GetDlgItem(dialog, IDOK);
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)ok);
     bool closed = WaitFor(2000, [&] { return !IsWindow(dialog); });
@@ -932,12 +946,17 @@ static void CheckTooltip() {
         std::snprintf(expected, sizeof expected, "(%d, %ld)-(%d, %ld)", x, pr.bottom, x + w, pr.bottom + h);
         Report(tr.left == x && tr.top == pr.bottom && tr.right == x + w && tr.bottom == pr.bottom + h, "place",
                expected, "(%ld, %ld)-(%ld, %ld)", tr.left, tr.top, tr.right, tr.bottom);
-        // Dark text pixels on the white tooltip show the caption was drawn.
-        Shot shot = CaptureScreen();
+        // Dark text pixels on the white tooltip show the caption was drawn;
+        // the text comes just after the window is shown.
         int dark = 0;
-        for (int yy = tr.top + 1; yy < tr.bottom - 1; ++yy)
-            for (int xx = tr.left + 1; xx < tr.right - 1; ++xx)
-                if (shot.At(xx, yy) == 0) ++dark;
+        WaitFor(1000, [&] {
+            Shot shot = CaptureScreen();
+            dark = 0;
+            for (int yy = tr.top + 1; yy < tr.bottom - 1; ++yy)
+                for (int xx = tr.left + 1; xx < tr.right - 1; ++xx)
+                    if (shot.At(xx, yy) == 0) ++dark;
+            return dark > 20;
+        });
         Report(dark > 20, "text", "caption drawn in black", "%d black pixels", dark);
         SetCursorPos(screen.x + 40, screen.y + 40);
         WaitFor(1000, [&] { return !IsWindow(tip) || !IsWindowVisible(tip); });
@@ -945,6 +964,156 @@ static void CheckTooltip() {
                IsWindow(tip) && IsWindowVisible(tip) ? "still shown" : "gone");
     }
     SetCursorPos(320, 240);
+    CloseProgram(5000);
+}
+
+// The Quick Help opens centred with its group boxes; OK closes it.
+static void CheckQuickHelp() {
+    ResetSettings();
+    if (!StartProgram()) return;
+    PostCommand(CMD_HELP);
+    const char *caption = "The Ostrel Virtual Window Manager's Quick Help...";
+    HWND dialog = nullptr;
+    WaitFor(3000, [&] { return (dialog = FindProgramWindowByTitle(caption)) != nullptr; });
+    Report(dialog != nullptr, "opens", "a visible window with the Quick Help caption", dialog ? "one" : "none");
+    if (!dialog) return;
+    Pump(200);
+    RECT client = {}, outer = WindowRectOf(dialog);
+    GetClientRect(dialog, &client);
+    int left = GetSystemMetrics(SM_CXSCREEN) / 2 - client.right / 2;
+    int top = GetSystemMetrics(SM_CYSCREEN) / 2 - client.bottom / 2;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "top-left (%d, %d)", left, top);
+    Report(outer.left == left && outer.top == top, "centred", expected, "(%ld, %ld), client %ldx%ld", outer.left,
+           outer.top, client.right, client.bottom);
+    struct Group {
+        int id;
+        const char *text;
+    };
+    static const Group groups[] = {
+        {IDC_MOTION_GROUP, "Motion Switching:"},       {IDC_TITLES_GROUP, "Window Titles:"},
+        {IDC_PAGER_GROUP, "In the VOV window:"},       {IDC_TASKBAR_GROUP, "On the Task Bar Icon:"},
+        {IDC_BOXES_GROUP, "On Boxes in VOV Window:"},
+    };
+    for (const Group &g : groups) {
+        char text[128] = "";
+        GetWindowTextA(GetDlgItem(dialog, g.id), text, sizeof text);
+        Report(std::strcmp(text, g.text) == 0, "group", g.text, "\"%s\" for control %d", text, g.id);
+    }
+    HWND panel = GetDlgItem(dialog, IDC_HELP_TEXT_1);
+    Report(panel && !IsWindowEnabled(panel), "panel-disabled", "text panel 106 disabled",
+           !panel ? "no control" : IsWindowEnabled(panel) ? "enabled" : "disabled");
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(dialog, IDOK));
+    bool closed = WaitFor(2000, [&] { return !IsWindow(dialog); });
+    Report(closed, "closes", "closed by OK", closed ? "closed" : "still open");
+    CloseProgram(5000);
+}
+
+// The pager's visibility at Quit is what the next start shows, although
+// the shutdown hides the pager on its way out.
+static void CheckRestartState() {
+    ResetSettings();
+    if (!StartProgram()) return;
+    CloseProgram(5000);
+    DWORD seen = 9, type = 0;
+    ReadDword("StartSeen", &seen, &type);
+    Report(seen == 1, "quit-shown", "StartSeen = 1 after Quit with the pager shown", "%lu", seen);
+    if (!StartProgram() || !PagerWindow()) return;
+    HWND pager = PagerWindow();
+    Report(IsWindowVisible(pager) != 0, "restart-shown", "the pager shown at the next start",
+           IsWindowVisible(pager) ? "shown" : "hidden");
+    PostTray(WM_LBUTTONDOWN);
+    WaitFor(1000, [&] { return !IsWindowVisible(pager); });
+    CloseProgram(5000);
+    seen = 9;
+    ReadDword("StartSeen", &seen, &type);
+    Report(seen == 0, "quit-hidden", "StartSeen = 0 after Quit with the pager hidden", "%lu", seen);
+    if (!StartProgram()) return;
+    pager = PagerWindow();
+    Report(pager && !IsWindowVisible(pager), "restart-hidden", "a hidden pager at the next start",
+           !pager ? "no pager" : IsWindowVisible(pager) ? "shown" : "hidden");
+    CloseProgram(5000);
+}
+
+// While the manager is off, a left click on the tray icon only says so.
+static void CheckOffTrayClick() {
+    ResetSettings();
+    if (!StartProgram() || !PagerWindow()) return;
+    PostCommand(CMD_TURN_ON_OFF);
+    WaitFor(2000, [] { return PagerWindow() == nullptr || !IsWindowVisible(PagerWindow()); });
+    PostTray(WM_LBUTTONDOWN);
+    HWND box = nullptr;
+    WaitFor(3000, [&] { return (box = FindProgramWindowByTitle("VOV Error")) != nullptr; });
+    Report(box != nullptr, "message", "a message box \"VOV Error\"", box ? "one" : "none");
+    if (!box) return;
+    ChildTexts children;
+    EnumChildWindows(box, CollectText, (LPARAM)&children);
+    bool said = false;
+    for (const std::string &t : children.texts) said = said || t == "You must first activate the Virtual Window Manager.";
+    Report(said, "text", "\"You must first activate the Virtual Window Manager.\"", "%s",
+           said ? "that text" : "another text");
+    HWND pager = PagerWindow();
+    Report(!pager || !IsWindowVisible(pager), "no-pager", "still no pager", pager ? "a pager" : "none");
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(box, IDOK));
+    bool closed = WaitFor(2000, [&] { return !IsWindow(box); });
+    Report(closed, "closes", "closed by OK", closed ? "closed" : "still open");
+    CloseProgram(5000);
+}
+
+// Dragging a window's box moves the real window by the box's travel, scaled
+// up to screen pixels.
+static void CheckBoxDrag() {
+    ResetSettings();
+    HWND probe = StageWindow("Probe window", 100, 100, 200, 150, true);
+    if (!StartProgram() || !PagerWindow()) return;
+    HWND pager = PagerWindow();
+    RECT client = {};
+    GetClientRect(pager, &client);
+    float scaleX = (float)client.right / (float)(2 * GetSystemMetrics(SM_CXSCREEN));
+    float scaleY = (float)client.bottom / (float)(2 * GetSystemMetrics(SM_CYSCREEN));
+    int x = (int)(150 * scaleX), y = (int)(150 * scaleY);  // inside the probe's box
+    int travelX = client.right / 4, travelY = 2;
+    PostMessageA(pager, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageA(pager, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + travelX / 2, y + 1));
+    PostMessageA(pager, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + travelX, y + travelY));
+    PostMessageA(pager, WM_LBUTTONUP, 0, MAKELPARAM(x + travelX, y + travelY));
+    int ex = 100 + (int)((float)travelX / scaleX), ey = 100 + (int)((float)travelY / scaleY);
+    WaitFor(2000, [&] { POINT p = WindowAt(probe); return p.x != 100 || p.y != 100; });
+    POINT p = WindowAt(probe);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "window at (%d, %d), give or take a pixel", ex, ey);
+    Report(std::abs(p.x - ex) <= 1 && std::abs(p.y - ey) <= 1, "moved", expected, "(%ld, %ld)", p.x, p.y);
+    CloseProgram(5000);
+}
+
+// A change of the screen size rebuilds the pager at the same relative place,
+// shown even when it was hidden, after gathering with the old size.
+static void CheckResolutionChange() {
+    ResetSettings();
+    HWND right = StageWindow("Right quadrant", 700, 100, 200, 150, false);
+    StageWindow("Probe window", 100, 100, 200, 150, true);
+    if (!StartProgram() || !PagerWindow()) return;
+    PostTray(WM_LBUTTONDOWN);
+    WaitFor(1000, [] { return !IsWindowVisible(PagerWindow()); });
+    DEVMODEA mode = {};
+    mode.dmSize = sizeof mode;
+    mode.dmPelsWidth = 800;
+    mode.dmPelsHeight = 600;
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    LONG rc = ChangeDisplaySettingsA(&mode, 0);
+    Report(rc == DISP_CHANGE_SUCCESSFUL, "change", "the screen changed to 800x600", "result %ld, %dx%d", rc,
+           GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    HWND pager = nullptr;
+    WaitFor(3000, [&] { pager = PagerWindow(); return pager && IsWindowVisible(pager) && WindowRectOf(pager).left != 583; });
+    RECT r = pager ? WindowRectOf(pager) : RECT{};
+    Report(pager && IsWindowVisible(pager), "shown", "the pager shown", pager && IsWindowVisible(pager) ? "shown" : "not shown");
+    Report(r.left == 728 && r.top == 14 && r.right == 791 && r.bottom == 64, "rect", "(728, 14)-(791, 64)",
+           "(%ld, %ld)-(%ld, %ld)", r.left, r.top, r.right, r.bottom);
+    ExpectWindowAt("gathered", right, 60, 100, 1000);
+    mode.dmPelsWidth = 640;
+    mode.dmPelsHeight = 480;
+    ChangeDisplaySettingsA(&mode, 0);
+    Pump(700);
     CloseProgram(5000);
 }
 
@@ -1035,6 +1204,11 @@ static const Command Commands[] = {
     {"settings", CheckSettingsFirstStart, nullptr, "the first start writes the whole key"},
     {"stored-grid", CheckStoredGrid, nullptr, "a stored 3 x 3 grid with the pager hidden"},
     {"tooltip", CheckTooltip, nullptr, "resting on a box shows the window's caption"},
+    {"quick-help", CheckQuickHelp, nullptr, "the Quick Help dialog: centred, its groups, OK closes it"},
+    {"restart-state", CheckRestartState, nullptr, "the pager's visibility at Quit is kept for the next start"},
+    {"off-tray-click", CheckOffTrayClick, nullptr, "a tray click while turned off only shows a message"},
+    {"box-drag", CheckBoxDrag, nullptr, "dragging a box moves the real window"},
+    {"resolution", CheckResolutionChange, nullptr, "a screen-size change rebuilds the pager"},
 };
 
 int main(int argc, char **argv) {

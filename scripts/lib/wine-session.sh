@@ -12,7 +12,7 @@
 #   WINE_SESSION_USE_DISPLAY=1   use the caller's $DISPLAY instead of a private Xvfb
 #   WINE_SESSION_KEEP_PREFIX=1   leave the prefix on disk at stop (its path is printed)
 #   WINE_SESSION_QUIET=0         report each step on stderr
-#   WINE_SESSION_SCREEN=WxH      size of the private X screen (default: the desktop's)
+#   WINE_SESSION_SCREEN=WxH      size of the private X screen (default: at least 1600x1200)
 #
 # wine_session_start installs EXIT/INT/TERM/HUP traps that stop the session;
 # a caller with its own cleanup defines wine_session_cleanup_hook, which runs
@@ -49,9 +49,9 @@ _wine_session_fail() {
 # Xvfb just moves on to the next number.
 _wine_session_start_xvfb() {
     local w=$1 h=$2 n pid tries
-    # The X screen has the desktop's size unless told otherwise; the desktop
-    # window sits at X (0, 0).
-    local xsize=${WINE_SESSION_SCREEN:-${w}x${h}}
+    # The X screen leaves room for a larger ChangeDisplaySettings mode (Wine
+    # offers only modes that fit on it); the desktop window sits at X (0, 0).
+    local xsize=${WINE_SESSION_SCREEN:-$(( w > 1600 ? w : 1600 ))x$(( h > 1200 ? h : 1200 ))}
     for n in $(seq 90 189); do
         [ -e "/tmp/.X11-unix/X$n" ] && continue
         [ -e "/tmp/.X$n-lock" ] && continue
@@ -141,6 +141,10 @@ wine_session_start() {
         _wine_session_fail "the Wine desktop did not appear on $DISPLAY"
         wine_session_stop
         return 1
+    fi
+    # Wine moves the cursor only while the X pointer is over its desktop.
+    if [ "${WINE_SESSION_USE_DISPLAY:-0}" != 1 ]; then
+        xdotool mousemove $(( w / 2 )) $(( h / 2 )) >/dev/null 2>&1 || true
     fi
     _wine_session_say "desktop shell $size ready"
     return 0
