@@ -91,6 +91,13 @@ void SetMessageBoxResponder(std::function<int(const MessageBoxRecord &)> respond
 void FailNext(const std::string &operation, int count = 1);
 bool ShouldFail(const std::string &operation);   // used by the layer itself
 
+// --- The program's process ----------------------------------------------------
+// What the end of the program's process takes with it, so a test can start
+// the program again: its windows (gone without messages), window classes,
+// timers, queued messages, a pending WM_QUIT, focus and capture. The screen,
+// the staged windows, the clock and the other parts' state stay.
+void EndProcess();
+
 // --- Leak counts -----------------------------------------------------------
 int LiveWindowCount();          // windows created with CreateWindowExA, alive
 int LiveGdiObjectCount();       // pens, brushes, bitmaps, fonts not stock

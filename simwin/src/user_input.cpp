@@ -104,10 +104,11 @@ int CharOf(int virtualKey) {
 
 POINT Cursor() { return cursor; }
 
+// Null forgets every window.
 void ForgetInputWindow(HWND window) {
-    if (capture == window) capture = nullptr;
+    if (capture == window || !window) capture = nullptr;
     for (LastPress &p : presses)
-        if (p.window == window) p.armed = false;
+        if (p.window == window || !window) p.armed = false;
 }
 
 }  // namespace user

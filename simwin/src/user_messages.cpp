@@ -216,6 +216,13 @@ void PurgeMessages(HWND window) {
                 queue.end());
 }
 
+void ForgetProcessQueue() {
+    queue.clear();
+    timers.clear();
+    quitPending = false;
+    quitCode = 0;
+}
+
 }  // namespace user
 
 using namespace user;
@@ -506,6 +513,9 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
         return HTBORDER;
     }
     case WM_MOUSEACTIVATE: return 1;   // MA_ACTIVATE
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE)) SetFocus(window);
+        return 0;
     default: return 0;
     }
 }

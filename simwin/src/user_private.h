@@ -87,6 +87,9 @@ HWND Focus();
 void KillWindowTimers(HWND window);             // user_messages.cpp
 void PurgeMessages(HWND window);                // user_messages.cpp
 
+void ForgetProcessWindows();                    // EndProcess
+void ForgetProcessQueue();                      // EndProcess, user_messages.cpp
+
 // --- The screen (user_metrics.cpp) -------------------------------------------------
 int ScreenWidth();
 int ScreenHeight();

@@ -293,7 +293,6 @@ BOOL PositionWindow(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags
     }
     if (activate) Activate(h, true);
     if (hide && (activeWindow == h)) ActivateNext(h);
-    if (hide) ForgetInputWindow(h);
 
     if (!w->staged) {
         UINT changed = flags;
@@ -489,6 +488,14 @@ bool Visible(const Window &w) {
 
 HWND Active() { return activeWindow; }
 
+HWND TopLevelOf(HWND h) {
+    Window *w = Live(h);
+    while (w && (w->style & WS_CHILD)) w = Live(w->parent);
+    return w ? w->handle : nullptr;
+}
+
+// WM_ACTIVATE's default gives the focus (DefWindowProc); a focus left behind
+// in another top-level window goes.
 void Activate(HWND h, bool raise) {
     Window *w = Live(h);
     if (!w) return;
@@ -509,14 +516,11 @@ void Activate(HWND h, bool raise) {
         Send(h, WM_NCACTIVATE, TRUE, 0);
         Send(h, WM_ACTIVATE, WA_ACTIVE, (LPARAM)old);
     }
-    HWND oldFocus = focusWindow;
-    if (Window *f = Live(oldFocus)) {
+    HWND focus = focusWindow;
+    if (focus && activeWindow == h && TopLevelOf(focus) != h) {
         focusWindow = nullptr;
-        if (!f->staged) Send(oldFocus, WM_KILLFOCUS, (WPARAM)(w->staged ? nullptr : h), 0);
-    }
-    if ((w = Live(h)) && activeWindow == h && !w->staged) {
-        focusWindow = h;
-        Send(h, WM_SETFOCUS, (WPARAM)oldFocus, 0);
+        Window *f = Live(focus);
+        if (f && !f->staged) Send(focus, WM_KILLFOCUS, 0, 0);
     }
 }
 
@@ -552,6 +556,19 @@ void ActivateNext(HWND leaving) {
 
 LRESULT Send(HWND h, UINT message, WPARAM wParam, LPARAM lParam) { return SendMessageA(h, message, wParam, lParam); }
 
+void ForgetProcessWindows() {
+    for (auto &w : AllWindows()) {
+        if (!w->alive || w->staged) continue;
+        w->alive = false;
+        ZRemove(w->handle);
+        ReleaseWindowDCs(w->handle);
+        w->surface = Surface();
+    }
+    for (auto &c : Classes()) c->registered = false;
+    if (!Live(activeWindow)) activeWindow = nullptr;
+    focusWindow = nullptr;
+}
+
 }  // namespace user
 
 // --- Interfaces for the other parts ----------------------------------------------
@@ -577,6 +594,12 @@ int LiveWindowCount() {
     for (auto &w : AllWindows())
         if (w->alive && w->counted) ++n;
     return n;
+}
+
+void EndProcess() {
+    ForgetProcessWindows();
+    ForgetProcessQueue();
+    ForgetInputWindow(nullptr);
 }
 
 void SetForeground(HWND window) {
@@ -1529,20 +1552,25 @@ void DefaultPosChanged(HWND window, const WINDOWPOS *pos) {
 // Focus as SetFocus moves it.
 HWND MoveFocus(HWND window) {
     HWND old = focusWindow;
-    if (window == old) return old;
     Window *w = window ? Live(window) : nullptr;
     if (window && !w) return nullptr;
+    // A disabled window, or one in a disabled top-level window, refuses the
+    // focus (measured under Wine).
+    for (Window *p = w; p; p = (p->style & WS_CHILD) ? Live(p->parent) : nullptr)
+        if (p->style & WS_DISABLED) return nullptr;
+    if (window == old) return old;
     if (w) {
-        Window *top = w;
-        while (top && (top->style & WS_CHILD)) top = Live(top->parent);
-        if (top && top->handle != activeWindow) Activate(top->handle, false);
+        HWND top = TopLevelOf(window);
+        if (top && top != activeWindow) Activate(top, false);
+        if (!Live(window)) return nullptr;
+        old = focusWindow;
         if (focusWindow == window) return old;
     }
     focusWindow = window;
     if (Window *o = Live(old)) {
         if (!o->staged) Send(old, WM_KILLFOCUS, (WPARAM)window, 0);
     }
-    if (w && Live(window) && !w->staged) Send(window, WM_SETFOCUS, (WPARAM)old, 0);
+    if (w && Live(window) && focusWindow == window && !w->staged) Send(window, WM_SETFOCUS, (WPARAM)old, 0);
     return old;
 }
 

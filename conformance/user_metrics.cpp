@@ -1,0 +1,60 @@
+// The system metrics, colours and times the program and the layer's frames
+// rely on, in a 640 x 480 desktop.
+#include "check.h"
+
+int main() {
+    struct Metric {
+        int index;
+        const char *name;
+        int value;
+    };
+    static const Metric metrics[] = {
+        {SM_CXSCREEN, "SM_CXSCREEN", 640},       {SM_CYSCREEN, "SM_CYSCREEN", 480},
+        {SM_CXFRAME, "SM_CXFRAME", 4},           {SM_CYFRAME, "SM_CYFRAME", 4},
+        {SM_CXDLGFRAME, "SM_CXDLGFRAME", 3},     {SM_CYDLGFRAME, "SM_CYDLGFRAME", 3},
+        {SM_CXBORDER, "SM_CXBORDER", 1},         {SM_CYBORDER, "SM_CYBORDER", 1},
+        {SM_CYCAPTION, "SM_CYCAPTION", 19},      {SM_CYSMCAPTION, "SM_CYSMCAPTION", 16},
+        {SM_CXEDGE, "SM_CXEDGE", 2},             {SM_CYEDGE, "SM_CYEDGE", 2},
+        {SM_CXDOUBLECLK, "SM_CXDOUBLECLK", 4},   {SM_CYDOUBLECLK, "SM_CYDOUBLECLK", 4},
+        {SM_CXMINTRACK, "SM_CXMINTRACK", 116},   {SM_CYMINTRACK, "SM_CYMINTRACK", 27},
+        {SM_CXMINIMIZED, "SM_CXMINIMIZED", 160}, {SM_CYMINIMIZED, "SM_CYMINIMIZED", 24},
+        {SM_CXICON, "SM_CXICON", 32},            {SM_CYICON, "SM_CYICON", 32},
+        {SM_CXSMICON, "SM_CXSMICON", 16},        {SM_CYSMICON, "SM_CYSMICON", 16},
+        {SM_CXCURSOR, "SM_CXCURSOR", 32},        {SM_CYMENU, "SM_CYMENU", 19},
+        {SM_CXVSCROLL, "SM_CXVSCROLL", 17},      {SM_CYHSCROLL, "SM_CYHSCROLL", 17},
+        {SM_CXDRAG, "SM_CXDRAG", 4},             {SM_CMOUSEBUTTONS, "SM_CMOUSEBUTTONS", 3},
+        {SM_CXVIRTUALSCREEN, "SM_CXVIRTUALSCREEN", 640}, {SM_CMONITORS, "SM_CMONITORS", 1},
+    };
+    for (const Metric &m : metrics) {
+        int v = GetSystemMetrics(m.index);
+        CHECK(v == m.value, "%s = %d, expected %d", m.name, v, m.value);
+    }
+    CHECK_EQ(500, GetDoubleClickTime());
+    CHECK(GetTickCount() != 0, "the tick count does not start at zero");
+
+    // The work area leaves the taskbar out.
+    RECT work = {0, 0, 0, 0};
+    CHECK(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0), "SPI_GETWORKAREA");
+    CHECK(work.left == 0 && work.top == 0 && work.right == 640 && work.bottom == 460,
+          "work area (%ld,%ld)-(%ld,%ld)", (long)work.left, (long)work.top, (long)work.right, (long)work.bottom);
+
+    struct Colour {
+        int index;
+        const char *name;
+        COLORREF value;
+    };
+    static const Colour colours[] = {
+        {COLOR_WINDOW, "COLOR_WINDOW", 0xffffff},     {COLOR_WINDOWTEXT, "COLOR_WINDOWTEXT", 0x000000},
+        {COLOR_BTNFACE, "COLOR_BTNFACE", 0xf5f5f5},   {COLOR_BTNSHADOW, "COLOR_BTNSHADOW", 0xa6a6a6},
+        {COLOR_BTNTEXT, "COLOR_BTNTEXT", 0x000000},   {COLOR_HIGHLIGHT, "COLOR_HIGHLIGHT", 0xfa9630},
+        {COLOR_GRAYTEXT, "COLOR_GRAYTEXT", 0xa6a6a6}, {COLOR_INFOBK, "COLOR_INFOBK", 0xffffff},
+        {COLOR_INFOTEXT, "COLOR_INFOTEXT", 0x000000}, {COLOR_BACKGROUND, "COLOR_BACKGROUND", 0x956f25},
+    };
+    for (const Colour &c : colours) {
+        COLORREF v = GetSysColor(c.index);
+        CHECK(v == c.value, "%s = %06lx, expected %06lx", c.name, (unsigned long)v, (unsigned long)c.value);
+    }
+    CHECK(GetSysColorBrush(COLOR_WINDOW) != NULL, "GetSysColorBrush");
+    CHECK(GetSysColorBrush(COLOR_WINDOW) == GetSysColorBrush(COLOR_WINDOW), "the same brush every time");
+    return CheckSummary("user_metrics");
+}
