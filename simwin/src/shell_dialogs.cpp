@@ -192,6 +192,12 @@ Dialog *DialogOf(HWND window) {
     return it == Dialogs().end() ? nullptr : it->second.get();
 }
 
+// Kept alive across a call that may destroy the dialog.
+std::shared_ptr<Dialog> HoldDialog(HWND window) {
+    auto it = Dialogs().find(window);
+    return it == Dialogs().end() ? nullptr : it->second;
+}
+
 HWND ParentDialog(HWND control) {
     HWND parent = GetParent(control);
     return DialogOf(parent) ? parent : nullptr;
@@ -369,11 +375,11 @@ bool ReturnsDirectly(UINT message) {
 }
 
 LRESULT CALLBACK DialogWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Dialog *d = DialogOf(window);
+    std::shared_ptr<Dialog> d = HoldDialog(window);
     if (!d && pendingDialog) {
         pendingDialog->window = window;
         Dialogs()[window] = pendingDialog;
-        d = pendingDialog.get();
+        d = pendingDialog;
         pendingDialog = nullptr;
     }
     if (d && d->proc) {
@@ -497,9 +503,9 @@ bool LoadTemplate(HINSTANCE instance, LPCSTR name, DialogTemplate *t) {
 // dialog by itself), then presses the default button.
 void DefaultResponder(HWND dialog) {
     Pump();
-    Dialog *d = DialogOf(dialog);
+    std::shared_ptr<Dialog> d = HoldDialog(dialog);
     if (!d || d->ended) return;
-    PressDefault(dialog, d);
+    PressDefault(dialog, d.get());
     Pump();
 }
 
@@ -607,7 +613,8 @@ using namespace simwin;
 // --- Win32 -------------------------------------------------------------------------------
 
 LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    Dialog *d = DialogOf(dialog);
+    std::shared_ptr<Dialog> hold = HoldDialog(dialog);
+    Dialog *d = hold.get();
     if (!d) return DefWindowProcA(dialog, message, wParam, lParam);
     switch (message) {
     case WM_CLOSE: {
