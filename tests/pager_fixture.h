@@ -38,11 +38,12 @@ struct PagerSetup {
     RECT outer = {0, 0, 0, 0};   // when set, the outer rectangle instead of `at` and the client
 };
 
-// The outer rectangle whose client area is w x h, given the sizing frame.
+// The outer rectangle whose client area is w x h, given the pager's sizing frame.
 inline RECT OuterRectFor(POINT at, int w, int h)
 {
-    int fx = GetSystemMetrics(SM_CXFRAME), fy = GetSystemMetrics(SM_CYFRAME);
-    RECT r = {at.x, at.y, at.x + w + 2 * fx, at.y + h + 2 * fy};
+    RECT r = {at.x, at.y, at.x + w, at.y + h};
+    AdjustWindowRectEx(&r, WS_POPUP | WS_THICKFRAME, FALSE, WS_EX_TOPMOST);
+    OffsetRect(&r, at.x - r.left, at.y - r.top);
     return r;
 }
 

@@ -47,19 +47,21 @@ TEST_F(PagerMouseTest, RightClickSwitchesToTheCellUnderIt)
     HWND w = Stage("Editor", {100, 100, 300, 200});
     StartPager();
     Paint();
+    // The pump that delivers the press also delivers the repaint it asks for.
+    simwin::ResetGdiCalls();
     RightPress(120, 90);
     EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
     EXPECT_EQ(DeskGeometry.ActiveQuadrant.Row, 1);
     EXPECT_AT(w, -540, -380);
-    RECT update;
-    EXPECT_TRUE(GetUpdateRect(Pager.PagerWindow, &update, FALSE));
+    EXPECT_GE(simwin::GdiCalls().fillRect, 1);
+    EXPECT_PIXEL(120, 90, ActiveBack);
 
     // The active cell's own: nothing moves, the pager is still refreshed.
-    Paint();
+    simwin::ResetGdiCalls();
     RightPress(100, 70);
     EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
     EXPECT_AT(w, -540, -380);
-    EXPECT_TRUE(GetUpdateRect(Pager.PagerWindow, &update, FALSE));
+    EXPECT_GE(simwin::GdiCalls().fillRect, 1);
     EXPECT_EQ(Pager.PagerMoveActive, 0);
     EXPECT_EQ(Pager.BoxDragActive, 0);
 }

@@ -81,17 +81,23 @@ TEST_F(PagerTooltipTest, TicksAwayFromThePagerDoNotRestartTheCount)
     EXPECT_NE(Tooltip.TooltipWindow, nullptr);
 }
 
-TEST_F(PagerTooltipTest, TheHoverAreaIsTheClientTakenOnePixelLeftAndUp)
+TEST_F(PagerTooltipTest, TheHoverAreaIsInsideTheSizingFrameOfPagerRect)
 {
     StartWithEditor();
+    const RECT &r = Settings.PagerRect;
+    int left = r.left + GetSystemMetrics(SM_CXFRAME) - 1;
+    int top = r.top + GetSystemMetrics(SM_CYFRAME) - 1;
+    int right = left + 160 - 1, bottom = top + 120 - 1;
     struct Case {
-        int x, y;       // cursor in client coordinates
+        int x, y;       // the cursor, screen coordinates
         int counts;
-    } cases[] = {{-1, -1, 1}, {158, 118, 1}, {-2, 5, 0}, {5, -2, 0}, {159, 5, 0}, {5, 119, 0}};
+    } cases[] = {{left, top, 1},          {right, bottom, 1},      {left - 1, top + 5, 0},
+                 {left + 5, top - 1, 0},  {right + 1, top + 5, 0}, {left + 5, bottom + 1, 0},
+                 {right, top, 1},         {left, bottom, 1}};
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "cursor at client (" << c.x << ", " << c.y << ")");
+        SCOPED_TRACE(testing::Message() << "cursor at (" << c.x << ", " << c.y << ")");
         Tooltip.TooltipCountdown = 8;
-        CursorTo(c.x, c.y);
+        simwin::SetCursorPosition(c.x, c.y);
         Tick(1);
         EXPECT_EQ(Tooltip.TooltipCountdown, c.counts ? 7 : 8);
     }

@@ -205,6 +205,7 @@ TEST_F(PagerWindowTest, ResizingRefreshesPagerRectAndTheGeometry)
     StartPager();
     Paint();
     RECT r = Settings.PagerRect;
+    simwin::ResetGdiCalls();
     SetWindowPos(Pager.PagerWindow, nullptr, 0, 0, (r.right - r.left) + 80, (r.bottom - r.top) + 60,
                  SWP_NOMOVE | SWP_NOZORDER);
     simwin::Pump();
@@ -213,8 +214,9 @@ TEST_F(PagerWindowTest, ResizingRefreshesPagerRectAndTheGeometry)
     EXPECT_EQ(DeskGeometry.PagerClientW, 240);
     EXPECT_EQ(DeskGeometry.PagerClientH, 180);
     EXPECT_EQ(DeskGeometry.CellW, 120);
-    RECT update;
-    EXPECT_TRUE(GetUpdateRect(Pager.PagerWindow, &update, FALSE));
+    // Repainted in the new size: the grid line moved to x = 120.
+    EXPECT_GE(simwin::GdiCalls().lineTo, 1);
+    EXPECT_PIXEL(120, 150, Grid);
 }
 
 TEST_F(PagerWindowTest, StartingTheTimerResetsBothCounters)
