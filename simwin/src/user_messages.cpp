@@ -410,16 +410,24 @@ LRESULT WINAPI DispatchMessageA(const MSG *msg) {
     }
     Window *w = Live(msg->hwnd);
     if (!w || w->staged) return 0;
-    LRESULT result = SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-    // A window procedure that leaves WM_PAINT without BeginPaint would get it
-    // again forever; Win32 validates the window after dispatching it.
+    // A window procedure that leaves WM_PAINT without BeginPaint gets it again
+    // and again, as under Wine, and starves the timers: in virtual time that
+    // would never end, so it ends the test instead.
     if (msg->message == WM_PAINT) {
-        if (Window *again = Live(msg->hwnd)) {
-            again->updatePending = false;
-            again->erasePending = false;
+        static HWND lastPainted = nullptr;
+        static uint64_t lastPaintClock = 0;
+        static int repeats = 0;
+        if (msg->hwnd == lastPainted && lastPaintClock == clockMs) {
+            if (++repeats > 10000)
+                Fatal("window %p gets WM_PAINT over and over: its WM_PAINT handler never validates "
+                      "(BeginPaint and EndPaint, or ValidateRect)", (void *)msg->hwnd);
+        } else {
+            repeats = 0;
         }
+        lastPainted = msg->hwnd;
+        lastPaintClock = clockMs;
     }
-    return result;
+    return SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
 // Key presses of the layer already carry their WM_CHAR (simwin::KeyPress), so

@@ -195,6 +195,13 @@ void InvalidateAll(Window &w, bool erase) {
     InvalidateRect(w.handle, &c, erase);
 }
 
+// Showing, growing or restoring a window erases it at once, inside the call
+// (Wine sends WM_ERASEBKGND before WM_WINDOWPOSCHANGED); WM_PAINT comes later.
+void EraseNow(HWND h) {
+    RECT r;
+    GetUpdateRect(h, &r, TRUE);
+}
+
 // Internal window flags Win32 adds to WM_WINDOWPOSCHANGED so that
 // DefWindowProc knows whether to send WM_SIZE and WM_MOVE.
 constexpr UINT NoClientSize = 0x0800;
@@ -284,11 +291,16 @@ BOOL PositionWindow(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags
     RECT newClient = ClientRectOf(*w);
     bool clientSized = !SameSize(oldClient, newClient);
     if (!w->staged) {
-        if (show) InvalidateAll(*w, true);
+        bool invalidated = false;
+        if (show) InvalidateAll(*w, true), invalidated = true;
         if (clientSized) {
             bool redrawAll = w->cls && (w->cls->style & (CS_HREDRAW | CS_VREDRAW));
             if (redrawAll || newClient.right > oldClient.right || newClient.bottom > oldClient.bottom)
-                InvalidateAll(*w, true);
+                InvalidateAll(*w, true), invalidated = true;
+        }
+        if (invalidated && !(flags & SWP_NOREDRAW)) {
+            EraseNow(h);
+            if (!(w = Live(h))) return TRUE;
         }
     }
     if (activate) Activate(h, true);
@@ -367,7 +379,11 @@ void ChangeState(Window &w, DWORD newState, bool activate) {
     if (!wasVisible) w.style |= WS_VISIBLE;
     if (!w.staged) {
         ResizeSurface(w);
-        if (newState != WS_MINIMIZE) InvalidateAll(w, true);
+        if (newState != WS_MINIMIZE) {
+            InvalidateAll(w, true);
+            EraseNow(h);
+            if (!Live(h)) return;
+        }
     }
     if (newState == WS_MINIMIZE) {
         if (activeWindow == h) ActivateNext(h);
