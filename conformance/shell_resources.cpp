@@ -33,9 +33,9 @@ static void TestCursors() {
         for (int k = 0; k < i; ++k)
             CHECK(handles[k] != handles[i], "cursors %d and %d differ", (int)(UINT_PTR)ids[k], (int)(UINT_PTR)ids[i]);
     }
-    std::printf("IDC_SIZE %s IDC_SIZEALL\n",
-                LoadCursorA(nullptr, IDC_SIZE) == LoadCursorA(nullptr, IDC_SIZEALL) ? "==" : "!=");
+    // The old IDC_SIZE is a cursor of its own, not another name of IDC_SIZEALL.
     CHECK(LoadCursorA(nullptr, IDC_SIZE) != nullptr, "IDC_SIZE");
+    CHECK(LoadCursorA(nullptr, IDC_SIZE) != LoadCursorA(nullptr, IDC_SIZEALL), "IDC_SIZE and IDC_SIZEALL differ");
     CHECK(LoadCursorA(nullptr, MAKEINTRESOURCEA(12345)) == nullptr, "an unknown cursor");
 }
 
