@@ -92,6 +92,8 @@ wine_session_start() {
         return 1
     fi
     WINE_SESSION_SIZE=$size
+    # Put back at stop, so a caller can start another session afresh.
+    _WINE_SESSION_SAVED_ENV=$(declare -p DISPLAY WINEPREFIX WINEARCH WINEDEBUG 2>/dev/null || true)
     WINE_SESSION_PREFIX=$(mktemp -d /tmp/ovwine.XXXXXX) || return 1
     WINE_SESSION_LOG="$WINE_SESSION_PREFIX.log"
     : >"$WINE_SESSION_LOG"
@@ -222,6 +224,13 @@ wine_session_stop() {
     WINE_SESSION_PREFIX=""
     WINE_SESSION_DISPLAY=""
     WINE_SESSION_LOG=""
+    WINE_SESSION_XWINDOW=""
+    if [ -n "${_WINE_SESSION_SAVED_ENV+set}" ]; then
+        unset DISPLAY WINEPREFIX WINEARCH WINEDEBUG
+        local saved=${_WINE_SESSION_SAVED_ENV//declare -x /export }
+        eval "${saved//declare -- /}"
+        unset _WINE_SESSION_SAVED_ENV
+    fi
     return 0
 }
 
