@@ -116,6 +116,9 @@ int HitTestBox(POINT p);
 void BeginBoxDrag(int index, int x, int y);
 void ContinueBoxDrag(int x, int y);
 void EndBoxDrag(int x, int y);
+// The pager is going away: a box drag or a pager move still under way ends
+// where it is, and the drag's DCs and bitmaps go with it.
+void AbandonMouseActions();
 
 // A coordinate scaled into the pager: the product in floating point,
 // truncated toward zero and kept within 32 bits.

@@ -267,3 +267,16 @@ void EndBoxDrag(int x, int y)
     RefreshPager(1);
     StartPagerTimer();
 }
+
+void AbandonMouseActions()
+{
+    if (Pager.BoxDragActive) {
+        FreeBoxDragObjects();
+        Pager.BoxDragActive = 0;
+    }
+    if (Pager.PagerMoveActive) {
+        // The cursor is the class's: it would outlive this window.
+        SetPagerCursor(IDC_ARROW);
+        Pager.PagerMoveActive = 0;
+    }
+}

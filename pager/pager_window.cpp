@@ -74,6 +74,7 @@ void EnsurePagerWindow()
 // and once more here.
 static void DestroyPager()
 {
+    AbandonMouseActions();
     StopPagerTimer();
     if (Pager.PagerWindow != NULL)
         DestroyWindow(Pager.PagerWindow);
@@ -189,6 +190,7 @@ void OnPagerDestroy()
 
 void OnScreenResolutionChanged()
 {
+    AbandonMouseActions();
     StopPagerTimer();
     if (Pager.PagerWindow != NULL) {
         // Gathers with the old screen size, while PagerState holds its value.

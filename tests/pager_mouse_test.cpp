@@ -372,3 +372,36 @@ TEST_F(PagerMouseTest, ADragLeaksNoDcOrBitmap)
 }
 
 }  // namespace
+
+namespace {
+
+class PagerMouseEndTest : public PagerMouseTest {};
+
+TEST_F(PagerMouseEndTest, ADragLeftOpenEndsWithThePagerAndLeaksNothing)
+{
+    // The release happened outside, then the manager was turned off.
+    HWND w = Stage("Editor", {100, 100, 300, 250});
+    StartPager();
+    int dcs = simwin::LiveDcCount(), objects = simwin::LiveGdiObjectCount();
+    Press(20, 20);
+    Move(30, 25);
+    SetPagerState(PagerNone);
+    EXPECT_EQ(Pager.BoxDragActive, 0);
+    EXPECT_EQ(simwin::LiveDcCount(), dcs);
+    EXPECT_EQ(simwin::LiveGdiObjectCount(), objects);
+    EXPECT_AT(w, 100, 100);
+}
+
+TEST_F(PagerMouseEndTest, AMoveLeftOpenEndsWithThePagerAndTheArrowComesBack)
+{
+    StartPager();
+    Press(5, 5);
+    ASSERT_EQ(Pager.PagerMoveActive, 1);
+    SetPagerState(PagerNone);
+    EXPECT_EQ(Pager.PagerMoveActive, 0);
+    SetPagerState(PagerShown);
+    EXPECT_EQ((HCURSOR)(LONG_PTR)GetClassLongA(Pager.PagerWindow, GCL_HCURSOR),
+              LoadCursorA(nullptr, IDC_ARROW));
+}
+
+}  // namespace
