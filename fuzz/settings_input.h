@@ -1,0 +1,235 @@
+// Arbitrary stored settings: every one of the 38 values missing, of another
+// type, of another size or holding any number, then a start-up, a few seconds
+// of ticks and a save. Shared by the libFuzzer harness (settings_fuzz.cpp)
+// and the bounded seeded host test (tests/badinput_settings_test.cpp).
+//
+//   SettingsInput in = DecodeSettingsInput(bytes, size);
+//   std::string fault = RunSettingsInput(in);   // empty when all held
+#pragma once
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/program.h"
+
+namespace settingsinput {
+
+inline const std::vector<std::string> &ValueNames()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n = {
+            "xLeftRelativePosition", "xRightRelativePosition", "yTopRelativePosition",
+            "yBottomRelativePosition", "BackgroundColor", "GridColor", "BoxColor", "OutlineColor",
+            "AQBackColor", "AQLineColor", "AQLineType", "Version", "AQSSensitivity", "AQSOn",
+            "ToolTipsOn", "ToolTipDelay", "Rows", "Columns", "StartSeen", "SwitchToActive",
+            "AlwaysOnTop", "Wrapping",
+        };
+        for (int i = 0; i < 16; i++)
+            n.push_back("CustomColor" + std::to_string(i));
+        return n;
+    }();
+    return names;
+}
+
+struct StoredValue {
+    bool present = false;
+    DWORD type = REG_DWORD;
+    std::vector<uint8_t> data;
+};
+
+enum KeyState { NoKey = 0, KeyWithValues = 1, EmptyKey = 2 };
+
+struct SettingsInput {
+    int keyState = KeyWithValues;
+    int screenW = 640, screenH = 480;
+    int colorDepth = 32;
+    std::vector<StoredValue> values = std::vector<StoredValue>(38);
+};
+
+inline std::vector<uint8_t> Dword(uint32_t v)
+{
+    return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+}
+
+// Reads bytes from the input; past its end every byte is 0.
+class ByteReader {
+public:
+    ByteReader(const uint8_t *data, size_t size) : data_(data), size_(size) {}
+    uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    uint32_t Word()
+    {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; i++)
+            v |= uint32_t(Byte()) << (8 * i);
+        return v;
+    }
+
+private:
+    const uint8_t *data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+inline SettingsInput DecodeSettingsInput(const uint8_t *data, size_t size)
+{
+    static const uint32_t interesting[] = {
+        0, 1, 2, 3, 4, 6, 7, 8, 12, 13, 210, 250, 2047, 2048, 2049, 4096, 65535, 65536,
+        0x7FFFFFFFu, 0x80000000u, 0x80000001u, 0xFFFFFFFFu, 0xFFFFFFFEu, 0xFFFF8000u, 0x00FFFFFFu, 0xFFFFF800u,
+    };
+    static const int screens[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1920, 1080}};
+    static const int depths[] = {4, 8, 16, 24, 32};
+    ByteReader in(data, size);
+    SettingsInput s;
+    s.keyState = in.Byte() % 3;
+    uint8_t screen = in.Byte();
+    s.screenW = screens[screen % 5][0];
+    s.screenH = screens[screen % 5][1];
+    s.colorDepth = depths[in.Byte() % 5];
+    for (StoredValue &v : s.values) {
+        uint8_t kind = in.Byte();
+        v.present = kind % 8 != 0;
+        switch (kind % 8) {
+        case 1:
+        case 2:
+            v.type = REG_DWORD;
+            v.data = Dword(interesting[in.Byte() % (sizeof interesting / sizeof interesting[0])]);
+            break;
+        case 3:
+            v.type = REG_DWORD;
+            v.data = Dword(in.Word());
+            break;
+        case 4:   // 4 bytes of another type: taken as the number
+            v.type = kind & 0x80 ? REG_BINARY : REG_SZ;
+            v.data = Dword(in.Word());
+            break;
+        case 5:   // too long: counts as missing
+            v.type = kind & 0x80 ? REG_QWORD : REG_DWORD;
+            v.data = Dword(in.Word());
+            for (int i = 0, n = 1 + in.Byte() % 12; i < n; i++)
+                v.data.push_back(in.Byte());
+            break;
+        case 6:   // shorter than 4 bytes, also empty
+            v.type = REG_DWORD;
+            for (int i = 0, n = in.Byte() % 4; i < n; i++)
+                v.data.push_back(in.Byte());
+            break;
+        case 7:
+            v.type = in.Word();
+            for (int i = 0, n = in.Byte() % 9; i < n; i++)
+                v.data.push_back(in.Byte());
+            break;
+        default:
+            break;
+        }
+    }
+    return s;
+}
+
+inline std::string Describe(const SettingsInput &s)
+{
+    std::ostringstream o;
+    o << "key " << (s.keyState == NoKey ? "absent" : s.keyState == EmptyKey ? "empty" : "with values") << ", screen "
+      << s.screenW << " x " << s.screenH << ", " << s.colorDepth << " bits;";
+    if (s.keyState == KeyWithValues)
+        for (size_t i = 0; i < s.values.size(); i++) {
+            const StoredValue &v = s.values[i];
+            if (!v.present)
+                continue;
+            o << " " << ValueNames()[i] << "=type " << v.type << " [";
+            for (size_t j = 0; j < v.data.size(); j++)
+                o << (j ? " " : "") << std::hex << int(v.data[j]) << std::dec;
+            o << "]";
+        }
+    return o.str();
+}
+
+// A new process for the program: its classes go, its records start over.
+inline void FreshProcess()
+{
+    ResetProgramState();
+    UnregisterClassA(MAIN_CLASS_NAME, simwin::ProgramInstance());
+    UnregisterClassA(PAGER_CLASS_NAME, simwin::ProgramInstance());
+    UnregisterClassA(TOOLTIP_CLASS_NAME, simwin::ProgramInstance());
+}
+
+inline long long Width(const RECT &r) { return (long long)r.right - r.left; }
+inline long long Height(const RECT &r) { return (long long)r.bottom - r.top; }
+
+// Starts the program on the staged settings, lets it tick with the cursor at
+// an edge and over the pager, quits, and checks what the save left.
+inline std::string RunSettingsInput(const SettingsInput &s)
+{
+    std::ostringstream fault;
+    FreshProcess();
+    simwin::RegDeleteTree(HKEY_CURRENT_USER, "SOFTWARE\\Ostrel Inc.");
+    if (s.keyState != NoKey) {
+        HKEY key = nullptr;
+        DWORD disposition = 0;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, SETTINGS_KEY_PATH, 0, (LPSTR) "", REG_OPTION_NON_VOLATILE,
+                            KEY_ALL_ACCESS, nullptr, &key, &disposition) == ERROR_SUCCESS)
+            RegCloseKey(key);
+    }
+    if (s.keyState == KeyWithValues)
+        for (size_t i = 0; i < s.values.size() && i < ValueNames().size(); i++)
+            if (s.values[i].present)
+                simwin::RegStage(HKEY_CURRENT_USER, SETTINGS_KEY_PATH, ValueNames()[i], s.values[i].type,
+                                 s.values[i].data);
+    simwin::SetScreenSize(s.screenW, s.screenH);
+    simwin::SetColorDepth(s.colorDepth);
+    simwin::SetCursorPosition(s.screenW / 2, s.screenH / 2);
+    simwin::SetMessageBoxResponder(nullptr);
+    simwin::ClearMessageBoxes();
+    int windowsBefore = simwin::LiveWindowCount(), gdiBefore = simwin::LiveGdiObjectCount();
+    int dcBefore = simwin::LiveDcCount(), menusBefore = simwin::LiveMenuCount();
+    simwin::SetTimeLimit(simwin::Now() + 60 * 1000);
+
+    if (StartProgram() == nullptr || App.StartFailed) {
+        fault << "start-up failed";
+        return fault.str();
+    }
+    const DeskGeometryRecord &g = DeskGeometry;
+    if (g.Rows < 1 || g.Rows > 3 || g.Columns < 1 || g.Columns > 3)
+        fault << "grid " << g.Columns << " x " << g.Rows << " in force; ";
+    if (Width(Settings.PagerRect) < 13 || Height(Settings.PagerRect) < 13)
+        fault << "pager rectangle " << Settings.PagerRect.left << ", " << Settings.PagerRect.top << ", "
+              << Settings.PagerRect.right << ", " << Settings.PagerRect.bottom << " smaller than 13 x 13; ";
+    if (Pager.PagerWindow) {
+        RECT r = simwin::WindowRectOf(Pager.PagerWindow);
+        if (Width(r) < 13 || Height(r) < 13)
+            fault << "pager window " << Width(r) << " x " << Height(r) << "; ";
+    }
+    // Ticks with the cursor resting at an edge, then hovering over the pager.
+    simwin::SetCursorPosition(0, s.screenH / 2);
+    simwin::Advance(1500);
+    if (Pager.PagerWindow && IsWindowVisible(Pager.PagerWindow))
+        simwin::MouseMove(Pager.PagerWindow, g.PagerClientW / 2, g.PagerClientH / 2);
+    simwin::Advance(1500);
+    if (g.Rows < 1 || g.Rows > 3 || g.Columns < 1 || g.Columns > 3 || g.ActiveQuadrant.Column < 0 ||
+        g.ActiveQuadrant.Column >= g.Columns || g.ActiveQuadrant.Row < 0 || g.ActiveQuadrant.Row >= g.Rows)
+        fault << "active quadrant (" << g.ActiveQuadrant.Column << "," << g.ActiveQuadrant.Row << ") of "
+              << g.Columns << " x " << g.Rows << " after ticks; ";
+    StopProgram();
+
+    for (const std::string &name : ValueNames()) {
+        DWORD type = 0;
+        std::vector<uint8_t> data;
+        if (!simwin::RegRead(HKEY_CURRENT_USER, SETTINGS_KEY_PATH, name, &type, &data))
+            fault << name << " not saved; ";
+        else if (type != REG_DWORD || data.size() != 4)
+            fault << name << " saved as type " << type << " of " << data.size() << " bytes; ";
+    }
+    if (!simwin::RegKeyExists(HKEY_CURRENT_USER, STICKY_KEY_PATH))
+        fault << "no Sticky key after the save; ";
+    if (simwin::LiveWindowCount() != windowsBefore || simwin::LiveGdiObjectCount() != gdiBefore ||
+        simwin::LiveDcCount() != dcBefore || simwin::LiveMenuCount() != menusBefore)
+        fault << "left alive: " << simwin::LiveWindowCount() - windowsBefore << " windows, "
+              << simwin::LiveGdiObjectCount() - gdiBefore << " GDI objects, " << simwin::LiveDcCount() - dcBefore
+              << " DCs, " << simwin::LiveMenuCount() - menusBefore << " menus; ";
+    return fault.str();
+}
+
+}  // namespace settingsinput
