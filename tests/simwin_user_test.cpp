@@ -1,0 +1,604 @@
+// The user part of the simulated layer, where the conformance programs cannot
+// reach: virtual time, nested loops, test input, staged windows, failure
+// injection, leak counts, restarting the process, and the kernel routines.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "simwin.h"
+
+namespace {
+
+struct Seen {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<Seen> Log;
+
+bool Logged(UINT m) {
+    switch (m) {
+    case WM_TIMER: case WM_PAINT: case WM_USER: case WM_APP: case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR:
+        return true;
+    default:
+        return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST;
+    }
+}
+
+LRESULT CALLBACK RecordingProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (Logged(m)) Log.push_back({w, m, wp, lp});
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+int Count(UINT message, HWND window = nullptr) {
+    int n = 0;
+    for (const Seen &s : Log)
+        if (s.message == message && (!window || s.window == window)) ++n;
+    return n;
+}
+
+class SimwinUser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        simwin::EndProcess();
+        Log.clear();
+        simwin::SetScreenSize(640, 480);
+        Register("Recorder", 0);
+        Register("Clicker", CS_DBLCLKS);
+    }
+    static void Register(const char *name, UINT style) {
+        WNDCLASSA wc = {};
+        wc.style = style;
+        wc.lpfnWndProc = RecordingProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = name;
+        ASSERT_NE(RegisterClassA(&wc), 0);
+    }
+    static HWND Make(const char *cls = "Recorder", DWORD style = WS_POPUP | WS_VISIBLE, HWND owner = nullptr,
+                     DWORD exStyle = 0) {
+        HWND w = CreateWindowExA(exStyle, cls, "Test", style, 100, 50, 200, 150, owner, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+};
+
+// --- Virtual time -------------------------------------------------------------
+
+TEST_F(SimwinUser, AdvanceRunsTimersInVirtualTimeAndEndsOnTime) {
+    HWND w = Make();
+    simwin::Pump();
+    Log.clear();
+    ASSERT_EQ(SetTimer(w, 5, 100, nullptr), 5u);
+    DWORD start = simwin::Now();
+    simwin::Advance(1000);
+    EXPECT_EQ(simwin::Now() - start, 1000u);
+    EXPECT_EQ(Count(WM_TIMER, w), 10);
+    for (const Seen &s : Log) EXPECT_EQ(s.wParam, 5u);
+}
+
+TEST_F(SimwinUser, SettingATimerAgainRearmsIt) {
+    HWND w = Make();
+    SetTimer(w, 1, 100, nullptr);
+    simwin::Advance(60);
+    SetTimer(w, 1, 100, nullptr);
+    simwin::Advance(99);
+    EXPECT_EQ(Count(WM_TIMER), 0);
+    simwin::Advance(1);
+    EXPECT_EQ(Count(WM_TIMER), 1);
+    KillTimer(w, 1);
+    simwin::Advance(500);
+    EXPECT_EQ(Count(WM_TIMER), 1);
+}
+
+TEST_F(SimwinUser, ABlockedThreadGetsOneTickPerTimerAfterwards) {
+    HWND w = Make();
+    SetTimer(w, 1, 100, nullptr);
+    // The scan's wait: polling the tick count moves the clock, nothing is dispatched.
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < 1000) {
+    }
+    EXPECT_GE(simwin::Now() - start, 1000u);
+    EXPECT_LT(simwin::Now() - start, 1200u);
+    EXPECT_EQ(Count(WM_TIMER), 0);
+    simwin::Pump();
+    EXPECT_EQ(Count(WM_TIMER), 1);
+    // Sleep advances the clock without dispatching either.
+    Sleep(350);
+    EXPECT_EQ(Count(WM_TIMER), 1);
+    simwin::Pump();
+    EXPECT_EQ(Count(WM_TIMER), 2);
+}
+
+TEST_F(SimwinUser, TheTickCountWrapsAsADword) {
+    DWORD t0 = GetTickCount();
+    EXPECT_NE(t0, 0u);
+    Sleep(0xFFFFFFFFu - t0);
+    Sleep(0x100);
+    DWORD t1 = GetTickCount();
+    EXPECT_EQ(t1, 0xFFu);
+    EXPECT_EQ(t1 - t0, 0xFFFFFFFFu - t0 + 0x100u);
+}
+
+TEST_F(SimwinUser, ScheduledActionsRunInTimeOrderAfterPostedMessages) {
+    HWND w = Make();
+    simwin::Pump();
+    Log.clear();
+    std::vector<std::string> order;
+    DWORD now = simwin::Now();
+    simwin::ScheduleAt(now + 300, [&] { order.push_back("at 300"); });
+    simwin::ScheduleAfter(100, [&] {
+        order.push_back("after 100 first");
+        simwin::ScheduleAfter(50, [&] { order.push_back("nested 150"); });
+    });
+    simwin::ScheduleAfter(100, [&] { order.push_back("after 100 second"); });
+    simwin::ScheduleAt(now - 50, [&] {
+        // Already due: runs at once, but after what was posted before.
+        order.push_back(Count(WM_USER) == 1 ? "past, after the posted message" : "past, too early");
+    });
+    PostMessageA(w, WM_USER, 0, 0);
+    simwin::Advance(299);
+    EXPECT_EQ(order, (std::vector<std::string>{"past, after the posted message", "after 100 first",
+                                               "after 100 second", "nested 150"}));
+    simwin::Advance(1);
+    EXPECT_EQ(order.back(), "at 300");
+}
+
+// The shape of WinMain's loop: GetMessageA waits by moving the clock.
+TEST_F(SimwinUser, GetMessageJumpsToTheNextEventUntilQuit) {
+    HWND w = Make();
+    SetTimer(w, 1, 250, nullptr);
+    DWORD start = simwin::Now();
+    simwin::ScheduleAfter(1000, [] { PostQuitMessage(3); });
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    EXPECT_EQ(msg.message, (UINT)WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3u);
+    EXPECT_EQ(simwin::Now() - start, 1000u);
+    // At 1000 ms the quit comes first: WM_QUIT goes before WM_TIMER.
+    EXPECT_EQ(Count(WM_TIMER), 3);
+}
+
+TEST_F(SimwinUser, PaintComesBeforeTimersAndAfterPostedMessages) {
+    HWND w = Make();
+    simwin::Pump();
+    Log.clear();
+    SetTimer(w, 1, 10, nullptr);
+    Sleep(10);
+    InvalidateRect(w, nullptr, FALSE);
+    PostMessageA(w, WM_APP, 0, 0);
+    simwin::Pump();
+    ASSERT_EQ(Log.size(), 3u);
+    EXPECT_EQ(Log[0].message, (UINT)WM_APP);
+    EXPECT_EQ(Log[1].message, (UINT)WM_PAINT);
+    EXPECT_EQ(Log[2].message, (UINT)WM_TIMER);
+}
+
+TEST_F(SimwinUser, TimerProcsRunFromDispatch) {
+    static int calls = 0;
+    static DWORD lastTime = 0;
+    struct Proc {
+        static void CALLBACK Run(HWND, UINT m, UINT_PTR, DWORD time) {
+            if (m == WM_TIMER) ++calls, lastTime = time;
+        }
+    };
+    UINT_PTR id = SetTimer(nullptr, 0, 40, Proc::Run);
+    ASSERT_NE(id, 0u);
+    simwin::Advance(200);
+    EXPECT_EQ(calls, 5);
+    EXPECT_EQ(lastTime, simwin::Now());
+    EXPECT_TRUE(KillTimer(nullptr, id));
+}
+
+using SimwinUserDeathTest = SimwinUser;
+
+TEST_F(SimwinUserDeathTest, WaitingPastTheTimeLimitOrForeverEndsTheTest) {
+    EXPECT_DEATH(
+        {
+            HWND w = Make();
+            SetTimer(w, 1, 1000, nullptr);
+            simwin::SetTimeLimit(simwin::Now() + 2500);
+            MSG msg;
+            while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+        },
+        "time limit");
+    EXPECT_DEATH(
+        {
+            MSG msg;
+            GetMessageA(&msg, nullptr, 0, 0);
+        },
+        "wait forever");
+}
+
+// --- Message boxes ------------------------------------------------------------
+
+TEST_F(SimwinUser, AMessageBoxIsRecordedAndTicksGoOnWhileItIsOpen) {
+    HWND w = Make();
+    SetTimer(w, 1, 100, nullptr);
+    int ticksSeen = -1;
+    simwin::SetMessageBoxResponder([&](const simwin::MessageBoxRecord &box) {
+        EXPECT_EQ(box.owner, w);
+        EXPECT_EQ(box.text, "Something failed.");
+        EXPECT_EQ(box.caption, "Error");
+        EXPECT_EQ(box.type, (UINT)(MB_OKCANCEL | MB_ICONERROR));
+        simwin::Advance(500);
+        ticksSeen = Count(WM_TIMER);
+        return IDCANCEL;
+    });
+    DWORD opened = simwin::Now();
+    EXPECT_EQ(MessageBoxA(w, "Something failed.", "Error", MB_OKCANCEL | MB_ICONERROR), IDCANCEL);
+    EXPECT_EQ(ticksSeen, 5);
+    ASSERT_EQ(simwin::MessageBoxes().size(), 1u);
+    EXPECT_EQ(simwin::MessageBoxes()[0].shownAt, opened);
+    simwin::ClearMessageBoxes();
+    EXPECT_TRUE(simwin::MessageBoxes().empty());
+}
+
+TEST_F(SimwinUser, WithoutAResponderTheDefaultButtonAnswers) {
+    struct Case {
+        UINT type;
+        int answer;
+    } cases[] = {{MB_OK, IDOK}, {MB_OKCANCEL, IDOK}, {MB_YESNO, IDYES}, {MB_YESNO | MB_DEFBUTTON2, IDNO},
+                 {MB_RETRYCANCEL, IDRETRY}, {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL}};
+    for (const Case &c : cases) EXPECT_EQ(MessageBoxA(nullptr, "x", nullptr, c.type), c.answer) << c.type;
+    EXPECT_EQ(simwin::MessageBoxes().back().caption, "Error");
+    EXPECT_EQ(simwin::MessageBoxes().back().owner, nullptr);
+}
+
+// --- Input ----------------------------------------------------------------------
+
+TEST_F(SimwinUser, MouseInputCarriesSigned16BitClientPointsAndButtons) {
+    HWND w = Make();
+    simwin::Pump();
+    Log.clear();
+    simwin::MouseButton(w, WM_LBUTTONDOWN, 10, 20);
+    simwin::MouseMove(w, -5, -7);
+    simwin::MouseButton(w, WM_LBUTTONUP, -5, -7);
+    simwin::Pump();
+    ASSERT_EQ(Log.size(), 3u);
+    EXPECT_EQ(Log[0].message, (UINT)WM_LBUTTONDOWN);
+    EXPECT_EQ(Log[0].wParam, (WPARAM)MK_LBUTTON);
+    EXPECT_EQ(Log[0].lParam, MAKELPARAM(10, 20));
+    EXPECT_EQ(Log[1].message, (UINT)WM_MOUSEMOVE);
+    EXPECT_EQ(Log[1].wParam, (WPARAM)MK_LBUTTON);
+    EXPECT_EQ((SHORT)LOWORD(Log[1].lParam), -5);
+    EXPECT_EQ((SHORT)HIWORD(Log[1].lParam), -7);
+    EXPECT_EQ(Log[2].wParam, 0u);
+    // The cursor went to the screen point: client (0,0) is the window's corner.
+    POINT p = simwin::CursorPosition();
+    EXPECT_EQ(p.x, 95);
+    EXPECT_EQ(p.y, 43);
+    POINT q;
+    GetCursorPos(&q);
+    EXPECT_EQ(q.x, p.x);
+}
+
+TEST_F(SimwinUser, DoubleClicksNeedTheClassStyleTheTimeAndTheDistance) {
+    struct Case {
+        const char *name;
+        const char *cls;
+        DWORD wait;
+        int dx, dy;
+        UINT second;
+    } cases[] = {
+        {"quick and still", "Clicker", 100, 0, 0, WM_LBUTTONDBLCLK},
+        {"at the time limit", "Clicker", 500, 0, 0, WM_LBUTTONDBLCLK},
+        {"too slow", "Clicker", 501, 0, 0, WM_LBUTTONDOWN},
+        {"two pixels off", "Clicker", 100, 2, -2, WM_LBUTTONDBLCLK},
+        {"three pixels off", "Clicker", 100, 3, 0, WM_LBUTTONDOWN},
+        {"class without CS_DBLCLKS", "Recorder", 100, 0, 0, WM_LBUTTONDOWN},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND w = Make(c.cls);
+        simwin::Pump();
+        Log.clear();
+        simwin::LeftClick(w, 30, 30);
+        simwin::Advance(c.wait);
+        simwin::LeftClick(w, 30 + c.dx, 30 + c.dy);
+        simwin::Advance(100);
+        // A third click starts over.
+        simwin::LeftClick(w, 30 + c.dx, 30 + c.dy);
+        simwin::Pump();
+        std::vector<UINT> presses;
+        for (const Seen &s : Log)
+            if (s.message != WM_LBUTTONUP && s.message != WM_MOUSEMOVE) presses.push_back(s.message);
+        UINT third = c.second == WM_LBUTTONDBLCLK ? WM_LBUTTONDOWN : (UINT)WM_LBUTTONDBLCLK;
+        if (std::string(c.cls) == "Recorder") third = WM_LBUTTONDOWN;
+        EXPECT_EQ(presses, (std::vector<UINT>{WM_LBUTTONDOWN, c.second, third}));
+        DestroyWindow(w);
+        simwin::Advance(1000);
+    }
+}
+
+TEST_F(SimwinUser, KeyPressQueuesDownCharAndUp) {
+    HWND w = Make();
+    simwin::Pump();
+    Log.clear();
+    simwin::KeyPress(w, VK_RETURN);
+    simwin::KeyPress(w, VK_LEFT);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    ASSERT_EQ(Log.size(), 5u);
+    EXPECT_EQ(Log[0].message, (UINT)WM_KEYDOWN);
+    EXPECT_EQ(Log[1].message, (UINT)WM_CHAR);
+    EXPECT_EQ(Log[1].wParam, (WPARAM)'\r');
+    EXPECT_EQ(Log[2].message, (UINT)WM_KEYUP);
+    EXPECT_EQ(Log[3].message, (UINT)WM_KEYDOWN);
+    EXPECT_EQ(Log[3].wParam, (WPARAM)VK_LEFT);
+    EXPECT_EQ(Log[4].message, (UINT)WM_KEYUP);
+}
+
+TEST_F(SimwinUser, CaptureTakesTheMouseInItsOwnCoordinates) {
+    HWND a = Make();
+    HWND b = CreateWindowExA(0, "Recorder", "B", WS_POPUP | WS_VISIBLE, 400, 300, 50, 50, nullptr, nullptr,
+                             nullptr, nullptr);
+    simwin::Pump();
+    Log.clear();
+    EXPECT_EQ(SetCapture(a), nullptr);
+    EXPECT_EQ(GetCapture(), a);
+    simwin::MouseMove(b, 5, 5);
+    ReleaseCapture();
+    simwin::MouseMove(b, 5, 5);
+    simwin::Pump();
+    ASSERT_EQ(Log.size(), 2u);
+    EXPECT_EQ(Log[0].window, a);
+    EXPECT_EQ(Log[0].lParam, MAKELPARAM(305, 255));
+    EXPECT_EQ(Log[1].window, b);
+}
+
+TEST_F(SimwinUser, TheCursorAndTheScreenSize) {
+    struct Case {
+        int x, y, expectX, expectY;
+    } cases[] = {{100, 120, 100, 120}, {-10, 5000, 0, 479}, {700, -3, 639, 0}};
+    for (const Case &c : cases) {
+        SetCursorPos(c.x, c.y);
+        POINT p;
+        GetCursorPos(&p);
+        EXPECT_EQ(p.x, c.expectX);
+        EXPECT_EQ(p.y, c.expectY);
+    }
+    SetCursorPos(600, 400);
+    simwin::SetScreenSize(320, 200);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 320);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 200);
+    EXPECT_EQ(simwin::CursorPosition().x, 319);
+    EXPECT_EQ(simwin::CursorPosition().y, 199);
+}
+
+// --- Staged foreign windows ---------------------------------------------------------
+
+TEST_F(SimwinUser, StagedWindowsAreTopLevelWindowsLikeAnyOther) {
+    HWND pager = Make("Recorder", WS_POPUP | WS_VISIBLE, nullptr, WS_EX_TOPMOST);
+    simwin::WindowSpec spec;
+    spec.title = "Editor";
+    spec.className = "EditorClass";
+    spec.rect = {10, 20, 110, 220};
+    HWND editor = simwin::StageWindow(spec);
+    spec.title = "Hidden";
+    spec.visible = false;
+    spec.showCmd = SW_SHOWMINIMIZED;
+    HWND hidden = simwin::StageWindow(spec);
+    // Staged windows go on top of the windows that are not topmost.
+    EXPECT_EQ(simwin::TopLevelWindows(), (std::vector<HWND>{pager, hidden, editor}));
+    char text[64];
+    EXPECT_EQ(GetWindowTextA(editor, text, sizeof text), 6);
+    EXPECT_STREQ(text, "Editor");
+    EXPECT_EQ(GetClassNameA(editor, text, sizeof text), 11);
+    EXPECT_STREQ(text, "EditorClass");
+    EXPECT_TRUE(IsWindowVisible(editor));
+    EXPECT_FALSE(IsWindowVisible(hidden));
+    EXPECT_EQ(FindWindowA("editorclass", "editor"), editor);
+    WINDOWPLACEMENT p = {};
+    p.length = sizeof p;
+    ASSERT_TRUE(GetWindowPlacement(hidden, &p));
+    EXPECT_EQ(p.showCmd, (UINT)SW_SHOWMINIMIZED);
+    ASSERT_TRUE(GetWindowPlacement(editor, &p));
+    EXPECT_EQ(p.showCmd, (UINT)SW_SHOWNORMAL);
+
+    simwin::ClearWindowMoves();
+    EXPECT_TRUE(SetWindowPos(editor, nullptr, 700, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+    EXPECT_TRUE(MoveWindow(editor, 5, 6, 50, 60, TRUE));
+    RECT r = simwin::WindowRectOf(editor);
+    EXPECT_EQ(r.left, 5);
+    EXPECT_EQ(r.bottom, 66);
+    ASSERT_EQ(simwin::WindowMoves().size(), 2u);
+    EXPECT_EQ(simwin::WindowMoves()[0].x, 700);
+    EXPECT_EQ(simwin::WindowMoves()[0].flags, (UINT)(SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+    EXPECT_EQ(simwin::WindowMoves()[1].window, editor);
+
+    // A foreign window cannot be destroyed from here; the test ends it.
+    EXPECT_FALSE(DestroyWindow(editor));
+    simwin::DestroyStagedWindow(editor);
+    EXPECT_FALSE(IsWindow(editor));
+    EXPECT_EQ(GetWindowTextA(editor, text, sizeof text), 0);
+    EXPECT_EQ(simwin::TopLevelWindows(), (std::vector<HWND>{pager, hidden}));
+}
+
+TEST_F(SimwinUser, CaptionBytesEndAtTheFirstNulOrWithTheBytes) {
+    simwin::WindowSpec spec;
+    HWND w = simwin::StageWindow(spec);
+    char text[8];
+    simwin::SetCaptionBytes(w, {'\xff', 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'});
+    EXPECT_EQ(GetWindowTextLengthA(w), 9);
+    EXPECT_EQ(GetWindowTextA(w, text, sizeof text), 7);
+    EXPECT_STREQ(text, "\xff" "abcdef");
+    simwin::SetCaptionBytes(w, {'a', '\0', 'b'});
+    EXPECT_EQ(GetWindowTextA(w, text, sizeof text), 1);
+}
+
+TEST_F(SimwinUser, EnumerationSurvivesWindowsMadeAndDestroyedByTheHook) {
+    simwin::WindowSpec spec;
+    HWND c = simwin::StageWindow(spec);
+    HWND b = simwin::StageWindow(spec);
+    HWND a = simwin::StageWindow(spec);
+    std::vector<HWND> made;
+    std::vector<int> indexes;
+    simwin::SetEnumerationHook([&](int index, HWND window) {
+        indexes.push_back(index);
+        if (window == a) {
+            simwin::DestroyStagedWindow(b);
+            made.push_back(simwin::StageWindow(spec));
+        }
+    });
+    static std::vector<HWND> delivered;
+    struct Collect {
+        static BOOL CALLBACK Run(HWND w, LPARAM) {
+            delivered.push_back(w);
+            return TRUE;
+        }
+    };
+    EXPECT_TRUE(EnumWindows(Collect::Run, 0));
+    EXPECT_EQ(delivered, (std::vector<HWND>{a, c}));
+    EXPECT_EQ(indexes, (std::vector<int>{0, 1}));
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(simwin::TopLevelWindows().front(), made[0]);
+}
+
+// --- Failure injection and counts ------------------------------------------------------
+
+TEST_F(SimwinUser, InjectedFailuresHitTheNamedOperationOnly) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = "Other";
+    simwin::FailNext("RegisterClassA:Other");
+    EXPECT_EQ(RegisterClassA(&wc), 0);
+    EXPECT_NE(RegisterClassA(&wc), 0);
+
+    simwin::FailNext("CreateWindowExA:Recorder", 2);
+    EXPECT_EQ(CreateWindowExA(0, "recorder", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_NE(CreateWindowExA(0, "Other", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateWindowExA(0, "Recorder", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_NE(CreateWindowExA(0, "Recorder", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+
+    simwin::FailNext("CreateWindowExA");
+    EXPECT_EQ(CreateWindowExA(0, "Other", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_FALSE(simwin::ShouldFail("CreateWindowExA"));
+}
+
+TEST_F(SimwinUser, LiveWindowsCountOwnedAndChildWindowsUntilTheirOwnerGoes) {
+    EXPECT_EQ(simwin::LiveWindowCount(), 0);
+    HWND owner = Make("Recorder", WS_OVERLAPPEDWINDOW);
+    HWND owned = Make("Recorder", WS_POPUP | WS_VISIBLE, owner);
+    Make("Recorder", WS_POPUP, owned);
+    CreateWindowExA(0, "Recorder", "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, owner, nullptr, nullptr, nullptr);
+    simwin::WindowSpec spec;
+    simwin::StageWindow(spec);
+    EXPECT_EQ(simwin::LiveWindowCount(), 4);
+    SetForegroundWindow(owned);
+    DestroyWindow(owned);
+    EXPECT_EQ(simwin::LiveWindowCount(), 2);
+    DestroyWindow(owner);
+    EXPECT_EQ(simwin::LiveWindowCount(), 0);
+}
+
+TEST_F(SimwinUser, TheForegroundGoesToTheOwnerOfADestroyedWindow) {
+    HWND owner = Make();
+    HWND owned = Make("Recorder", WS_POPUP | WS_VISIBLE, owner);
+    EXPECT_EQ(GetForegroundWindow(), owned);
+    DestroyWindow(owned);
+    EXPECT_EQ(GetForegroundWindow(), owner);
+    simwin::SetForeground(nullptr);
+    EXPECT_EQ(GetForegroundWindow(), nullptr);
+}
+
+TEST_F(SimwinUser, EndProcessClearsWhatTheProgramLeftBehind) {
+    HWND w = Make();
+    SetTimer(w, 1, 100, nullptr);
+    PostMessageA(w, WM_USER, 0, 0);
+    PostQuitMessage(0);
+    simwin::WindowSpec spec;
+    HWND foreign = simwin::StageWindow(spec);
+    simwin::EndProcess();
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_TRUE(IsWindow(foreign));
+    EXPECT_EQ(simwin::LiveWindowCount(), 0);
+    Register("Recorder", 0);
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    Make();
+    simwin::Advance(1000);
+    EXPECT_EQ(Count(WM_TIMER), 0);
+}
+
+// --- Classes --------------------------------------------------------------------------
+
+TEST_F(SimwinUser, ClassChangesOutliveTheWindowThatMadeThem) {
+    HWND w = Make();
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    HCURSOR cursor = LoadCursorA(nullptr, IDC_SIZE);
+    SetClassLongA(w, GCL_HBRBACKGROUND, (LONG)(LONG_PTR)brush);
+    EXPECT_EQ(SetClassLongA(w, GCL_HCURSOR, (LONG)(LONG_PTR)cursor), 0u);
+    EXPECT_EQ((HBRUSH)(LONG_PTR)GetClassLongA(w, GCL_HBRBACKGROUND), brush);
+    DestroyWindow(w);
+    WNDCLASSA wc;
+    ASSERT_TRUE(GetClassInfoA(nullptr, "Recorder", &wc));
+    EXPECT_EQ(wc.hbrBackground, brush);
+    EXPECT_EQ(wc.hCursor, cursor);
+    // A window made later erases with the new brush.
+    HWND later = Make();
+    simwin::Pump();
+    EXPECT_EQ(simwin::WindowPixel(later, 5, 5), RGB(1, 2, 3));
+    EXPECT_EQ((HCURSOR)(LONG_PTR)GetClassLongA(later, GCL_HCURSOR), cursor);
+    DestroyWindow(later);
+    DeleteObject(brush);
+}
+
+TEST_F(SimwinUser, AClassWithWindowsCannotBeUnregistered) {
+    HWND w = Make();
+    EXPECT_FALSE(UnregisterClassA("Recorder", nullptr));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_CLASS_HAS_WINDOWS);
+    DestroyWindow(w);
+    EXPECT_TRUE(UnregisterClassA("RECORDER", nullptr));
+    EXPECT_EQ(CreateWindowExA(0, "Recorder", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    Register("Recorder", 0);
+}
+
+// --- Kernel ------------------------------------------------------------------------------
+
+TEST(SimwinKernel, WsprintfFormatsTheWin32Subset) {
+    struct Case {
+        std::string expected;
+        std::string got;
+    };
+    char b[1100];
+    std::vector<Case> cases;
+    auto add = [&](const char *expected, int n) {
+        cases.push_back({expected, b});
+        EXPECT_EQ(n, (int)std::string(expected).size()) << expected;
+    };
+    add("-5 7", wsprintfA(b, "%d %u", -5, 7u));
+    add("ff FF 0xff", wsprintfA(b, "%x %X %#x", 255u, 255u, 255u));
+    add("[    5][5    ][00042][-0042]", wsprintfA(b, "[%5d][%-5d][%05d][%05d]", 5, 5, 42, -42));
+    add("abc|ab|(null)", wsprintfA(b, "%s|%.2s|%s", "abc", "abc", (const char *)nullptr));
+    add("x%", wsprintfA(b, "%c%%", 'x'));
+    add("-7 4294967295 ffffffff", wsprintfA(b, "%ld %lu %lx", (LONG)-7, (DWORD)0xFFFFFFFF, (DWORD)0xFFFFFFFF));
+    for (const Case &c : cases) EXPECT_EQ(c.got, c.expected);
+    std::string big(2000, 'a');
+    EXPECT_EQ(wsprintfA(b, "%s", big.c_str()), 1023);
+}
+
+TEST(SimwinKernel, AnsiStringRoutines) {
+    EXPECT_EQ(lstrlenA(nullptr), 0);
+    EXPECT_EQ(lstrlenA("abc"), 3);
+    EXPECT_LT(lstrcmpA("abc", "abd"), 0);
+    EXPECT_GT(lstrcmpA("b", "a"), 0);
+    EXPECT_EQ(lstrcmpA("same", "same"), 0);
+    EXPECT_EQ(lstrcmpiA("MiXed", "mixed"), 0);
+    char b[8];
+    EXPECT_EQ(lstrcpyA(b, "hello"), b);
+    EXPECT_STREQ(b, "hello");
+    lstrcpynA(b, "truncated", 5);
+    EXPECT_STREQ(b, "trun");
+    lstrcatA(b, "c!");
+    EXPECT_STREQ(b, "trunc!");
+}
+
+}  // namespace
