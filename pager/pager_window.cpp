@@ -16,14 +16,21 @@ static int Extent(LONG low, LONG high)
     return (int)((unsigned)high - (unsigned)low);
 }
 
-// value * 2048 / from, and value * to / 2048 back: in 64 bits so that any
-// stored coordinate survives, truncating toward zero like int division.
-static LONG Rescale(LONG value, long long numerator, long long denominator)
+// A coordinate in 1/2048ths of the screen and back, in 64 bits: a stored
+// coordinate times 2048 need not fit in 32 bits. Truncates toward zero.
+static long long ToRelative(LONG value, int screen)
 {
-    if (denominator == 0)
-        return value;
-    long long result = (long long)value * numerator / denominator;
-    return (LONG)(unsigned)(unsigned long long)result;
+    return (long long)value * 2048 / screen;
+}
+
+static LONG FromRelative(long long relative, int screen)
+{
+    long long value = relative * screen / 2048;
+    if (value > 2147483647LL)
+        return 2147483647;
+    if (value < -2147483647LL - 1)
+        return -2147483647 - 1;
+    return (LONG)value;
 }
 
 int RegisterPagerClass(HINSTANCE instance)
@@ -201,8 +208,15 @@ void OnScreenResolutionChanged()
 
     RECT &r = Settings.PagerRect;
     int oldW = DeskGeometry.ScreenW, oldH = DeskGeometry.ScreenH;
-    LONG relLeft = Rescale(r.left, 2048, oldW), relRight = Rescale(r.right, 2048, oldW);
-    LONG relTop = Rescale(r.top, 2048, oldH), relBottom = Rescale(r.bottom, 2048, oldH);
+    long long relLeft = 0, relRight = 0, relTop = 0, relBottom = 0;
+    if (oldW != 0) {
+        relLeft = ToRelative(r.left, oldW);
+        relRight = ToRelative(r.right, oldW);
+    }
+    if (oldH != 0) {
+        relTop = ToRelative(r.top, oldH);
+        relBottom = ToRelative(r.bottom, oldH);
+    }
 
     DeskGeometry.ScreenW = GetSystemMetrics(SM_CXSCREEN);
     DeskGeometry.ScreenH = GetSystemMetrics(SM_CYSCREEN);
@@ -215,12 +229,12 @@ void OnScreenResolutionChanged()
 
     // Without an old size there is nothing to be relative to: keep the pixels.
     if (oldW != 0) {
-        r.left = Rescale(relLeft, DeskGeometry.ScreenW, 2048);
-        r.right = Rescale(relRight, DeskGeometry.ScreenW, 2048);
+        r.left = FromRelative(relLeft, DeskGeometry.ScreenW);
+        r.right = FromRelative(relRight, DeskGeometry.ScreenW);
     }
     if (oldH != 0) {
-        r.top = Rescale(relTop, DeskGeometry.ScreenH, 2048);
-        r.bottom = Rescale(relBottom, DeskGeometry.ScreenH, 2048);
+        r.top = FromRelative(relTop, DeskGeometry.ScreenH);
+        r.bottom = FromRelative(relBottom, DeskGeometry.ScreenH);
     }
 
     RecomputePagerGeometry();

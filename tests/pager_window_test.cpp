@@ -237,3 +237,70 @@ TEST_F(PagerWindowTest, StartingTheTimerResetsBothCounters)
 }
 
 }  // namespace
+
+namespace {
+
+class PagerDegenerateTest : public PagerTest {};
+
+TEST_F(PagerDegenerateTest, AnEmptyClientAreaDividesByNothing)
+{
+    HWND w = Stage("Editor", {0, 0, 300, 200});
+    PagerSetup setup;
+    setup.outer = OuterRectFor({100, 100}, 0, 0);
+    StartPager(setup);
+    ASSERT_EQ(DeskGeometry.PagerClientW, 0);
+    ASSERT_EQ(DeskGeometry.ScaleX, 0.0f);
+    Paint();
+    DrawGrid();
+    OnPagerRButtonDown(0, 0);
+    OnPagerLButtonDown(0, 0);   // the screen point (0, 0): on the window
+    EXPECT_EQ(Pager.BoxDragActive, 1);
+    OnPagerMouseMove(5, 5);
+    OnPagerLButtonUp(5, 5);
+    EXPECT_EQ(Pager.BoxDragActive, 0);
+    EXPECT_EQ(simwin::WindowRectOf(w).left, 0);
+    Pager.LastMousePos = {0, 0};
+    simwin::SetCursorPosition(Settings.PagerRect.left + 3, Settings.PagerRect.top + 3);
+    Tick(20);
+    EXPECT_EQ(Tooltip.TooltipCountdown, 8);   // no client area, nothing to hover over
+}
+
+TEST_F(PagerDegenerateTest, AZeroScreenSizeDividesByNothing)
+{
+    Stage("Editor", {10, 10, 300, 200});
+    StartPager();
+    RECT rect = Settings.PagerRect;
+    Settings.SwitchToActive = 1;
+    DeskGeometry.ScreenW = 0;
+    DeskGeometry.ScreenH = 0;
+    simwin::SetForeground(simwin::TopLevelWindows()[0]);
+    OnPagerTimer(Pager.PagerWindow, PagerTimerId);   // the follow step only: no fifth tick
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 0);
+
+    OnScreenResolutionChanged();
+    // Nothing to be relative to: the pixels stay.
+    EXPECT_EQ(Settings.PagerRect.left, rect.left);
+    EXPECT_EQ(Settings.PagerRect.bottom, rect.bottom);
+    EXPECT_EQ(DeskGeometry.ScreenW, 640);
+    EXPECT_EQ(Pager.PagerState, PagerShown);
+}
+
+TEST_F(PagerDegenerateTest, FarOffStoredCoordinatesRescaleWithoutOverflow)
+{
+    PagerSetup setup;
+    setup.startSeen = 0;
+    StartPager(setup);
+    DestroyWindow(Pager.PagerWindow);
+    Pager.PagerWindow = nullptr;
+    Settings.PagerRect = {-1500000000, 5, 1500000000, 2100000000};
+    simwin::SetScreenSize(800, 600);
+    OnScreenResolutionChanged();
+    // Times 2048 does not fit in 32 bits; the rescaled value does.
+    EXPECT_EQ(Settings.PagerRect.left, -1875000000);
+    EXPECT_EQ(Settings.PagerRect.right, 1875000000);
+    EXPECT_EQ(Settings.PagerRect.top, 6);
+    // 2100000000 * 600 / 480 is beyond 32 bits: the largest coordinate instead.
+    EXPECT_EQ(Settings.PagerRect.bottom, 2147483647);
+}
+
+}  // namespace
