@@ -279,4 +279,19 @@ TEST_F(AppStartup, MainWindowFailureStillInitialisesButSkipsTheLoop)
     EXPECT_TRUE(simwin::MessageBoxes().empty());
 }
 
+TEST_F(AppStartup, StopThenStartAgainInOneProcess)
+{
+    ASSERT_NE(StartProgram(), nullptr);
+    ChooseTrayCommand(CMD_SENSITIVITY_SLOW);
+    StopProgram();
+    EXPECT_EQ(simwin::LiveWindowCount(), 0);
+    EXPECT_TRUE(simwin::TrayIcons().empty());
+
+    ResetProgramState();
+    int sensitivity = -1;
+    int code = RunWinMain({{100, [&] { sensitivity = Settings.AQSSensitivity; }}, QuitAt(200)});
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(sensitivity, 4);
+}
+
 }  // namespace

@@ -47,6 +47,9 @@ void StopProgram()
     OnCommand(App.MainWindow, CMD_QUIT, 0, 0);
     // Enough for the posted WM_CLOSE and what it sets off; nothing here waits.
     simwin::Advance(1);
+    // No WinMain loop took the WM_QUIT; a later run must not end on it.
+    MSG quit;
+    PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
 int RunWinMain(const std::vector<ProgramStep> &steps)

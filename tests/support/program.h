@@ -7,8 +7,8 @@
 //   UseDesktop(w, h, ws)  screen size and staged foreign windows in one call.
 //   StartProgram()        WinMain's start-up without its message loop: the
 //                         test then drives time with simwin::Advance().
-//   StopProgram()         Quit as the tray menu does it, and pumps until the
-//                         main window is gone.
+//   StopProgram()         Quit as the tray menu does it, pumps until the main
+//                         window is gone and takes the WM_QUIT off the queue.
 //   RunWinMain(steps)     the real WinMain in virtual time; each step runs
 //                         inside its message loop at its time (ms after the
 //                         call). The last step must end the program (Quit).
