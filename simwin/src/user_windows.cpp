@@ -150,9 +150,13 @@ void ZInsertAfter(HWND h, HWND after) {
     z.insert(z.begin() + at, h);
 }
 
+// Client pixels are kept for at most 4096 x 4096 of the client area (the
+// largest virtual area is 3 x 3 screens); drawing beyond that is clipped.
+constexpr int MaxSurfaceSide = 4096;
+
 void ResizeSurface(Window &w) {
     RECT c = ClientRectOf(w);
-    int width = c.right, height = c.bottom;
+    int width = std::min<int>(c.right, MaxSurfaceSide), height = std::min<int>(c.bottom, MaxSurfaceSide);
     Surface &s = w.surface;
     if (s.width == width && s.height == height) return;
     std::vector<uint32_t> pixels(size_t(width) * size_t(height), 0x00FFFFFF);
@@ -930,8 +934,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         if (x == CW_USEDEFAULT) x = y = 0;
         if (width == CW_USEDEFAULT) width = height = 0;
     }
-    width = std::max(0, width);
-    height = std::max(0, height);
+    width = std::max(0, std::min(width, 32767));
+    height = std::max(0, std::min(height, 32767));
 
     auto owned = std::make_unique<Window>();
     Window *w = owned.get();
