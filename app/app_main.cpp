@@ -25,7 +25,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
         return 1;
     }
 
-    MSG message;
+    // GetMessage's -1 (an error) ends the loop too rather than spinning on it.
+    MSG message = {};
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
@@ -99,13 +100,14 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 void InitDeskManager()
 {
     if (!RegisterPagerClass(App.AppInstance)) {
-        MessageBoxA(nullptr, "Could not register VOVClass", "Error", MB_OK);
+        // Set first: the end of the session may come while the box is up.
         App.StartFailed = 1;
+        MessageBoxA(nullptr, "Could not register VOVClass", "Error", MB_OK);
         return;
     }
     if (!RegisterTooltipClass()) {
-        MessageBoxA(nullptr, "Could not register Tool Tip Window.", "Error", MB_OK);
         App.StartFailed = 1;
+        MessageBoxA(nullptr, "Could not register Tool Tip Window.", "Error", MB_OK);
         return;
     }
     WindowTable.Count = 0;

@@ -227,6 +227,9 @@ TEST_P(AppRegistrationFailures, ReportRemoveTheTrayIconAndEndTheProgram)
     size_t traysDuringMessage = 99;
     simwin::SetMessageBoxResponder([&](const simwin::MessageBoxRecord &) {
         traysDuringMessage = simwin::TrayIcons().size();
+        // The session may end while the box is up: nothing half-started is
+        // shut down or saved then either.
+        EXPECT_NE(SendMessageA(App.MainWindow, WM_QUERYENDSESSION, 0, 0), 0);
         return IDOK;
     });
     bool loopRan = false;
