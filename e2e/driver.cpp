@@ -385,6 +385,14 @@ static IconPicture LoadProgramIcon(int id) {
     return picture;
 }
 
+// The tray picture of a quadrant: each layout's pictures count down from the
+// id of its cell (0,0), in row-major order.
+static int GridIconId(int rows, int columns, int column, int row) {
+    static const int firstIds[3][3] = {{IDI_TURNED_OFF, 18, 24}, {16, 28, 14}, {21, 8, IDI_GRID_LAST}};
+    int first = firstIds[rows - 1][columns - 1];
+    return first == IDI_TURNED_OFF ? first : first - (row * columns + column);
+}
+
 static bool PictureAt(const Shot &shot, const IconPicture &picture, int x0, int y0) {
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
@@ -671,8 +679,8 @@ static void CheckFollowForeground() {
 static void CheckTrayIcon() {
     ResetSettings();
     if (!StartProgram() || !PagerWindow()) return;
-    IconPicture cell00 = LoadProgramIcon(IDI_GRID_FIRST + 25);  // 2 x 2, cell (0,0): 28
-    IconPicture cell11 = LoadProgramIcon(IDI_GRID_FIRST + 22);  // 2 x 2, cell (1,1): 25
+    IconPicture cell00 = LoadProgramIcon(GridIconId(2, 2, 0, 0));
+    IconPicture cell11 = LoadProgramIcon(GridIconId(2, 2, 1, 1));
     Report(cell00.loaded && cell11.loaded, "icons", "icons 28 and 25 in the executable",
            cell00.loaded && cell11.loaded ? "both" : "missing");
     POINT at = {-1, -1};
@@ -682,6 +690,9 @@ static void CheckTrayIcon() {
     WaitFor(2000, [&] { return (at = FindInTaskbar(cell11)).x >= 0; });
     Report(at.x >= 0, "cell-1-1", "picture 25 after switching to (1,1)", at.x >= 0 ? "at (%ld, %ld)" : "not found", at.x,
            at.y);
+    POINT old = FindInTaskbar(cell00);
+    Report(old.x < 0, "cell-0-0-gone", "picture 28 no longer shown", old.x < 0 ? "gone" : "still at (%ld, %ld)", old.x,
+           old.y);
     CloseProgram(5000);
 }
 
@@ -891,7 +902,7 @@ static void CheckStoredGrid() {
     if (!StartProgram()) return;
     HWND pager = PagerWindow();
     Report(pager && !IsWindowVisible(pager), "hidden", "a hidden pager", !pager ? "no pager" : IsWindowVisible(pager) ? "visible" : "hidden");
-    IconPicture cell00 = LoadProgramIcon(37);  // 3 x 3, cell (0,0)
+    IconPicture cell00 = LoadProgramIcon(GridIconId(3, 3, 0, 0));
     POINT at = {-1, -1};
     WaitFor(2000, [&] { return (at = FindInTaskbar(cell00)).x >= 0; });
     Report(at.x >= 0, "tray-3x3", "picture 37 in the taskbar", at.x >= 0 ? "at (%ld, %ld)" : "not found", at.x, at.y);
@@ -1117,6 +1128,115 @@ static void CheckResolutionChange() {
     CloseProgram(5000);
 }
 
+// Menu commands change the settings that the next start reads; the first
+// grid-size change says that it needs a restart, once.
+static void CheckMenuCommands() {
+    ResetSettings();
+    HWND probe = StageWindow("Probe window", 100, 100, 200, 150, true);
+    if (!StartProgram() || !PagerWindow()) return;
+    PostCommand(CMD_MOTION_SWITCHING);
+    Pump(300);
+    // With motion switching off, a cursor sliding along the edge stays put.
+    RightClickCell(1, 0, 2, 2);
+    ExpectWindowAt("to-1-0", probe, -540, 100, 2000);
+    for (int y = 200; y < 230; ++y) {
+        SetCursorPos(0, y);
+        Pump(30);
+    }
+    POINT p = WindowAt(probe);
+    Report(p.x == -540 && p.y == 100, "motion-off", "no switch at the edge", "window at (%ld, %ld)", p.x, p.y);
+    SetCursorPos(320, 240);
+    static const int commands[] = {CMD_SENSITIVITY_SPEEDY, CMD_WRAPPING, CMD_SWITCH_TO_ACTIVE, CMD_WINDOW_TITLES,
+                                   CMD_GRIDLINE_SOLID};
+    for (int id : commands) PostCommand(id);
+    PostCommand(CMD_ROWS_3);
+    const char *noticeCaption = "Ostrel Virtual Windows Manager says...";
+    HWND notice = nullptr;
+    WaitFor(3000, [&] { return (notice = FindProgramWindowByTitle(noticeCaption)) != nullptr; });
+    Report(notice != nullptr, "notice", "a message box \"Ostrel Virtual Windows Manager says...\"",
+           notice ? "one" : "none");
+    if (notice) {
+        HWND owner = GetWindow(notice, GW_OWNER);
+        Report(owner == PagerWindow(), "notice-owner", "owned by the pager", owner == PagerWindow() ? "it is" : "it is not");
+        PostMessageA(notice, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(notice, IDOK));
+        WaitFor(2000, [&] { return !IsWindow(notice); });
+    }
+    PostCommand(CMD_COLUMNS_1);
+    Pump(800);
+    HWND second = FindProgramWindowByTitle(noticeCaption);
+    Report(second == nullptr, "notice-once", "no second notice", second ? "another one" : "none");
+    if (second) PostMessageA(second, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    long code = CloseProgram(5000);
+    Report(code == 0, "exit", "exit code 0", "%ld", code);
+    struct Expect {
+        const char *name;
+        DWORD value;
+    };
+    static const Expect saved[] = {
+        {"AQSOn", 0},      {"AQSSensitivity", 0}, {"Wrapping", 0}, {"SwitchToActive", 0},
+        {"ToolTipsOn", 0}, {"AQLineType", 0},     {"Rows", 3},     {"Columns", 1},
+    };
+    for (const Expect &e : saved) {
+        DWORD value = 99, type = 0;
+        bool ok = ReadDword(e.name, &value, &type);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%s = %lu saved", e.name, e.value);
+        Report(ok && value == e.value, e.name, expected, ok ? "%lu" : "missing", value);
+    }
+}
+
+static BOOL CALLBACK FindVisibleMenu(HWND window, LPARAM param) {
+    char cls[16] = "";
+    GetClassNameA(window, cls, sizeof cls);
+    if (std::strcmp(cls, "#32768") == 0 && IsWindowVisible(window)) {
+        *(HWND *)param = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The popup menu open at the moment, if any.
+static HWND OpenMenu() {
+    HWND menu = nullptr;
+    EnumWindows(FindVisibleMenu, (LPARAM)&menu);
+    return menu;
+}
+
+// A right click on the tray icon opens the menu with its bottom-right
+// corner at the cursor; Escape closes it; its last item quits.
+static void CheckTrayMenu() {
+    ResetSettings();
+    if (!StartProgram() || !PagerWindow()) return;
+    SetCursorPos(400, 300);
+    Pump(200);
+    PostTray(WM_RBUTTONDOWN);
+    HWND menu = nullptr;
+    WaitFor(3000, [&] { return (menu = OpenMenu()) != nullptr; });
+    Report(menu != nullptr, "opens", "a visible popup menu", menu ? "one" : "none");
+    if (!menu) return;
+    RECT r = WindowRectOf(menu);
+    Report(r.right == 400 && r.bottom == 300, "corner", "bottom-right corner at (400, 300)",
+           "(%ld, %ld)-(%ld, %ld)", r.left, r.top, r.right, r.bottom);
+    PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    WaitFor(2000, [&] { return OpenMenu() == nullptr; });
+    Report(OpenMenu() == nullptr, "escape", "closed by Escape", OpenMenu() ? "still open" : "closed");
+    Report(WaitForSingleObject(Program.hProcess, 0) == WAIT_TIMEOUT, "running", "the program runs on",
+           WaitForSingleObject(Program.hProcess, 0) == WAIT_TIMEOUT ? "running" : "ended");
+    // Up from no selection picks the last item, "Quit".
+    PostTray(WM_RBUTTONDOWN);
+    WaitFor(3000, [&] { return (menu = OpenMenu()) != nullptr; });
+    if (menu) {
+        PostMessageA(menu, WM_KEYDOWN, VK_UP, 0);
+        PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
+    }
+    bool ended = ProgramEnded(5000);
+    DWORD code = 99;
+    if (ended) GetExitCodeProcess(Program.hProcess, &code);
+    Report(ended && code == 0, "quit-item", "the last item ends the program with exit code 0",
+           ended ? "exit code %lu" : "still running", code);
+    SetCursorPos(320, 240);
+}
+
 // The harness itself: the desktop has the size asked for and a taskbar.
 static void CheckSession(int argc, char **argv) {
     int w = argc > 0 ? std::atoi(argv[0]) : 640;
@@ -1209,6 +1329,8 @@ static const Command Commands[] = {
     {"off-tray-click", CheckOffTrayClick, nullptr, "a tray click while turned off only shows a message"},
     {"box-drag", CheckBoxDrag, nullptr, "dragging a box moves the real window"},
     {"resolution", CheckResolutionChange, nullptr, "a screen-size change rebuilds the pager"},
+    {"menu-commands", CheckMenuCommands, nullptr, "menu commands change the saved settings; the restart notice"},
+    {"tray-menu", CheckTrayMenu, nullptr, "a right click on the tray icon opens the menu at the cursor"},
 };
 
 int main(int argc, char **argv) {
