@@ -141,6 +141,19 @@ static void CheckShowAndState() {
         Drain();
     }
 
+    // SetWindowPos shows and hides without WM_SHOWWINDOW.
+    static const ExpectedMessage posOnly[] = {{0, WM_WINDOWPOSCHANGING}, {0, WM_WINDOWPOSCHANGED}};
+    Start();
+    SetWindowPos(w, NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW);
+    Logging = 0;
+    CHECK_SEQUENCE("SWP_HIDEWINDOW", &Log, posOnly, Windows);
+    CHECK(!IsWindowVisible(w), "SWP_HIDEWINDOW hides");
+    Start();
+    SetWindowPos(w, NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    Logging = 0;
+    CHECK_SEQUENCE("SWP_SHOWWINDOW", &Log, posOnly, Windows);
+    CHECK(IsWindowVisible(w), "SWP_SHOWWINDOW shows");
+    Drain();
     Start();
     SetWindowPos(w, NULL, 2000, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     Logging = 0;
@@ -198,12 +211,17 @@ static void CheckCloseAndDeadHandles() {
     HWND w = Make(0, WS_POPUP, NULL);
     Windows[0] = w;
     Windows[1] = NULL;
+    // A message posted to a window that is then destroyed is never retrieved.
+    PostMessageA(w, WM_USER, 0, 0);
     static const ExpectedMessage close[] = {{0, WM_CLOSE}, {0, WM_DESTROY}, {0, WM_NCDESTROY}};
     Start();
     SendMessageA(w, WM_CLOSE, 0, 0);
     Logging = 0;
     CHECK_SEQUENCE("WM_CLOSE default", &Log, close, Windows);
     CHECK(!IsWindow(w), "WM_CLOSE destroyed the window");
+    MSG msg;
+    CHECK(!PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE), "the destroyed window's messages are gone");
+    CHECK_EQ(0, SetTimer(w, 1, 100, NULL));
 
     char text[8] = "abc";
     RECT r = {1, 2, 3, 4};

@@ -1,5 +1,5 @@
 // The system metrics, colours and times the program and the layer's frames
-// rely on, in a 640 x 480 desktop.
+// rely on, in a 640 x 480 desktop, and the cursor kept on the screen.
 #include "check.h"
 
 int main() {
@@ -56,5 +56,17 @@ int main() {
     }
     CHECK(GetSysColorBrush(COLOR_WINDOW) != NULL, "GetSysColorBrush");
     CHECK(GetSysColorBrush(COLOR_WINDOW) == GetSysColorBrush(COLOR_WINDOW), "the same brush every time");
+
+    struct Cursor {
+        int x, y, expectX, expectY;
+    };
+    static const Cursor cursors[] = {{100, 120, 100, 120}, {-10, 5000, 0, 479}, {700, -3, 639, 0}, {639, 479, 639, 479}};
+    for (const Cursor &c : cursors) {
+        POINT p = {-1, -1};
+        CHECK(SetCursorPos(c.x, c.y), "SetCursorPos");
+        GetCursorPos(&p);
+        CHECK(p.x == c.expectX && p.y == c.expectY, "SetCursorPos(%d, %d) put the cursor at (%ld, %ld)", c.x, c.y,
+              (long)p.x, (long)p.y);
+    }
     return CheckSummary("user_metrics");
 }

@@ -9,8 +9,18 @@ static char Order[64];
 static int StopAfter = -1;
 static int Delivered = 0;
 
+static int Mutate = 0;
+static HWND Made = NULL;
+static HWND Make(DWORD exStyle, const char *title);
+
 static BOOL CALLBACK Collect(HWND w, LPARAM) {
     ++Delivered;
+    if (Mutate && w == Ours[2]) {
+        // At the top (topmost): 4 and 1 below it go, a new window comes.
+        DestroyWindow(Ours[4]);
+        DestroyWindow(Ours[1]);
+        Made = Make(0, "Made during the enumeration");
+    }
     for (int i = 0; i < OurCount; ++i) {
         if (Ours[i] == w) {
             size_t n = std::strlen(Order);
@@ -73,6 +83,20 @@ static void CheckZOrder() {
     CHECK(!(GetWindowLongA(Ours[3], GWL_EXSTYLE) & WS_EX_TOPMOST), "HWND_BOTTOM ends topmost");
     SetWindowPos(Ours[2], HWND_TOPMOST, 0, 0, 0, 0, still | SWP_NOACTIVATE);
     CHECK((GetWindowLongA(Ours[2], GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, "HWND_TOPMOST sets WS_EX_TOPMOST");
+
+    // Windows destroyed by the callback are not delivered any more; windows it
+    // makes are not delivered at all.
+    Order[0] = 0;
+    Delivered = 0;
+    StopAfter = -1;
+    Mutate = 1;
+    EnumWindows(Collect, 0);
+    Mutate = 0;
+    CHECK_STR("203", Order);
+    CHECK(Made != NULL && !IsWindow(Ours[4]) && !IsWindow(Ours[1]), "the callback made and destroyed windows");
+    DestroyWindow(Made);
+    Ours[1] = Make(0, "Z1 again");
+    Ours[4] = Make(0, "Z4 again");
 
     // The callback's FALSE ends the enumeration at once.
     Order[0] = 0;
