@@ -1237,6 +1237,58 @@ static void CheckTrayMenu() {
     SetCursorPos(320, 240);
 }
 
+// The end of the Windows session gathers the windows and saves the
+// settings; when the session goes on after all, only Quit is left to do.
+static void CheckSessionEnd() {
+    ResetSettings();
+    HWND probe = StageWindow("Probe window", 100, 100, 200, 150, true);
+    if (!StartProgram() || !PagerWindow()) return;
+    RightClickCell(1, 1, 2, 2);
+    ExpectWindowAt("switched", probe, -540, -380, 2000);
+    WriteDword("Rows", 7);  // overwritten by the save at the end of the session
+    DWORD_PTR answer = 0;
+    LRESULT sent = SendMessageTimeoutA(MainWindow(), WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 5000, &answer);
+    Report(sent && answer != 0, "may-end", "TRUE: the session may end", sent ? "%lu" : "no answer", (unsigned long)answer);
+    ExpectWindowAt("gathered", probe, 100, 100, 1000);
+    DWORD rows = 0, type = 0;
+    ReadDword("Rows", &rows, &type);
+    Report(rows == 2, "saved", "Rows = 2 saved", "%lu", rows);
+    HWND pager = PagerWindow();
+    Report(!pager || !IsWindowVisible(pager), "no-pager", "no pager left", pager ? "a pager" : "none");
+    PostCommand(CMD_QUIT);
+    bool ended = ProgramEnded(5000);
+    DWORD code = 99;
+    if (ended) GetExitCodeProcess(Program.hProcess, &code);
+    Report(ended && code == 0, "quit", "Quit still ends it with exit code 0", ended ? "exit code %lu" : "still running", code);
+}
+
+// Dragging the pager's background moves the pager; its place is saved.
+static void CheckPagerMove() {
+    ResetSettings();
+    if (!StartProgram() || !PagerWindow()) return;
+    HWND pager = PagerWindow();
+    RECT before = WindowRectOf(pager), client = {};
+    GetClientRect(pager, &client);
+    // The middle of cell (1,1): no window has a box there.
+    int x = 3 * client.right / 4, y = 3 * client.bottom / 4;
+    PostMessageA(pager, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageA(pager, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x - 100, y + 60));
+    PostMessageA(pager, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    WaitFor(2000, [&] { return WindowRectOf(pager).left != before.left; });
+    RECT after = WindowRectOf(pager);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "top-left (%ld, %ld)", before.left - 100, before.top + 60);
+    Report(after.left == before.left - 100 && after.top == before.top + 60 && after.right - after.left == before.right - before.left,
+           "moved", expected, "(%ld, %ld)-(%ld, %ld)", after.left, after.top, after.right, after.bottom);
+    CloseProgram(5000);
+    DWORD left = 0, top = 0, type = 0;
+    ReadDword("xLeftRelativePosition", &left, &type);
+    ReadDword("yTopRelativePosition", &top, &type);
+    DWORD wantLeft = (DWORD)(after.left * 2048 / 640), wantTop = (DWORD)(after.top * 2048 / 480);
+    std::snprintf(expected, sizeof expected, "relative left %lu, top %lu", wantLeft, wantTop);
+    Report(left == wantLeft && top == wantTop, "saved", expected, "%lu, %lu", left, top);
+}
+
 // The harness itself: the desktop has the size asked for and a taskbar.
 static void CheckSession(int argc, char **argv) {
     int w = argc > 0 ? std::atoi(argv[0]) : 640;
@@ -1330,6 +1382,8 @@ static const Command Commands[] = {
     {"box-drag", CheckBoxDrag, nullptr, "dragging a box moves the real window"},
     {"resolution", CheckResolutionChange, nullptr, "a screen-size change rebuilds the pager"},
     {"menu-commands", CheckMenuCommands, nullptr, "menu commands change the saved settings; the restart notice"},
+    {"session-end", CheckSessionEnd, nullptr, "the end of the session gathers and saves; Quit still works"},
+    {"pager-move", CheckPagerMove, nullptr, "dragging the pager's background moves it; its place is saved"},
     {"tray-menu", CheckTrayMenu, nullptr, "a right click on the tray icon opens the menu at the cursor"},
 };
 
