@@ -36,7 +36,7 @@ measure_signal() {
 measure_program_pid() {
     local p cmd
     for p in /proc/[0-9]*; do
-        cmd=$(tr '\0' ' ' <"$p/cmdline" 2>/dev/null) || continue
+        cmd=$(tr '\0' ' ' 2>/dev/null <"$p/cmdline") || continue
         case $cmd in
             *ostrelVOV.exe*) ;;
             *) continue ;;
@@ -57,14 +57,15 @@ measure_wait_line() {
     return 1
 }
 
-# Runs ovbench in the background; every "KILL <pid>" line it prints is
+# Runs ovbench in the background (its stderr, and that of the programs it
+# starts, into MEASURE_STDERR when set); every "KILL <pid>" line it prints is
 # answered with a SIGKILL of the program's process and the file "killed".
 measure_ovbench_start() {
     local out=$1
     shift
     : >"$out"
     rm -f "$MEASURE_SIGNAL_DIR"/*
-    wine "$MEASURE_OVBENCH" "$@" >"$out" 2>/dev/null </dev/null &
+    wine "$MEASURE_OVBENCH" "$@" >"$out" 2>"${MEASURE_STDERR:-/dev/null}" </dev/null &
     MEASURE_OVBENCH_PID=$!
     WINE_SESSION_PIDS+=("$MEASURE_OVBENCH_PID")
 }
