@@ -3,6 +3,8 @@
 // one pager pixel is eight screen pixels.
 #include "pager_fixture.h"
 
+#include <algorithm>
+
 using namespace pagertest;
 
 namespace {
@@ -402,6 +404,28 @@ TEST_F(PagerMouseEndTest, AMoveLeftOpenEndsWithThePagerAndTheArrowComesBack)
     SetPagerState(PagerShown);
     EXPECT_EQ((HCURSOR)(LONG_PTR)GetClassLongA(Pager.PagerWindow, GCL_HCURSOR),
               LoadCursorA(nullptr, IDC_ARROW));
+}
+
+}  // namespace
+
+namespace {
+
+class PagerRaiseTest : public PagerMouseTest {};
+
+TEST_F(PagerRaiseTest, APressOnABoxRaisesAndActivatesItsWindow)
+{
+    HWND lower = Stage("Lower", {100, 100, 300, 250});
+    HWND upper = Stage("Upper", {400, 300, 500, 400});
+    StartPager();
+    ASSERT_EQ(WindowTable.Records[0].Handle, upper);
+    Press(20, 20);
+    std::vector<HWND> order = simwin::TopLevelWindows();
+    auto position = [&](HWND w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+    EXPECT_LT(position(lower), position(upper));
+    EXPECT_EQ(GetForegroundWindow(), lower);
+    Release(20, 20);
+    EXPECT_AT(lower, 100, 100);
+    EXPECT_EQ(WindowTable.Records[0].Handle, lower);
 }
 
 }  // namespace

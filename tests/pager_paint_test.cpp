@@ -309,3 +309,53 @@ TEST_F(PagerPaintTest, SecondDeleteOfThePaintObjectsDeletesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+class PagerBoxesTest : public PagerTest {};
+
+TEST_F(PagerBoxesTest, DrawBoxesLeavesOutOnlyTheSkippedRecord)
+{
+    // Boxes (12, 12, 25, 25), (62, 12, 75, 25), (12, 62, 25, 75).
+    Stage("Three", {100, 500, 200, 600});
+    Stage("Two", {500, 100, 600, 200});
+    Stage("One", {100, 100, 200, 200});
+    StartPager();
+    ASSERT_EQ(WindowTable.Count, 3);
+    const RECT &client = DeskGeometry.PagerClientRect;
+    const POINT inside[] = {{18, 18}, {68, 18}, {18, 68}};
+    for (int skip = -1; skip < 3; skip++) {
+        SCOPED_TRACE(testing::Message() << "skip " << skip);
+        FillRect(Pager.PagerDC, &client, PaintObjects.BackgroundBrush);
+        simwin::ResetGdiCalls();
+        DrawBoxes(skip);
+        EXPECT_EQ(simwin::GdiCalls().fillRect, skip < 0 ? 3 : 2);
+        EXPECT_EQ(simwin::GdiCalls().frameRect, skip < 0 ? 3 : 2);
+        for (int i = 0; i < 3; i++)
+            EXPECT_PIXEL(inside[i].x, inside[i].y, i == skip ? Background : BoxFill);
+    }
+    WindowTable.Count = 0;
+    simwin::ResetGdiCalls();
+    DrawBoxes(-1);
+    EXPECT_EQ(simwin::GdiCalls().fillRect, 0);
+}
+
+TEST_F(PagerBoxesTest, ANewGridlineColourKeepsTheDottedStyle)
+{
+    PagerSetup setup;
+    setup.lineType = PS_DOT;
+    StartPager(setup);
+    Paint();
+    simwin::SetColorResponder([](CHOOSECOLORA &cc) {
+        cc.rgbResult = 0x00135792;
+        return true;
+    });
+    OnActiveGridlineColor();
+    Paint();
+    std::set<COLORREF> seen;
+    for (int y = 0; y < 60; y++)
+        seen.insert(simwin::WindowPixel(Pager.PagerWindow, 80, y));
+    EXPECT_EQ(seen, (std::set<COLORREF>{0x00135792, DcBackground}));
+}
+
+}  // namespace
