@@ -123,6 +123,17 @@ static void FreeBoxDragObjects()
     Pager.BoxDragReady = 0;
 }
 
+// After a nested loop: the pager, and with it the drag, may have been
+// destroyed, or the pager made anew with another DC.
+static int DragAbandoned(HDC pagerDC)
+{
+    if (Pager.BoxDragActive && Pager.PagerDC != NULL && Pager.PagerDC == pagerDC)
+        return 0;
+    FreeBoxDragObjects();
+    Pager.BoxDragActive = 0;
+    return 1;
+}
+
 static int SelectFailed(HGDIOBJ previous)
 {
     return previous == NULL || previous == HGDI_ERROR;
@@ -165,17 +176,16 @@ void BeginBoxDrag(int index, int x, int y)
     d.UnderBoxBitmap = CreateCompatibleBitmap(pagerDC, d.BoxWidth, d.BoxHeight);
 
     // The messages run a nested loop: mouse messages that arrive meanwhile
-    // find the drag not ready and are dropped.
-    if (SelectFailed(SelectObject(d.BoxImageDC, d.BoxImageBitmap)))
+    // find the drag not ready and are dropped, and the pager may even go.
+    if (SelectFailed(SelectObject(d.BoxImageDC, d.BoxImageBitmap))) {
         MessageBoxA(NULL, "Failed Select Bitmap into DC.", "Error", MB_OK);
-    if (SelectFailed(SelectObject(d.UnderBoxDC, d.UnderBoxBitmap)))
+        if (DragAbandoned(pagerDC))
+            return;
+    }
+    if (SelectFailed(SelectObject(d.UnderBoxDC, d.UnderBoxBitmap))) {
         MessageBoxA(NULL, "Failed Select BackgoundBMP into DC.", "Error", MB_OK);
-
-    if (!Pager.BoxDragActive || Pager.PagerDC == NULL || Pager.PagerDC != pagerDC) {
-        // The pager went away while a message was open: nothing left to draw on.
-        FreeBoxDragObjects();
-        Pager.BoxDragActive = 0;
-        return;
+        if (DragAbandoned(pagerDC))
+            return;
     }
 
     RECT image = {0, 0, d.BoxWidth, d.BoxHeight};

@@ -429,3 +429,30 @@ TEST_F(PagerRaiseTest, APressOnABoxRaisesAndActivatesItsWindow)
 }
 
 }  // namespace
+
+namespace {
+
+class PagerDragAbandonTest : public PagerMouseTest {};
+
+TEST_F(PagerDragAbandonTest, ThePagerGoingWhileAFailureMessageIsOpenEndsTheDrag)
+{
+    HWND w = Stage("Editor", {100, 100, 300, 250});
+    StartPager();
+    int dcs = simwin::LiveDcCount(), objects = simwin::LiveGdiObjectCount();
+    int boxes = 0;
+    simwin::SetMessageBoxResponder([&](const simwin::MessageBoxRecord &) {
+        boxes++;
+        SetPagerState(PagerNone);   // Turn Off from the tray meanwhile
+        return IDOK;
+    });
+    simwin::FailNext("SelectObject", 2);
+    Press(20, 20);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(Pager.BoxDragActive, 0);
+    EXPECT_EQ(Pager.BoxDragReady, 0);
+    EXPECT_EQ(simwin::LiveDcCount(), dcs);
+    EXPECT_EQ(simwin::LiveGdiObjectCount(), objects);
+    EXPECT_AT(w, 100, 100);
+}
+
+}  // namespace
