@@ -307,6 +307,8 @@ BOOL PositionWindow(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags
             if (!(w = Live(h))) return TRUE;
         }
     }
+    // Activation brings the window to the top, even with SWP_NOZORDER; another
+    // process's window too, once its own thread has seen it (under Wine).
     if (activate) Activate(h, true);
     if (hide && (activeWindow == h)) ActivateNext(h);
 
@@ -1057,14 +1059,22 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
         switch (command) {
         case SW_HIDE: w->style &= ~WS_VISIBLE; break;
         case SW_MINIMIZE: case SW_SHOWMINIMIZED: case SW_SHOWMINNOACTIVE: case SW_FORCEMINIMIZE:
+            if (!(w->style & WS_MINIMIZE)) {
+                if (!(w->style & WS_MAXIMIZE)) w->normal = w->rect;
+                w->rect = MinimizedRect();
+            }
             w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE | WS_VISIBLE;
             w->stagedShowCmd = SW_SHOWMINIMIZED;
+            if (activeWindow == window) activeWindow = nullptr;
             break;
         case SW_MAXIMIZE:
+            if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normal = w->rect;
             w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE | WS_VISIBLE;
+            w->rect = MaximizedRect(*w);
             w->stagedShowCmd = SW_SHOWMAXIMIZED;
             break;
         case SW_RESTORE: case SW_SHOWNORMAL:
+            if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) w->rect = w->normal;
             w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | WS_VISIBLE;
             w->stagedShowCmd = SW_SHOWNORMAL;
             break;
