@@ -150,10 +150,33 @@ static bool StartProgram() {
     return true;
 }
 
+struct DialogArgs {
+    DWORD pid;
+    std::string found;
+};
+
+static BOOL CALLBACK CollectDialog(HWND window, LPARAM param) {
+    DialogArgs *args = (DialogArgs *)param;
+    char cls[16] = "", text[128] = "";
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    GetClassNameA(window, cls, sizeof cls);
+    if (pid == args->pid && std::strcmp(cls, "#32770") == 0 && IsWindowVisible(window)) {
+        GetWindowTextA(window, text, sizeof text);
+        args->found += std::string(args->found.empty() ? "\"" : ", \"") + text + "\"";
+    }
+    return TRUE;
+}
+
 // Posts WM_CLOSE to the main window; returns the exit code, or -1 when the
-// process did not end within waitMs.
+// process did not end within waitMs. A message box or dialog still open at
+// that point was not asked for by the check: an error the program reported.
 static long CloseProgram(DWORD waitMs) {
     if (!ProgramRunning) return -1;
+    DialogArgs dialogs = {Program.dwProcessId, ""};
+    EnumWindows(CollectDialog, (LPARAM)&dialogs);
+    if (!dialogs.found.empty())
+        Report(false, "no-dialog", "no dialog or message box open", "%s", dialogs.found.c_str());
     HWND main = MainWindow();
     if (main) PostMessageA(main, WM_CLOSE, 0, 0);
     if (!ProgramEnded(waitMs)) return -1;
