@@ -108,6 +108,36 @@ static void CheckZOrder() {
     OurCount = 0;
 }
 
+// SetWindowPos without SWP_NOACTIVATE activates hidden and minimized windows
+// too; a minimized window stays active; a hidden one hands the foreground to
+// the next visible window, minimized or not.
+static void CheckActivation() {
+    HWND a = Make(0, "A");
+    HWND hidden = CreateWindowExA(0, "UserZOrder", "B", WS_POPUP, 0, 0, 50, 50, NULL, NULL, GetModuleHandleA(NULL), NULL);
+    SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    CHECK(GetForegroundWindow() == a, "the raised window is the foreground window");
+    SetWindowPos(hidden, NULL, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    CHECK(GetForegroundWindow() == hidden, "a hidden window moved without SWP_NOACTIVATE is activated");
+    CHECK(GetTopWindow(NULL) == hidden, "and raised");
+    CHECK(!IsWindowVisible(hidden), "but stays hidden");
+    HWND c = Make(0, "C");
+    SetWindowPos(c, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    CHECK(GetForegroundWindow() == c, "C is the foreground window");
+    ShowWindow(c, SW_MINIMIZE);
+    CHECK(GetForegroundWindow() == c, "a minimized window stays the foreground window");
+    SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    CHECK(GetForegroundWindow() == a, "A is the foreground window");
+    SetWindowPos(c, NULL, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    CHECK(GetForegroundWindow() == c, "a minimized window moved without SWP_NOACTIVATE is activated");
+    CHECK(IsIconic(c), "and stays minimized");
+    SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ShowWindow(a, SW_HIDE);
+    CHECK(GetForegroundWindow() == c, "hiding hands the foreground to the next visible window, here minimized");
+    DestroyWindow(c);
+    DestroyWindow(hidden);
+    DestroyWindow(a);
+}
+
 static void CheckFindWindow() {
     HWND w = Make(0, "Hello World");
     struct Case {
@@ -172,6 +202,7 @@ int main() {
     wc.lpszClassName = "UserZOrder";
     CHECK(RegisterClassA(&wc) != 0, "RegisterClassA");
     CheckZOrder();
+    CheckActivation();
     CheckFindWindow();
     CheckTruncation();
     return CheckSummary("user_zorder");

@@ -118,6 +118,13 @@ size_t TopmostCount() {
     return n;
 }
 
+bool AtTopOfBand(HWND h) {
+    auto &z = ZOrder();
+    Window *w = Any(h);
+    size_t top = (w->exStyle & WS_EX_TOPMOST) ? 0 : TopmostCount();
+    return top < z.size() && z[top] == h;
+}
+
 void ZInsertTop(HWND h) {
     ZRemove(h);
     Window *w = Any(h);
@@ -225,7 +232,7 @@ BOOL PositionWindow(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags
         return FALSE;
     }
     // An iconic window keeps its place: Wine neither moves nor sizes it.
-    if (w->style & WS_MINIMIZE) flags |= SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    if (w->style & WS_MINIMIZE) flags |= SWP_NOMOVE | SWP_NOSIZE;
     if (!(flags & SWP_NOMOVE)) {
         x = ClampCoordinate(x);
         y = ClampCoordinate(y);
@@ -264,7 +271,8 @@ BOOL PositionWindow(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags
     bool moved = !SamePos(old, now);
     bool sized = !SameSize(old, now);
     bool zorder = !(flags & SWP_NOZORDER);
-    bool activate = !(flags & SWP_NOACTIVATE) && !hide && IsTopLevel(*w);
+    // Wine activates hidden and minimized windows too.
+    bool activate = !(flags & SWP_NOACTIVATE) && !hide && IsTopLevel(*w) && (activeWindow != h || !AtTopOfBand(h));
     if (!moved && !sized && !show && !hide && !zorder && !activate) return TRUE;
 
     RECT oldClient = ClientRectOf(*w);
@@ -391,9 +399,8 @@ void ChangeState(Window &w, DWORD newState, bool activate) {
             if (!Live(h)) return;
         }
     }
-    if (newState == WS_MINIMIZE) {
-        if (activeWindow == h) ActivateNext(h);
-    } else if (activate) {
+    // A minimized window stays the active window (Wine).
+    if (newState != WS_MINIMIZE && activate) {
         Activate(h, true);
     }
     if (!w.staged) {
@@ -546,11 +553,24 @@ void Activate(HWND h, bool raise) {
     }
 }
 
-// The window leaving the foreground (hidden, minimized, destroyed) hands it to
-// its owner, or else to the first visible window from the top.
+// The window leaving the foreground (hidden, destroyed) hands it to its
+// owner, or else to the first visible window from the top.
 void ActivateNext(HWND leaving) {
     Window *l = Any(leaving);
     if (activeWindow != leaving) return;
+    HWND next = nullptr;
+    Window *owner = l ? Live(l->owner) : nullptr;
+    if (owner && Visible(*owner)) {
+        next = owner->handle;
+    } else {
+        // Minimized windows count: Wine hands the foreground to one.
+        for (HWND h : ZOrder()) {
+            Window *w = Live(h);
+            if (h == leaving || !w || w->destroying || !Visible(*w)) continue;
+            next = h;
+            break;
+        }
+    }
     if (l && !l->staged) {
         Send(leaving, WM_NCACTIVATE, FALSE, 0);
         Send(leaving, WM_ACTIVATE, WA_INACTIVE, 0);
@@ -561,19 +581,7 @@ void ActivateNext(HWND leaving) {
     }
     if (activeWindow != leaving) return;
     activeWindow = nullptr;
-    HWND next = nullptr;
-    Window *owner = l ? Live(l->owner) : nullptr;
-    if (owner && Visible(*owner) && !(owner->style & WS_MINIMIZE)) {
-        next = owner->handle;
-    } else {
-        for (HWND h : ZOrder()) {
-            Window *w = Live(h);
-            if (h == leaving || !w || w->destroying || !Visible(*w) || (w->style & WS_MINIMIZE)) continue;
-            next = h;
-            break;
-        }
-    }
-    if (next) Activate(next, false);
+    if (next && Live(next)) Activate(next, false);
 }
 
 LRESULT Send(HWND h, UINT message, WPARAM wParam, LPARAM lParam) { return SendMessageA(h, message, wParam, lParam); }
@@ -1065,7 +1073,6 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
             }
             w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE | WS_VISIBLE;
             w->stagedShowCmd = SW_SHOWMINIMIZED;
-            if (activeWindow == window) activeWindow = nullptr;
             break;
         case SW_MAXIMIZE:
             if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normal = w->rect;
