@@ -51,10 +51,27 @@ class PagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Cases share one process when run together: end what an earlier case
+        // left, as the end of the program's process would, and its desktop.
+        simwin::EndProcess();
+        for (HWND staged : simwin::TopLevelWindows())
+            simwin::DestroyStagedWindow(staged);
+        simwin::SetForeground(nullptr);
+        simwin::SetEnumerationHook(nullptr);
+        simwin::SetMessageBoxResponder(nullptr);
+        simwin::SetColorResponder(nullptr);
+        simwin::ClearMessageBoxes();
+        simwin::ClearWindowMoves();
+        simwin::ResetGdiCalls();
+        colorDialogsBefore = simwin::ColorDialogCount();
         ResetProgramState();
         simwin::SetScreenSize(640, 480);
         simwin::SetCursorPosition(320, 240);
     }
+
+    // Colour dialogs shown since the case began.
+    int ColorDialogs() const { return simwin::ColorDialogCount() - colorDialogsBefore; }
+    int colorDialogsBefore = 0;
 
     void TearDown() override
     {

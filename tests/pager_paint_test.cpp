@@ -190,7 +190,7 @@ TEST_P(PagerColourTest, OkStoresTheColourAndRepaintsInIt)
     int liveBefore = simwin::LiveGdiObjectCount();
     c.handler();
 
-    EXPECT_EQ(simwin::ColorDialogCount(), 1);
+    EXPECT_EQ(ColorDialogs(), 1);
     EXPECT_EQ(seen.lStructSize, sizeof(CHOOSECOLORA));
     EXPECT_EQ(seen.hwndOwner, Pager.PagerWindow);
     EXPECT_EQ(seen.rgbResult, before);
@@ -221,7 +221,7 @@ TEST_P(PagerColourTest, CancelKeepsTheColourButRemakesTheObjectAndRepaints)
     });
     c.handler();
 
-    EXPECT_EQ(simwin::ColorDialogCount(), 1);
+    EXPECT_EQ(ColorDialogs(), 1);
     EXPECT_EQ(Settings.*c.colour, before);
     EXPECT_EQ(simwin::LiveGdiObjectCount(), liveBefore);
     int replaced = (PaintObjects.BackgroundBrush != objectsBefore.BackgroundBrush) +
@@ -250,7 +250,7 @@ TEST_P(PagerColourTest, WithoutAPagerNothingHappens)
         return true;
     });
     c.handler();
-    EXPECT_EQ(simwin::ColorDialogCount(), 0);
+    EXPECT_EQ(ColorDialogs(), 0);
     EXPECT_EQ(Settings.*c.colour, 0x00112233u);
     EXPECT_EQ(PaintObjects.BoxBrush, objectsBefore.BoxBrush);
     EXPECT_EQ(PaintObjects.BackgroundBrush, objectsBefore.BackgroundBrush);

@@ -287,6 +287,7 @@ TEST_F(PagerTooltipTest, AFailedCreationIsReportedOnceUntilTheNextDismissal)
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(Tooltip.TooltipWindow, nullptr);
     EXPECT_EQ(Tooltip.TooltipShown, 1);
+    simwin::FailNext("CreateWindowExA:TTWindowClass", 0);
 }
 
 // --- Placement --------------------------------------------------------------
