@@ -138,6 +138,25 @@ static void CheckActivation() {
     DestroyWindow(a);
 }
 
+// A window owned by a topmost window is made topmost, on top of the band.
+static void CheckOwnedByTopmost() {
+    OurCount = 0;
+    Ours[OurCount++] = CreateWindowExA(0, "UserZOrder", "Main", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, NULL, NULL,
+                                       GetModuleHandleA(NULL), NULL);
+    Ours[OurCount++] = CreateWindowExA(WS_EX_TOPMOST, "UserZOrder", "Pager", WS_POPUP | WS_THICKFRAME | WS_VISIBLE, 0,
+                                       0, 50, 50, Ours[0], NULL, GetModuleHandleA(NULL), NULL);
+    Ours[OurCount++] = Make(0, "Other");
+    Ours[OurCount++] = CreateWindowExA(0, "UserZOrder", "Tooltip", WS_POPUP | WS_BORDER, 0, 0, 50, 50, Ours[1], NULL,
+                                       GetModuleHandleA(NULL), NULL);
+    CHECK((GetWindowLongA(Ours[3], GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, "owned by a topmost window: topmost");
+    CHECK(!(GetWindowLongA(Ours[1], GWL_EXSTYLE) & WS_EX_TOPMOST) == 0, "the owner is topmost");
+    CHECK_STR("3120", ZOrder());
+    DestroyWindow(Ours[0]);
+    CHECK(!IsWindow(Ours[1]) && !IsWindow(Ours[3]), "owned windows go with their owner");
+    DestroyWindow(Ours[2]);
+    OurCount = 0;
+}
+
 static void CheckFindWindow() {
     HWND w = Make(0, "Hello World");
     struct Case {
@@ -203,6 +222,7 @@ int main() {
     CHECK(RegisterClassA(&wc) != 0, "RegisterClassA");
     CheckZOrder();
     CheckActivation();
+    CheckOwnedByTopmost();
     CheckFindWindow();
     CheckTruncation();
     return CheckSummary("user_zorder");

@@ -926,6 +926,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     // An owner is always a top-level window.
     while (!child && parentWindow && (parentWindow->style & WS_CHILD)) parentWindow = Live(parentWindow->parent);
 
+    // A window owned by a topmost window is topmost itself (Wine).
+    if (!child && parentWindow && (parentWindow->exStyle & WS_EX_TOPMOST)) exStyle |= WS_EX_TOPMOST;
     bool overlapped = !(style & (WS_POPUP | WS_CHILD));
     if (overlapped) {
         // Overlapped windows always have a caption and border.
