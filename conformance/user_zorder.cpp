@@ -149,7 +149,7 @@ static void CheckOwnedByTopmost() {
     Ours[OurCount++] = CreateWindowExA(0, "UserZOrder", "Tooltip", WS_POPUP | WS_BORDER, 0, 0, 50, 50, Ours[1], NULL,
                                        GetModuleHandleA(NULL), NULL);
     CHECK((GetWindowLongA(Ours[3], GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, "owned by a topmost window: topmost");
-    CHECK(!(GetWindowLongA(Ours[1], GWL_EXSTYLE) & WS_EX_TOPMOST) == 0, "the owner is topmost");
+    CHECK((GetWindowLongA(Ours[1], GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, "the owner is topmost");
     CHECK_STR("3120", ZOrder());
     DestroyWindow(Ours[0]);
     CHECK(!IsWindow(Ours[1]) && !IsWindow(Ours[3]), "owned windows go with their owner");
