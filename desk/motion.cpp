@@ -33,6 +33,21 @@ void MotionSwitchTick()
         m.MotionMoveCount += 1;
 }
 
+// One step from `active` along an axis of `count` quadrants. Past the grid's
+// border the step wraps to the far side, if wrapping is on and there is one.
+// Returns 0 when there is nowhere to go.
+static int StepAlongAxis(int active, int step, int count, int wrap, int *target)
+{
+    int next = active + step;
+    if (next < 0 || next >= count) {
+        if (!wrap || count <= 1)
+            return 0;
+        next = step < 0 ? count - 1 : 0;
+    }
+    *target = next;
+    return 1;
+}
+
 void MotionSwitchAtEdge()
 {
     const DeskGeometryRecord &g = DeskGeometry;
@@ -41,47 +56,26 @@ void MotionSwitchAtEdge()
     const POINT cursor = Pager.CursorPos;
     Quadrant target = g.ActiveQuadrant;
     POINT landing = cursor;
+    int found;
 
     // The first edge that matches decides, even when it leads nowhere.
     if (cursor.x < 2) {
-        if (g.ActiveQuadrant.Column == 0) {
-            if (!wrap || columns <= 1)
-                return;
-            target.Column = columns - 1;
-        } else {
-            target.Column = g.ActiveQuadrant.Column - 1;
-        }
+        found = StepAlongAxis(g.ActiveQuadrant.Column, -1, columns, wrap, &target.Column);
         landing.x = g.ScreenW - 2;
     } else if (cursor.x == g.ScreenW - 1) {
-        if (g.ActiveQuadrant.Column == columns - 1) {
-            if (!wrap || columns <= 1)
-                return;
-            target.Column = 0;
-        } else {
-            target.Column = g.ActiveQuadrant.Column + 1;
-        }
+        found = StepAlongAxis(g.ActiveQuadrant.Column, +1, columns, wrap, &target.Column);
         landing.x = 1;
     } else if (cursor.y < 2) {
-        if (g.ActiveQuadrant.Row == 0) {
-            if (!wrap || rows <= 1)
-                return;
-            target.Row = rows - 1;
-        } else {
-            target.Row = g.ActiveQuadrant.Row - 1;
-        }
+        found = StepAlongAxis(g.ActiveQuadrant.Row, -1, rows, wrap, &target.Row);
         landing.y = g.ScreenH - 2;
     } else if (cursor.y == g.ScreenH - 1) {
-        if (g.ActiveQuadrant.Row == rows - 1) {
-            if (!wrap || rows <= 1)
-                return;
-            target.Row = 0;
-        } else {
-            target.Row = g.ActiveQuadrant.Row + 1;
-        }
+        found = StepAlongAxis(g.ActiveQuadrant.Row, +1, rows, wrap, &target.Row);
         landing.y = 1;
     } else {
         return;
     }
+    if (!found)
+        return;
 
     // Just inside the opposite edge, so the next tick starts a fresh dwell.
     SetCursorPos(landing.x, landing.y);

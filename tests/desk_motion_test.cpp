@@ -139,6 +139,8 @@ TEST_F(DeskMotion, EdgesNeighboursAndWrapping)
         {"left of (0,1) wraps in 3 columns", 3, 2, {0, 1}, 1, {0, 100}, true, {2, 1}, {638, 100}},
         {"left of (0,1) without wrapping", 3, 2, {0, 1}, 0, {0, 100}, false, {0, 1}, {0, 100}},
         {"right of (2,0) wraps", 3, 3, {2, 0}, 1, {639, 50}, true, {0, 0}, {1, 50}},
+        {"right of (1,0) without wrapping", 2, 2, {1, 0}, 0, {639, 50}, false, {1, 0}, {639, 50}},
+        {"top of (0,0) without wrapping", 2, 2, {0, 0}, 0, {50, 0}, false, {0, 0}, {50, 0}},
         {"top of (0,0) wraps in 3 rows", 3, 3, {0, 0}, 1, {50, 0}, true, {0, 2}, {50, 478}},
         {"one column: left never switches", 1, 2, {0, 0}, 1, {0, 100}, false, {0, 0}, {0, 100}},
         {"one column: right never switches", 1, 2, {0, 1}, 1, {639, 100}, false, {0, 1},
