@@ -53,6 +53,7 @@ static int OutsideRect(POINT p, const RECT &r)
 
 void OnPagerTimer(HWND, UINT_PTR)
 {
+    const HWND pager = Pager.PagerWindow;
     HWND saver = FindWindowA(NULL, "Screen Saver");
     HWND windowsSaver = FindWindowA(NULL, "Windows Screen Saver");
     if (saver != NULL || windowsSaver != NULL)
@@ -67,6 +68,10 @@ void OnPagerTimer(HWND, UINT_PTR)
     int followed = 0;
     if (Settings.SwitchToActive)
         followed = FollowForegroundWindow();
+    // A message box of the switch runs a nested loop in which the pager may
+    // have been turned off or rebuilt: this tick is then not its own any more.
+    if (Pager.PagerWindow != pager)
+        return;
 
     if (Tooltip.TooltipShown && Pager.CursorPos.x != Pager.PrevCursorPos.x &&
         Pager.CursorPos.y != Pager.PrevCursorPos.y)
@@ -87,6 +92,9 @@ void OnPagerTimer(HWND, UINT_PTR)
 
     if (Pager.HoverTickCounter >= HoverPeriodTicks) {
         TooltipHoverTick();
+        // Likewise the tooltip's failure message.
+        if (Pager.PagerWindow != pager)
+            return;
         MotionSwitchTick();
         Pager.HoverTickCounter = 0;
     }

@@ -159,6 +159,86 @@ TEST_F(PagerTickTest, AClosedWindowChangesTheForegroundWithoutASwitch)
     EXPECT_TRUE(simwin::MessageBoxes().empty());
 }
 
+// A message box opened inside a tick runs a nested loop in which the user may
+// turn the manager off (the pager goes, the windows come home to (0,0)). The
+// rest of that tick must then not switch: the cursor rests at the right edge,
+// where motion switching would move every window at once.
+class PagerTurnedOffMidTickTest;
+
+struct TurnedOffCase {
+    const char *name;
+    void (PagerTurnedOffMidTickTest::*arrange)();   // the next tick opens a message box
+};
+
+class PagerTurnedOffMidTickTest : public PagerTickTest,
+                                  public ::testing::WithParamInterface<TurnedOffCase> {
+public:
+    void FollowIntoNeverNeverLand()
+    {
+        HWND other = Stage("Other", {300, 300, 400, 400});
+        HWND top = Stage("Top", {200, 200, 400, 300});
+        simwin::SetForeground(other);
+        PagerSetup setup;
+        setup.rows = 1;
+        setup.columns = 3;
+        setup.clientW = 240;
+        setup.clientH = 60;
+        setup.active = {1, 0};
+        StartPager(setup);
+        Settings.SwitchToActive = 1;
+        Settings.AQSOn = 0;
+        Tick(1);
+        // Its reference point lies left of quadrant (0,0).
+        SetWindowPos(top, nullptr, -700, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        simwin::SetForeground(top);
+    }
+
+    void FailingTooltip()
+    {
+        Stage("Editor", {0, 0, 640, 480});   // its box covers the pager's cell (0,0)
+        PagerSetup setup;
+        setup.at = {560, 100};               // the client area reaches the right edge
+        StartPager(setup);
+        Settings.AQSOn = 0;
+        simwin::MouseMove(Pager.PagerWindow, 20, 20);
+        simwin::Pump();
+        simwin::SetCursorPosition(639, 150);
+        Tick(8);
+        simwin::FailNext("CreateWindowExA:TTWindowClass", 1);
+    }
+};
+
+TEST_P(PagerTurnedOffMidTickTest, TheRestOfTheTickDoesNotSwitch)
+{
+    (this->*GetParam().arrange)();
+    if (HasFatalFailure())
+        return;
+    Settings.AQSOn = 1;
+    Settings.AQSSensitivity = 0;
+    simwin::SetCursorPosition(639, 150);
+    int boxes = 0;
+    simwin::SetMessageBoxResponder([&](const simwin::MessageBoxRecord &) {
+        boxes++;
+        SetPagerState(PagerNone);
+        DeskGeometry.ActiveQuadrant = {0, 0};
+        return IDOK;
+    });
+    Tick(1);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(Pager.PagerWindow, nullptr);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 0);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Row, 0);
+    for (HWND window : simwin::TopLevelWindows())
+        EXPECT_GE(simwin::WindowRectOf(window).left, 0) << "a window left the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, PagerTurnedOffMidTickTest,
+    ::testing::Values(TurnedOffCase{"FollowingIntoNeverNeverLand",
+                                    &PagerTurnedOffMidTickTest::FollowIntoNeverNeverLand},
+                      TurnedOffCase{"FailingTooltip", &PagerTurnedOffMidTickTest::FailingTooltip}),
+    [](const ::testing::TestParamInfo<TurnedOffCase> &info) { return info.param.name; });
+
 struct PeriodicCase {
     const char *name;
     int foregroundChange;   // in the fifth tick
