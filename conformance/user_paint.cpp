@@ -117,5 +117,29 @@ int main() {
     CHECK_EQ(0, Log.count);
     UseBeginPaint = 1;
     DestroyWindow(w);
+
+    // DefWindowProc erases only the update area, with the class brush.
+    WNDCLASSA plain = {};
+    plain.lpfnWndProc = DefWindowProcA;
+    plain.hInstance = GetModuleHandleA(NULL);
+    plain.hbrBackground = CreateSolidBrush(RGB(0, 0, 255));
+    plain.lpszClassName = "UserPaintPlain";
+    CHECK(RegisterClassA(&plain) != 0, "RegisterClassA");
+    HWND p = CreateWindowExA(WS_EX_TOPMOST, "UserPaintPlain", "Plain", WS_POPUP | WS_VISIBLE, 20, 20, 60, 40, NULL,
+                             NULL, plain.hInstance, NULL);
+    Drain();
+    HDC dc = GetDC(p);
+    RECT all = {0, 0, 60, 40};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &all, red);
+    RECT part = {10, 10, 20, 20};
+    InvalidateRect(p, &part, TRUE);
+    Drain();
+    COLORREF inside = GetPixel(dc, 15, 15), outside = GetPixel(dc, 5, 5);
+    CHECK(inside == RGB(0, 0, 255), "the update area is erased: %06lx", (unsigned long)inside);
+    CHECK(outside == RGB(255, 0, 0), "the rest is left alone: %06lx", (unsigned long)outside);
+    ReleaseDC(p, dc);
+    DestroyWindow(p);
+    DeleteObject(red);
     return CheckSummary("user_paint");
 }
