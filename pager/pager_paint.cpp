@@ -151,19 +151,30 @@ COLORREF ChooseColour(COLORREF initial)
 }
 
 // The brush is made anew also after Cancel, from the unchanged colour.
-static void ReplaceBrush(COLORREF *colour, HBRUSH *brush)
+static void ReplaceBrush(COLORREF colour, HBRUSH *brush)
 {
-    *colour = ChooseColour(*colour);
     if (*brush != NULL)
         DeleteObject(*brush);
-    *brush = CreateSolidBrush(*colour);
+    *brush = CreateSolidBrush(colour);
+}
+
+static void ChooseIntoBrush(COLORREF *colour, HBRUSH *brush)
+{
+    *colour = ChooseColour(*colour);
+    ReplaceBrush(*colour, brush);
 }
 
 void OnBackgroundColor()
 {
     if (Pager.PagerWindow == NULL)
         return;
-    ReplaceBrush(&Settings.BackgroundColor, &PaintObjects.BackgroundBrush);
+    Settings.BackgroundColor = ChooseColour(Settings.BackgroundColor);
+    // The brush is the class's and outlives its windows: a pager turned off
+    // while the dialog was open leaves no window to install a new one through,
+    // so the old brush must stay for the next pager.
+    if (Pager.PagerWindow == NULL)
+        return;
+    ReplaceBrush(Settings.BackgroundColor, &PaintObjects.BackgroundBrush);
     SetClassLongA(Pager.PagerWindow, GCL_HBRBACKGROUND,
                   (LONG)(LONG_PTR)PaintObjects.BackgroundBrush);
     RefreshPager(0);
@@ -173,7 +184,7 @@ void OnBoxColor()
 {
     if (Pager.PagerWindow == NULL)
         return;
-    ReplaceBrush(&Settings.BoxColor, &PaintObjects.BoxBrush);
+    ChooseIntoBrush(&Settings.BoxColor, &PaintObjects.BoxBrush);
     RefreshPager(0);
 }
 
@@ -195,7 +206,7 @@ void OnOutlineColor()
 {
     if (Pager.PagerWindow == NULL)
         return;
-    ReplaceBrush(&Settings.OutlineColor, &PaintObjects.OutlineBrush);
+    ChooseIntoBrush(&Settings.OutlineColor, &PaintObjects.OutlineBrush);
     RefreshPager(0);
 }
 
@@ -203,7 +214,7 @@ void OnActiveBackgroundColor()
 {
     if (Pager.PagerWindow == NULL)
         return;
-    ReplaceBrush(&Settings.AQBackColor, &PaintObjects.ActiveQuadrantBrush);
+    ChooseIntoBrush(&Settings.AQBackColor, &PaintObjects.ActiveQuadrantBrush);
     RefreshPager(0);
 }
 

@@ -258,6 +258,29 @@ TEST_P(PagerColourTest, WithoutAPagerNothingHappens)
     EXPECT_EQ(PaintObjects.GridPen, objectsBefore.GridPen);
 }
 
+// Turning the manager off while the dialog is open destroys the dialog with
+// its owner, the pager; the next pager must still draw every colour.
+TEST_P(PagerColourTest, APagerTurnedOffDuringTheDialogLeavesTheNextOneItsColours)
+{
+    const ColourCommand &c = GetParam();
+    if (c.stageFullScreen)
+        Stage("Editor", {0, 0, 640, 480});
+    StartPager();
+    COLORREF before = Settings.*c.colour;
+    simwin::SetColorResponder([](CHOOSECOLORA &) {
+        SetPagerState(PagerNone);
+        return false;
+    });
+    c.handler();
+    ASSERT_EQ(Pager.PagerWindow, nullptr);
+    EXPECT_EQ(Settings.*c.colour, before);
+
+    SetPagerState(PagerShown);
+    ASSERT_NE(Pager.PagerWindow, nullptr);
+    Paint();
+    EXPECT_PIXEL(c.probe.x, c.probe.y, before);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Commands, PagerColourTest,
     ::testing::Values(
