@@ -315,6 +315,27 @@ TEST_F(SimwinUser, DoubleClicksNeedTheClassStyleTheTimeAndTheDistance) {
     }
 }
 
+TEST_F(SimwinUser, TheCursorTakesTheClassCursorOfTheWindowUnderTheMouse) {
+    HWND w = Make();
+    HCURSOR sizing = LoadCursorA(nullptr, IDC_SIZE);
+    SetClassLongA(w, GCL_HCURSOR, (LONG)(LONG_PTR)sizing);
+    SetCursor(nullptr);
+    simwin::MouseMove(w, 5, 5);
+    simwin::Pump();
+    EXPECT_EQ(GetCursor(), sizing);
+    // Not while the mouse is captured.
+    HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    SetClassLongA(w, GCL_HCURSOR, (LONG)(LONG_PTR)arrow);
+    SetCapture(w);
+    simwin::MouseMove(w, 6, 6);
+    simwin::Pump();
+    EXPECT_EQ(GetCursor(), sizing);
+    ReleaseCapture();
+    simwin::MouseMove(w, 7, 7);
+    simwin::Pump();
+    EXPECT_EQ(GetCursor(), arrow);
+}
+
 TEST_F(SimwinUser, KeyPressQueuesDownCharAndUp) {
     HWND w = Make();
     simwin::Pump();

@@ -106,13 +106,27 @@ bool RunDueAction() {
     return true;
 }
 
+// Before a mouse message is handed out, Win32 asks the window under the
+// cursor what is there and lets it set the cursor (the class cursor, by
+// default) - unless the mouse is captured.
+void SetCursorFor(const MSG &m) {
+    if (m.message < WM_MOUSEFIRST || m.message > WM_MOUSELAST || GetCapture()) return;
+    Window *w = Live(m.hwnd);
+    if (!w || w->staged) return;
+    LRESULT hit = SendMessageA(m.hwnd, WM_NCHITTEST, 0, MAKELPARAM((WORD)(SHORT)m.pt.x, (WORD)(SHORT)m.pt.y));
+    if (Live(m.hwnd)) SendMessageA(m.hwnd, WM_SETCURSOR, (WPARAM)m.hwnd, MAKELPARAM((WORD)hit, (WORD)m.message));
+}
+
 // One retrieval at the current time, without waiting.
 bool TryGet(MSG *msg, HWND filter, UINT min, UINT max, bool remove, bool allowQuit) {
     for (;;) {
         for (auto it = queue.begin(); it != queue.end(); ++it) {
             if (!WindowMatches(it->hwnd, filter) || !InRange(it->message, min, max)) continue;
             *msg = *it;
-            if (remove) queue.erase(it);
+            if (remove) {
+                queue.erase(it);
+                SetCursorFor(*msg);
+            }
             return true;
         }
         if (!RunDueAction()) break;
