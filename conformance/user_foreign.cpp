@@ -72,11 +72,11 @@ static void EndForeign() {
 }
 #else
 static HWND StartForeign(const char *) {
-    simwin::WindowSpec spec;
-    spec.title = "Foreign window";
-    spec.className = "ForeignChild";
-    spec.rect = {100, 100, 300, 250};
-    return simwin::StageWindow(spec);
+    simwin::WindowSpec staged;
+    staged.title = "Foreign window";
+    staged.className = "ForeignChild";
+    staged.rect = {100, 100, 300, 250};
+    return simwin::StageWindow(staged);
 }
 
 static void EndForeign() { simwin::DestroyStagedWindow(Foreign); }

@@ -398,15 +398,15 @@ TEST_F(SimwinUser, TheCursorAndTheScreenSize) {
 
 TEST_F(SimwinUser, StagedWindowsAreTopLevelWindowsLikeAnyOther) {
     HWND pager = Make("Recorder", WS_POPUP | WS_VISIBLE, nullptr, WS_EX_TOPMOST);
-    simwin::WindowSpec spec;
-    spec.title = "Editor";
-    spec.className = "EditorClass";
-    spec.rect = {10, 20, 110, 220};
-    HWND editor = simwin::StageWindow(spec);
-    spec.title = "Hidden";
-    spec.visible = false;
-    spec.showCmd = SW_SHOWMINIMIZED;
-    HWND hidden = simwin::StageWindow(spec);
+    simwin::WindowSpec staged;
+    staged.title = "Editor";
+    staged.className = "EditorClass";
+    staged.rect = {10, 20, 110, 220};
+    HWND editor = simwin::StageWindow(staged);
+    staged.title = "Hidden";
+    staged.visible = false;
+    staged.showCmd = SW_SHOWMINIMIZED;
+    HWND hidden = simwin::StageWindow(staged);
     // Staged windows go on top of the windows that are not topmost.
     EXPECT_EQ(simwin::TopLevelWindows(), (std::vector<HWND>{pager, hidden, editor}));
     char text[64];
@@ -444,8 +444,8 @@ TEST_F(SimwinUser, StagedWindowsAreTopLevelWindowsLikeAnyOther) {
 }
 
 TEST_F(SimwinUser, CaptionBytesEndAtTheFirstNulOrWithTheBytes) {
-    simwin::WindowSpec spec;
-    HWND w = simwin::StageWindow(spec);
+    simwin::WindowSpec staged;
+    HWND w = simwin::StageWindow(staged);
     char text[8];
     simwin::SetCaptionBytes(w, {'\xff', 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'});
     EXPECT_EQ(GetWindowTextLengthA(w), 9);
@@ -456,17 +456,17 @@ TEST_F(SimwinUser, CaptionBytesEndAtTheFirstNulOrWithTheBytes) {
 }
 
 TEST_F(SimwinUser, EnumerationSurvivesWindowsMadeAndDestroyedByTheHook) {
-    simwin::WindowSpec spec;
-    HWND c = simwin::StageWindow(spec);
-    HWND b = simwin::StageWindow(spec);
-    HWND a = simwin::StageWindow(spec);
+    simwin::WindowSpec staged;
+    HWND c = simwin::StageWindow(staged);
+    HWND b = simwin::StageWindow(staged);
+    HWND a = simwin::StageWindow(staged);
     std::vector<HWND> made;
     std::vector<int> indexes;
     simwin::SetEnumerationHook([&](int index, HWND window) {
         indexes.push_back(index);
         if (window == a) {
             simwin::DestroyStagedWindow(b);
-            made.push_back(simwin::StageWindow(spec));
+            made.push_back(simwin::StageWindow(staged));
         }
     });
     static std::vector<HWND> delivered;
@@ -510,8 +510,8 @@ TEST_F(SimwinUser, LiveWindowsCountOwnedAndChildWindowsUntilTheirOwnerGoes) {
     HWND owned = Make("Recorder", WS_POPUP | WS_VISIBLE, owner);
     Make("Recorder", WS_POPUP, owned);
     CreateWindowExA(0, "Recorder", "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, owner, nullptr, nullptr, nullptr);
-    simwin::WindowSpec spec;
-    simwin::StageWindow(spec);
+    simwin::WindowSpec staged;
+    simwin::StageWindow(staged);
     EXPECT_EQ(simwin::LiveWindowCount(), 4);
     SetForegroundWindow(owned);
     DestroyWindow(owned);
@@ -535,8 +535,8 @@ TEST_F(SimwinUser, EndProcessClearsWhatTheProgramLeftBehind) {
     SetTimer(w, 1, 100, nullptr);
     PostMessageA(w, WM_USER, 0, 0);
     PostQuitMessage(0);
-    simwin::WindowSpec spec;
-    HWND foreign = simwin::StageWindow(spec);
+    simwin::WindowSpec staged;
+    HWND foreign = simwin::StageWindow(staged);
     simwin::EndProcess();
     EXPECT_FALSE(IsWindow(w));
     EXPECT_TRUE(IsWindow(foreign));

@@ -636,19 +636,19 @@ void SetForeground(HWND window) {
     activeWindow = window;
 }
 
-HWND StageWindow(const WindowSpec &spec) {
+HWND StageWindow(const WindowSpec &wanted) {
     auto w = std::make_unique<Window>();
     w->staged = true;
-    w->className = spec.className;
-    w->title = spec.title;
-    w->style = WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | (spec.visible ? WS_VISIBLE : 0);
-    w->stagedShowCmd = spec.showCmd;
-    if (spec.showCmd == SW_SHOWMINIMIZED || spec.showCmd == SW_MINIMIZE ||
-        spec.showCmd == SW_SHOWMINNOACTIVE || spec.showCmd == SW_FORCEMINIMIZE)
+    w->className = wanted.className;
+    w->title = wanted.title;
+    w->style = WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | (wanted.visible ? WS_VISIBLE : 0);
+    w->stagedShowCmd = wanted.showCmd;
+    if (wanted.showCmd == SW_SHOWMINIMIZED || wanted.showCmd == SW_MINIMIZE ||
+        wanted.showCmd == SW_SHOWMINNOACTIVE || wanted.showCmd == SW_FORCEMINIMIZE)
         w->style |= WS_MINIMIZE;
-    if (spec.showCmd == SW_SHOWMAXIMIZED) w->style |= WS_MAXIMIZE;
-    w->rect = spec.rect;
-    w->normal = spec.rect;
+    if (wanted.showCmd == SW_SHOWMAXIMIZED) w->style |= WS_MAXIMIZE;
+    w->rect = wanted.rect;
+    w->normal = wanted.rect;
     HWND h = NewWindow(std::move(w));
     ZInsertTop(h);
     return h;
