@@ -99,12 +99,6 @@ RECT PlaceTitleTooltip(RECT pagerRect, SIZE textExtent, int screenW, int screenH
 
 void ShowTitleTooltip(HWND window)
 {
-    // One tooltip at a time: a new title replaces the one up.
-    if (Tooltip.TooltipWindow != NULL) {
-        DestroyWindow(Tooltip.TooltipWindow);
-        Tooltip.TooltipWindow = NULL;
-    }
-
     const RECT &pager = Settings.PagerRect;
     // A first place only; the real one is set before the window is shown.
     Tooltip.TooltipWindow = CreateWindowExA(
