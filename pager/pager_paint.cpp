@@ -218,25 +218,28 @@ void OnActiveBackgroundColor()
     RefreshPager(0);
 }
 
+// ActiveQuadrantPen stays selected after every paint: GridPen takes its place
+// before it is deleted.
+static void RemakeActiveQuadrantPen()
+{
+    if (Pager.PagerDC != NULL)
+        SelectObject(Pager.PagerDC, PaintObjects.GridPen);
+    DeleteObject(PaintObjects.ActiveQuadrantPen);
+    PaintObjects.ActiveQuadrantPen = CreatePen(Settings.AQLineType, 1, Settings.AQLineColor);
+}
+
 void OnActiveGridlineColor()
 {
     if (Pager.PagerWindow == NULL)
         return;
     Settings.AQLineColor = ChooseColour(Settings.AQLineColor);
-    if (Pager.PagerDC != NULL)
-        SelectObject(Pager.PagerDC, PaintObjects.GridPen);
-    DeleteObject(PaintObjects.ActiveQuadrantPen);
-    PaintObjects.ActiveQuadrantPen = CreatePen(Settings.AQLineType, 1, Settings.AQLineColor);
+    RemakeActiveQuadrantPen();
     RefreshPager(0);
 }
 
 void SetGridlineStyle(int style)
 {
     Settings.AQLineType = style;
-    // ActiveQuadrantPen stays selected after every paint; free it first.
-    if (Pager.PagerWindow != NULL && Pager.PagerDC != NULL)
-        SelectObject(Pager.PagerDC, PaintObjects.GridPen);
-    DeleteObject(PaintObjects.ActiveQuadrantPen);
-    PaintObjects.ActiveQuadrantPen = CreatePen(Settings.AQLineType, 1, Settings.AQLineColor);
+    RemakeActiveQuadrantPen();
     RefreshPager(0);
 }
