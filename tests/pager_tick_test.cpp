@@ -6,7 +6,24 @@ using namespace pagertest;
 
 namespace {
 
-class PagerTickTest : public PagerTest {};
+class PagerTickTest : public PagerTest {
+protected:
+    // 640 x 480 in 3 columns and 1 row, active (1,0), following the foreground
+    // window, no motion switching; one tick to see the first foreground window.
+    void StartFollowingInOneRowOfThree()
+    {
+        PagerSetup setup;
+        setup.rows = 1;
+        setup.columns = 3;
+        setup.clientW = 240;
+        setup.clientH = 60;
+        setup.active = {1, 0};
+        StartPager(setup);
+        Settings.SwitchToActive = 1;
+        Settings.AQSOn = 0;
+        Tick(1);
+    }
+};
 
 class PagerScreenSaverTest : public PagerTickTest,
                              public ::testing::WithParamInterface<const char *> {};
@@ -72,16 +89,7 @@ TEST_P(PagerFollowTest, SwitchesToTheQuadrantOfTheTopWindow)
     HWND other = Stage("Other", {300, 300, 400, 400});
     HWND top = Stage("Top", {200, 200, 400, 300});
     simwin::SetForeground(other);
-    PagerSetup setup;
-    setup.rows = 1;
-    setup.columns = 3;
-    setup.clientW = 240;
-    setup.clientH = 60;
-    setup.active = {1, 0};
-    StartPager(setup);
-    Settings.SwitchToActive = 1;
-    Settings.AQSOn = 0;
-    Tick(1);   // sees "Other" as the foreground window: no switch, it is on the screen
+    StartFollowingInOneRowOfThree();   // "Other" is on the screen: no switch
     ASSERT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
     Paint();
     ASSERT_EQ(WindowTable.Records[0].Handle, top);
@@ -138,16 +146,7 @@ TEST_F(PagerTickTest, AClosedWindowChangesTheForegroundWithoutASwitch)
     HWND left = Stage("Left", {-600, 10, -400, 110});
     HWND closing = Stage("Closing", {200, 200, 400, 300});
     simwin::SetForeground(closing);
-    PagerSetup setup;
-    setup.rows = 1;
-    setup.columns = 3;
-    setup.clientW = 240;
-    setup.clientH = 60;
-    setup.active = {1, 0};
-    StartPager(setup);
-    Settings.SwitchToActive = 1;
-    Settings.AQSOn = 0;
-    Tick(1);
+    StartFollowingInOneRowOfThree();
     ASSERT_EQ(WindowTable.Count, 3);
 
     simwin::DestroyStagedWindow(closing);
@@ -178,16 +177,7 @@ public:
         HWND other = Stage("Other", {300, 300, 400, 400});
         HWND top = Stage("Top", {200, 200, 400, 300});
         simwin::SetForeground(other);
-        PagerSetup setup;
-        setup.rows = 1;
-        setup.columns = 3;
-        setup.clientW = 240;
-        setup.clientH = 60;
-        setup.active = {1, 0};
-        StartPager(setup);
-        Settings.SwitchToActive = 1;
-        Settings.AQSOn = 0;
-        Tick(1);
+        StartFollowingInOneRowOfThree();
         // Its reference point lies left of quadrant (0,0).
         SetWindowPos(top, nullptr, -700, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         simwin::SetForeground(top);
