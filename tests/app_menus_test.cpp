@@ -265,9 +265,7 @@ TEST_F(AppMenus, NewGridTakesEffectAfterARestart)
     ASSERT_NE(StartProgram(), nullptr);
     EXPECT_EQ(DeskGeometry.Rows, 3);
     EXPECT_EQ(DeskGeometry.Columns, 3);
-    std::vector<simwin::TrayIcon> icons = simwin::TrayIcons();
-    ASSERT_EQ(icons.size(), 1u);
-    EXPECT_EQ(simwin::IconResourceId(icons[0].icon), 37);
+    EXPECT_EQ(TrayPictureId(), 37);
 }
 
 TEST_F(AppMenus, RestartNoticeWithoutPagerHasNoOwner)
@@ -326,7 +324,7 @@ TEST_P(AppTurnOff, GathersWindowsAndTurnOnRestoresThePager)
 
     ChooseTrayCommand(CMD_TURN_ON_OFF);
     EXPECT_EQ(TrayMenus.Enabled, 0);
-    EXPECT_EQ(simwin::IconResourceId(simwin::TrayIcons()[0].icon), 301);
+    EXPECT_EQ(TrayPictureId(), 301);
     EXPECT_EQ(Pager.PagerWindow, nullptr);
     EXPECT_EQ(Pager.PagerState, PagerNone);
     EXPECT_EQ(Settings.StartSeen, 0);
@@ -346,7 +344,7 @@ TEST_P(AppTurnOff, GathersWindowsAndTurnOnRestoresThePager)
 
     ChooseTrayCommand(CMD_TURN_ON_OFF);
     EXPECT_EQ(TrayMenus.Enabled, 1);
-    EXPECT_EQ(simwin::IconResourceId(simwin::TrayIcons()[0].icon), 28);
+    EXPECT_EQ(TrayPictureId(), 28);
     ASSERT_NE(Pager.PagerWindow, nullptr);
     EXPECT_EQ(Pager.PagerState, GetParam().stateAfterTurnOn);
     EXPECT_EQ(IsWindowVisible(Pager.PagerWindow) != 0, GetParam().stateAfterTurnOn == PagerShown);

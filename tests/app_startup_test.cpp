@@ -16,14 +16,6 @@ protected:
     }
 };
 
-int TrayPictureId()
-{
-    std::vector<simwin::TrayIcon> icons = simwin::TrayIcons();
-    if (icons.size() != 1)
-        return -1;
-    return simwin::IconResourceId(icons[0].icon);
-}
-
 DWORD StoredDword(const char *name)
 {
     DWORD type = 0;
@@ -53,7 +45,7 @@ TEST_F(AppStartup, MainWindowCreationAddsApplicationIconAndOnlyTheOffMenu)
     EXPECT_EQ(icons[0].callbackMessage, 1526u);
     EXPECT_EQ(icons[0].tip, "Ostrel Virtual Window Manager");
     EXPECT_EQ(simwin::IconResourceId(icons[0].icon), 2);
-    EXPECT_EQ(TrayIconData.cbSize, (DWORD)NOTIFYICONDATAA_V1_SIZE);
+    EXPECT_EQ(TrayIconData.cbSize, 88u);
     EXPECT_EQ(TrayIconData.uFlags, 7u);
 
     ASSERT_TRUE(simwin::IsLiveMenu(TrayMenus.OffTrayMenu));

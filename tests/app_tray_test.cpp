@@ -19,12 +19,6 @@ protected:
     }
 };
 
-int TrayPictureId()
-{
-    std::vector<simwin::TrayIcon> icons = simwin::TrayIcons();
-    return icons.size() == 1 ? simwin::IconResourceId(icons[0].icon) : -1;
-}
-
 TEST_F(AppTray, LeftClicksHideAndShowThePager)
 {
     ASSERT_NE(StartProgram(), nullptr);

@@ -1,10 +1,8 @@
 // Grid geometry: cells, scale, the active cell and the two pager conversions.
 #include <gtest/gtest.h>
 
-#include "desk/desk.h"
-#include "pager/pager.h"
-#include "settings/settings.h"
-#include "simwin.h"
+#include "support/checks.h"
+#include "support/program.h"
 
 namespace {
 
@@ -12,29 +10,10 @@ namespace {
 void SetUpDesk(int screenW, int screenH, int columns, int rows, int clientW, int clientH,
                Quadrant active = {0, 0})
 {
-    DeskGeometry = DeskGeometryRecord{};
-    Pager = PagerRecord{};
-    simwin::SetScreenSize(screenW, screenH);
-    DeskGeometry.ScreenW = screenW;
-    DeskGeometry.ScreenH = screenH;
-    DeskGeometry.Columns = columns;
-    DeskGeometry.Rows = rows;
-    DeskGeometry.VirtualW = screenW * columns;
-    DeskGeometry.VirtualH = screenH * rows;
-    DeskGeometry.ActiveQuadrant = active;
+    UseDeskGeometry(screenW, screenH, columns, rows, active);
     DeskGeometry.PagerClientRect = RECT{0, 0, clientW, clientH};
     RecomputePagerGeometry();
 }
-
-void ExpectRect(const RECT &actual, RECT expected, const char *file, int line)
-{
-    SCOPED_TRACE(testing::Message() << file << ":" << line);
-    EXPECT_EQ(actual.left, expected.left);
-    EXPECT_EQ(actual.top, expected.top);
-    EXPECT_EQ(actual.right, expected.right);
-    EXPECT_EQ(actual.bottom, expected.bottom);
-}
-#define EXPECT_RECT(actual, ...) ExpectRect(actual, RECT{__VA_ARGS__}, __FILE__, __LINE__)
 
 TEST(DeskGeometry, TwoByTwoOnVgaWithActiveQuadrantOneZero)
 {

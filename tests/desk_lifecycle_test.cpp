@@ -2,6 +2,7 @@
 // and the rescue, and stopping the program gathers every window.
 #include <gtest/gtest.h>
 
+#include "support/checks.h"
 #include "support/program.h"
 
 namespace {
@@ -13,15 +14,6 @@ simwin::WindowSpec Window(const char *title, RECT rect)
     spec.rect = rect;
     return spec;
 }
-
-void ExpectAt(HWND window, int x, int y, const char *file, int line)
-{
-    SCOPED_TRACE(testing::Message() << file << ":" << line);
-    RECT r = simwin::WindowRectOf(window);
-    EXPECT_EQ(r.left, x);
-    EXPECT_EQ(r.top, y);
-}
-#define EXPECT_AT(window, x, y) ExpectAt(window, x, y, __FILE__, __LINE__)
 
 TEST(DeskLifecycle, StoppingTheProgramGathersTheOtherQuadrants)
 {

@@ -1,10 +1,7 @@
 // Motion switching: resting the cursor at a screen edge.
 #include <gtest/gtest.h>
 
-#include "desk/desk.h"
-#include "pager/pager.h"
-#include "settings/settings.h"
-#include "simwin.h"
+#include "support/program.h"
 
 namespace {
 
@@ -14,24 +11,10 @@ protected:
 
     static void SetUpDesk(int columns, int rows, Quadrant active)
     {
-        DeskGeometry = DeskGeometryRecord{};
-        WindowTable = WindowTableRecord{};
-        ScanState = ScanStateRecord{};
-        MotionState = MotionStateRecord{};
-        Pager = PagerRecord{};
-        Settings = SettingsRecord{};
+        UseDeskGeometry(640, 480, columns, rows, active);
         Settings.AQSOn = 1;
         Settings.AQSSensitivity = 0;
         Settings.Wrapping = 1;
-        simwin::SetScreenSize(640, 480);
-        DeskGeometry.ScreenW = 640;
-        DeskGeometry.ScreenH = 480;
-        DeskGeometry.Columns = columns;
-        DeskGeometry.Rows = rows;
-        DeskGeometry.VirtualW = 640 * columns;
-        DeskGeometry.VirtualH = 480 * rows;
-        DeskGeometry.ActiveQuadrant = active;
-        DeskGeometry.MotionInnerRect = RECT{1, 1, 638, 478};
         Pager.CursorPos = POINT{320, 240};
         Pager.PrevCursorPos = POINT{320, 240};
     }

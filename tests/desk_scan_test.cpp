@@ -6,35 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "desk/desk.h"
-#include "pager/pager.h"
-#include "settings/settings.h"
-#include "simwin.h"
+#include "support/program.h"
 
 namespace {
 
 class DeskScan : public testing::Test {
 protected:
-    void SetUp() override { SetUpDesk(640, 480, 2, 2); }
-
-    static void SetUpDesk(int w, int h, int columns, int rows, Quadrant active = {0, 0})
-    {
-        DeskGeometry = DeskGeometryRecord{};
-        WindowTable = WindowTableRecord{};
-        RescueList = RescueListRecord{};
-        ScanState = ScanStateRecord{};
-        Pager = PagerRecord{};
-        Settings = SettingsRecord{};
-        simwin::SetScreenSize(w, h);
-        DeskGeometry.ScreenW = w;
-        DeskGeometry.ScreenH = h;
-        DeskGeometry.Columns = columns;
-        DeskGeometry.Rows = rows;
-        DeskGeometry.VirtualW = w * columns;
-        DeskGeometry.VirtualH = h * rows;
-        DeskGeometry.ActiveQuadrant = active;
-        DeskGeometry.MotionInnerRect = RECT{1, 1, w - 2, h - 2};
-    }
+    void SetUp() override { UseDeskGeometry(640, 480, 2, 2); }
 
     static HWND Stage(const std::string &title, RECT rect = {100, 100, 300, 250},
                       int showCmd = SW_SHOWNORMAL, const std::string &className = "SimStagedWindow")
@@ -232,7 +210,7 @@ TEST_F(DeskScan, VirtualBoundsGrowTheAreaByThirtyTwo)
     EXPECT_EQ(b.right, 1312);
     EXPECT_EQ(b.bottom, 992);
 
-    SetUpDesk(800, 600, 3, 2, {2, 1});
+    UseDeskGeometry(800, 600, 3, 2, {2, 1});
     ScanWindows(0);
     EXPECT_EQ(b.left, -1600 - 32);
     EXPECT_EQ(b.top, -600 - 32);
@@ -428,7 +406,7 @@ TEST_F(DeskScan, VisibleScreenPositionOnVga)
         SCOPED_TRACE(testing::Message() << (c.kind == Maximized ? "maximized " : "normal ")
                                         << c.left << "," << c.top << " grid " << c.columns
                                         << "x" << c.rows);
-        SetUpDesk(640, 480, c.columns, c.rows);
+        UseDeskGeometry(640, 480, c.columns, c.rows);
         WindowRecord r = {};
         r.Kind = c.kind;
         r.Rect = RECT{c.left, c.top, c.left + 200, c.top + 150};

@@ -3,11 +3,8 @@
 
 #include <string>
 
-#include "app/app.h"
-#include "desk/desk.h"
-#include "pager/pager.h"
-#include "settings/settings.h"
-#include "simwin.h"
+#include "support/checks.h"
+#include "support/program.h"
 
 namespace {
 
@@ -17,19 +14,7 @@ class DeskSwitch : public testing::Test {
 protected:
     void SetUp() override
     {
-        DeskGeometry = DeskGeometryRecord{};
-        WindowTable = WindowTableRecord{};
-        RescueList = RescueListRecord{};
-        ScanState = ScanStateRecord{};
-        Pager = PagerRecord{};
-        Settings = SettingsRecord{};
-        simwin::SetScreenSize(640, 480);
-        DeskGeometry.ScreenW = 640;
-        DeskGeometry.ScreenH = 480;
-        DeskGeometry.Columns = DeskGeometry.Rows = 2;
-        DeskGeometry.VirtualW = 1280;
-        DeskGeometry.VirtualH = 960;
-        DeskGeometry.MotionInnerRect = RECT{1, 1, 638, 478};
+        UseDeskGeometry(640, 480, 2, 2);
         DeskGeometry.PagerClientRect = RECT{0, 0, 160, 120};
         RecomputePagerGeometry();
     }
@@ -42,16 +27,7 @@ protected:
         spec.showCmd = showCmd;
         return simwin::StageWindow(spec);
     }
-
-    static void ExpectAt(HWND window, int x, int y, const char *file, int line)
-    {
-        SCOPED_TRACE(testing::Message() << file << ":" << line);
-        RECT r = simwin::WindowRectOf(window);
-        EXPECT_EQ(r.left, x);
-        EXPECT_EQ(r.top, y);
-    }
 };
-#define EXPECT_AT(window, x, y) ExpectAt(window, x, y, __FILE__, __LINE__)
 
 TEST_F(DeskSwitch, DiagonalSwitchMovesByTheScreenSizeAndBack)
 {
@@ -153,9 +129,7 @@ TEST_F(DeskSwitch, SwitchShowsTheNewQuadrantInTheTray)
     Stage("A", RECT{100, 100, 300, 250});
     ScanWindows(0);
     SwitchToQuadrant(Quadrant{1, 0});
-    ASSERT_EQ(simwin::TrayIcons().size(), 1u);
-    EXPECT_EQ(simwin::IconResourceId(simwin::TrayIcons()[0].icon),
-              TrayIconIdFor(2, 2, Quadrant{1, 0}));
+    EXPECT_EQ(TrayPictureId(), TrayIconIdFor(2, 2, Quadrant{1, 0}));
 }
 
 TEST_F(DeskSwitch, GatheringBringsEveryQuadrantOntoTheScreen)

@@ -3,33 +3,10 @@
 
 #include <climits>
 
-#include "app/app.h"
-#include "desk/desk.h"
-#include "pager/pager.h"
-#include "settings/settings.h"
-#include "simwin.h"
+#include "support/checks.h"
+#include "support/program.h"
 
 namespace {
-
-void SetScreen(int w, int h)
-{
-    Settings = SettingsRecord{};
-    DeskGeometry = DeskGeometryRecord{};
-    Pager = PagerRecord{};
-    simwin::SetScreenSize(w, h);
-    DeskGeometry.ScreenW = w;
-    DeskGeometry.ScreenH = h;
-}
-
-void ExpectRect(const RECT &actual, RECT expected, const char *file, int line)
-{
-    SCOPED_TRACE(testing::Message() << file << ":" << line);
-    EXPECT_EQ(actual.left, expected.left);
-    EXPECT_EQ(actual.top, expected.top);
-    EXPECT_EQ(actual.right, expected.right);
-    EXPECT_EQ(actual.bottom, expected.bottom);
-}
-#define EXPECT_RECT(actual, ...) ExpectRect(actual, RECT{__VA_ARGS__}, __FILE__, __LINE__)
 
 struct ConversionCase {
     int screenW, screenH;
@@ -69,7 +46,7 @@ TEST(SettingsRelative, ConversionsTruncateAndWrapOntoTheScreen)
         {0, 0, RelativeToPixelY, "RelativeToPixelY", 100, 0},
     };
     for (const ConversionCase &c : cases) {
-        SetScreen(c.screenW, c.screenH);
+        UseDeskGeometry(c.screenW, c.screenH);
         EXPECT_EQ(c.convert(c.argument), c.result)
             << c.name << "(" << c.argument << ") on " << c.screenW << "x" << c.screenH;
     }
@@ -87,7 +64,7 @@ TEST(SettingsDefaults, PagerRectangleSitsNearTheTopRightCorner)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
-        SetScreen(c.w, c.h);
+        UseDeskGeometry(c.w, c.h);
         ApplyDefaultPagerRect();
         EXPECT_RECT(Settings.PagerRect, c.expected.left, c.expected.top, c.expected.right,
                     c.expected.bottom);
@@ -96,7 +73,7 @@ TEST(SettingsDefaults, PagerRectangleSitsNearTheTopRightCorner)
 
 TEST(SettingsDefaults, StoringAndLoadingTheDefaultRectangleLosesAPixelPerEdge)
 {
-    SetScreen(640, 480);
+    UseDeskGeometry(640, 480);
     ApplyDefaultPagerRect();
     const RECT &r = Settings.PagerRect;
     int left = PixelToRelativeX(r.left), right = PixelToRelativeX(r.right);
@@ -112,7 +89,7 @@ TEST(SettingsDefaults, StoringAndLoadingTheDefaultRectangleLosesAPixelPerEdge)
 
 TEST(SettingsDefaults, ExistingPagerWindowIsMovedToTheDefaultRectangle)
 {
-    SetScreen(800, 600);
+    UseDeskGeometry(800, 600);
     simwin::WindowSpec spec;
     spec.title = "pager stand-in";
     spec.rect = RECT{10, 10, 300, 300};
@@ -137,7 +114,7 @@ TEST(SettingsDefaults, BackgroundFollowsTheColourDepth)
     } cases[] = {{1, 0xFFFF00}, {4, 0xFFFF00}, {8, 0xFFFF00},
                  {16, 0xF5D773}, {24, 0xF5D773}, {32, 0xF5D773}};
     for (const auto &c : cases) {
-        SetScreen(640, 480);
+        UseDeskGeometry(640, 480);
         simwin::SetColorDepth(c.bits);
         ApplyDefaultColours();
         EXPECT_EQ(Settings.BackgroundColor, c.background) << c.bits << " bits per pixel";
@@ -147,7 +124,7 @@ TEST(SettingsDefaults, BackgroundFollowsTheColourDepth)
 
 TEST(SettingsDefaults, ColoursLeaveCustomColoursAndRectangleAlone)
 {
-    SetScreen(640, 480);
+    UseDeskGeometry(640, 480);
     simwin::SetColorDepth(24);
     Settings.PagerRect = RECT{1, 2, 3, 4};
     Settings.CustomColors[15] = 0x123456;
@@ -167,7 +144,7 @@ TEST(SettingsDefaults, ColoursLeaveCustomColoursAndRectangleAlone)
 
 TEST(SettingsDefaults, GeneralDefaultsSetBothGridSizes)
 {
-    SetScreen(640, 480);
+    UseDeskGeometry(640, 480);
     DeskGeometry.Rows = 3;
     DeskGeometry.Columns = 1;
     Settings.BackgroundColor = 0x010203;

@@ -6,10 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "desk/desk.h"
-#include "pager/pager.h"
-#include "settings/settings.h"
-#include "simwin.h"
+#include "support/checks.h"
+#include "support/program.h"
 
 namespace {
 
@@ -29,18 +27,13 @@ const char *const ValueOrder[] = {
 // A fresh process as far as the settings go, on a 640 x 480 screen.
 void Restart()
 {
-    Settings = SettingsRecord{};
-    DeskGeometry = DeskGeometryRecord{};
-    Pager = PagerRecord{};
-    DeskGeometry.ScreenW = 640;
-    DeskGeometry.ScreenH = 480;
+    UseDeskGeometry(640, 480);
 }
 
 class SettingsRegistry : public testing::Test {
 protected:
     void SetUp() override
     {
-        simwin::SetScreenSize(640, 480);
         simwin::SetColorDepth(24);
         Restart();
     }
@@ -82,16 +75,6 @@ void StageKey(const std::map<std::string, DWORD> &values, const std::string &wit
         if (entry.first != without)
             simwin::RegStageDword(HKEY_CURRENT_USER, Key, entry.first, entry.second);
 }
-
-void ExpectRect(const RECT &actual, RECT expected, const char *file, int line)
-{
-    SCOPED_TRACE(testing::Message() << file << ":" << line);
-    EXPECT_EQ(actual.left, expected.left);
-    EXPECT_EQ(actual.top, expected.top);
-    EXPECT_EQ(actual.right, expected.right);
-    EXPECT_EQ(actual.bottom, expected.bottom);
-}
-#define EXPECT_RECT(actual, ...) ExpectRect(actual, RECT{__VA_ARGS__}, __FILE__, __LINE__)
 
 void ExpectDefaults(const char *file, int line)
 {

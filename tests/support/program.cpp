@@ -30,6 +30,21 @@ std::vector<HWND> UseDesktop(int width, int height, const std::vector<simwin::Wi
     return handles;
 }
 
+void UseDeskGeometry(int screenW, int screenH, int columns, int rows, Quadrant active)
+{
+    ResetProgramState();
+    simwin::SetScreenSize(screenW, screenH);
+    DeskGeometryRecord &g = DeskGeometry;
+    g.ScreenW = screenW;
+    g.ScreenH = screenH;
+    g.MotionInnerRect = RECT{1, 1, screenW - 2, screenH - 2};
+    g.Columns = columns;
+    g.Rows = rows;
+    g.VirtualW = screenW * columns;
+    g.VirtualH = screenH * rows;
+    g.ActiveQuadrant = active;
+}
+
 HWND StartProgram()
 {
     App.AppInstance = simwin::ProgramInstance();
@@ -71,6 +86,12 @@ void ChooseTrayCommand(UINT id)
     simwin::ClickTrayIcon(TrayIconId, WM_RBUTTONDOWN);
     simwin::Pump();
     simwin::SetMenuResponder([](const simwin::TrackedMenu &) { return 0u; });
+}
+
+int TrayPictureId()
+{
+    std::vector<simwin::TrayIcon> icons = simwin::TrayIcons();
+    return icons.size() == 1 ? simwin::IconResourceId(icons[0].icon) : -1;
 }
 
 void StageStoredSettings(const std::vector<std::pair<std::string, DWORD>> &overrides)

@@ -5,6 +5,11 @@
 //                         a test can start the program more than once (after
 //                         the previous run has ended).
 //   UseDesktop(w, h, ws)  screen size and staged foreign windows in one call.
+//   UseDeskGeometry(w, h, columns, rows, active)
+//                         fresh records as a new process has them once it
+//                         has read a w x h screen, with that grid in force
+//                         (0 x 0: not loaded yet); no program running, for
+//                         tests of the operations alone.
 //   StartProgram()        WinMain's start-up without its message loop: the
 //                         test then drives time with simwin::Advance().
 //   StopProgram()         Quit as the tray menu does it, pumps until the main
@@ -14,6 +19,8 @@
 //                         call). The last step must end the program (Quit).
 //   ChooseTrayCommand(id) a right click on the tray icon choosing item `id`
 //                         (0 cancels the menu).
+//   TrayPictureId()       the icon resource id the one tray icon shows, -1
+//                         when there is not exactly one icon.
 //   StageStoredSettings(overrides)
 //                         a complete settings key as a previous run of the
 //                         program with default settings would have left it,
@@ -37,6 +44,7 @@
 void ResetProgramState();
 
 std::vector<HWND> UseDesktop(int width, int height, const std::vector<simwin::WindowSpec> &windows = {});
+void UseDeskGeometry(int screenW, int screenH, int columns = 0, int rows = 0, Quadrant active = {0, 0});
 
 // Returns the main window (null if start-up failed before it existed).
 HWND StartProgram();
@@ -51,5 +59,6 @@ int RunWinMain(const std::vector<ProgramStep> &steps = {});
 ProgramStep QuitAt(DWORD at);
 
 void ChooseTrayCommand(UINT id);
+int TrayPictureId();
 
 void StageStoredSettings(const std::vector<std::pair<std::string, DWORD>> &overrides = {});
