@@ -8,7 +8,8 @@ void CenterDialog(HWND dialog)
     int captionH = GetSystemMetrics(SM_CYCAPTION);
     int frameW = GetSystemMetrics(SM_CXDLGFRAME);
     int frameH = GetSystemMetrics(SM_CYDLGFRAME);
-    RECT client;
+    // A failed read centres an empty client area rather than stack garbage.
+    RECT client = {0, 0, 0, 0};
     GetClientRect(dialog, &client);
     int clientW = client.right;
     int clientH = client.bottom;

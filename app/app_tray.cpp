@@ -54,7 +54,7 @@ void OnTrayNotify(HWND window, WPARAM, LPARAM lParam)
     case WM_RBUTTONDOWN: {
         // The menu's corner goes where the press was, not where the cursor
         // has moved to while the menus were being refreshed.
-        POINT cursor;
+        POINT cursor = {0, 0};
         GetCursorPos(&cursor);
         BuildTrayMenus();
         // Without this the menu would not close on a click outside it.

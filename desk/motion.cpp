@@ -56,7 +56,7 @@ void MotionSwitchAtEdge()
     const POINT cursor = Pager.CursorPos;
     Quadrant target = g.ActiveQuadrant;
     POINT landing = cursor;
-    int found;
+    int found = 0;
 
     // The first edge that matches decides, even when it leads nowhere.
     if (cursor.x < 2) {
