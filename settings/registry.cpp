@@ -33,17 +33,10 @@ static void ReadIntOr(HKEY key, const char *name, int *field, int fallback)
         *field = fallback;
 }
 
-static void ReadColour(HKEY key, const char *name, COLORREF *field)
-{
-    DWORD value;
-    if (ReadDword(key, name, &value))
-        *field = value;
-}
-
 static void ReadColourOr(HKEY key, const char *name, COLORREF *field, COLORREF fallback)
 {
-    DWORD value;
-    *field = ReadDword(key, name, &value) ? value : fallback;
+    if (!ReadDword(key, name, field))
+        *field = fallback;
 }
 
 static void WriteDword(HKEY key, const char *name, DWORD value)
@@ -140,9 +133,10 @@ static void WriteCustomColours(HKEY key)
 
 static void ReadColours(HKEY key)
 {
-    ReadColour(key, "BackgroundColor", &Settings.BackgroundColor);
-    ReadColour(key, "GridColor", &Settings.GridColor);
-    ReadColour(key, "BoxColor", &Settings.BoxColor);
+    // A failed read leaves the field as it was.
+    ReadDword(key, "BackgroundColor", &Settings.BackgroundColor);
+    ReadDword(key, "GridColor", &Settings.GridColor);
+    ReadDword(key, "BoxColor", &Settings.BoxColor);
     ReadColourOr(key, "OutlineColor", &Settings.OutlineColor, 0x000000);
     ReadColourOr(key, "AQBackColor", &Settings.AQBackColor, 0xC0C0C0);
     ReadColourOr(key, "AQLineColor", &Settings.AQLineColor, 0x000000);
@@ -150,7 +144,7 @@ static void ReadColours(HKEY key)
     char name[16];
     for (int i = 0; i < 16; i++) {
         CustomColourName(i, name);
-        ReadColour(key, name, &Settings.CustomColors[i]);
+        ReadDword(key, name, &Settings.CustomColors[i]);
     }
 }
 
