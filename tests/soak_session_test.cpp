@@ -190,6 +190,7 @@ void Session::Maximize(HWND window)
 void Session::SetUpResponders()
 {
     simwin::SetMessageBoxResponder([this](const simwin::MessageBoxRecord &) {
+        CheckInvariants(__FILE__, __LINE__);
         if (modalDepth_ < 2) {
             modalDepth_++;
             simwin::Advance(Pick(3) == 0 ? 0 : Between(50, 1500));
