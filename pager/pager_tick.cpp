@@ -46,6 +46,14 @@ static int FollowForegroundWindow()
     return 1;
 }
 
+// A message box opened by the tick runs a nested loop, in which the pager
+// may have been turned off or rebuilt, or a box drag, which stops the timer,
+// may have begun: what is left of the tick then is not its own to do.
+static int TickOverridden(HWND pager)
+{
+    return Pager.PagerWindow != pager || Pager.BoxDragActive;
+}
+
 static int OutsideRect(POINT p, const RECT &r)
 {
     return p.x < r.left || p.x > r.right || p.y < r.top || p.y > r.bottom;
@@ -68,9 +76,7 @@ void OnPagerTimer(HWND, UINT_PTR)
     int followed = 0;
     if (Settings.SwitchToActive)
         followed = FollowForegroundWindow();
-    // A message box of the switch runs a nested loop in which the pager may
-    // have been turned off or rebuilt: this tick is then not its own any more.
-    if (Pager.PagerWindow != pager)
+    if (TickOverridden(pager))
         return;
 
     if (Tooltip.TooltipShown && Pager.CursorPos.x != Pager.PrevCursorPos.x &&
@@ -92,8 +98,7 @@ void OnPagerTimer(HWND, UINT_PTR)
 
     if (Pager.HoverTickCounter >= HoverPeriodTicks) {
         TooltipHoverTick();
-        // Likewise the tooltip's failure message.
-        if (Pager.PagerWindow != pager)
+        if (TickOverridden(pager))
             return;
         MotionSwitchTick();
         Pager.HoverTickCounter = 0;

@@ -159,18 +159,21 @@ TEST_F(PagerTickTest, AClosedWindowChangesTheForegroundWithoutASwitch)
 }
 
 // A message box opened inside a tick runs a nested loop in which the user may
-// turn the manager off (the pager goes, the windows come home to (0,0)). The
-// rest of that tick must then not switch: the cursor rests at the right edge,
-// where motion switching would move every window at once.
-class PagerTurnedOffMidTickTest;
+// turn the manager off (the pager goes, the windows come home to (0,0)) or
+// start dragging a box (the timer stops). The rest of that tick must then not
+// switch: the cursor rests at the right edge, where motion switching would
+// move every window at once.
+class PagerNestedLoopTest;
 
-struct TurnedOffCase {
+struct NestedLoopCase {
     const char *name;
-    void (PagerTurnedOffMidTickTest::*arrange)();   // the next tick opens a message box
+    void (PagerNestedLoopTest::*arrange)();   // the next tick opens a message box
+    POINT box;                                // a pager point on a window's box
+    int turnOff;                              // else a press on that box
 };
 
-class PagerTurnedOffMidTickTest : public PagerTickTest,
-                                  public ::testing::WithParamInterface<TurnedOffCase> {
+class PagerNestedLoopTest : public PagerTickTest,
+                            public ::testing::WithParamInterface<NestedLoopCase> {
 public:
     void FollowIntoNeverNeverLand()
     {
@@ -198,36 +201,54 @@ public:
     }
 };
 
-TEST_P(PagerTurnedOffMidTickTest, TheRestOfTheTickDoesNotSwitch)
+TEST_P(PagerNestedLoopTest, TheRestOfTheTickDoesNotSwitch)
 {
-    (this->*GetParam().arrange)();
+    const NestedLoopCase &c = GetParam();
+    (this->*c.arrange)();
     if (HasFatalFailure())
         return;
     Settings.AQSOn = 1;
     Settings.AQSSensitivity = 0;
     simwin::SetCursorPosition(639, 150);
+    Quadrant expected = c.turnOff ? Quadrant{0, 0} : DeskGeometry.ActiveQuadrant;
     int boxes = 0;
     simwin::SetMessageBoxResponder([&](const simwin::MessageBoxRecord &) {
         boxes++;
-        SetPagerState(PagerNone);
-        DeskGeometry.ActiveQuadrant = {0, 0};
+        if (c.turnOff) {
+            SetPagerState(PagerNone);
+            DeskGeometry.ActiveQuadrant = {0, 0};
+        } else {
+            OnPagerLButtonDown(c.box.x, c.box.y);
+        }
         return IDOK;
     });
     Tick(1);
+
     EXPECT_EQ(boxes, 1);
-    EXPECT_EQ(Pager.PagerWindow, nullptr);
-    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 0);
-    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Row, 0);
-    for (HWND window : simwin::TopLevelWindows())
-        EXPECT_GE(simwin::WindowRectOf(window).left, 0) << "a window left the screen";
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, expected.Column);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Row, expected.Row);
+    if (c.turnOff) {
+        EXPECT_EQ(Pager.PagerWindow, nullptr);
+        for (HWND window : simwin::TopLevelWindows())
+            EXPECT_GE(simwin::WindowRectOf(window).left, 0) << "a window left the screen";
+    } else {
+        EXPECT_EQ(Pager.BoxDragActive, 1);
+        EXPECT_EQ(Pager.PagerMoveActive, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Boxes, PagerTurnedOffMidTickTest,
-    ::testing::Values(TurnedOffCase{"FollowingIntoNeverNeverLand",
-                                    &PagerTurnedOffMidTickTest::FollowIntoNeverNeverLand},
-                      TurnedOffCase{"FailingTooltip", &PagerTurnedOffMidTickTest::FailingTooltip}),
-    [](const ::testing::TestParamInfo<TurnedOffCase> &info) { return info.param.name; });
+    Boxes, PagerNestedLoopTest,
+    ::testing::Values(
+        NestedLoopCase{"TurnedOffWhileFollowingIntoNeverNeverLand",
+                       &PagerNestedLoopTest::FollowIntoNeverNeverLand, {120, 40}, 1},
+        NestedLoopCase{"DragBegunWhileFollowingIntoNeverNeverLand",
+                       &PagerNestedLoopTest::FollowIntoNeverNeverLand, {120, 40}, 0},
+        NestedLoopCase{"TurnedOffWhileATooltipFails", &PagerNestedLoopTest::FailingTooltip,
+                       {20, 20}, 1},
+        NestedLoopCase{"DragBegunWhileATooltipFails", &PagerNestedLoopTest::FailingTooltip,
+                       {20, 20}, 0}),
+    [](const ::testing::TestParamInfo<NestedLoopCase> &info) { return info.param.name; });
 
 struct PeriodicCase {
     const char *name;
