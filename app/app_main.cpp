@@ -97,17 +97,21 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+static void ReportFailedStart(const char *text)
+{
+    // Marked first: the end of the session may come while the box is up.
+    App.StartFailed = 1;
+    MessageBoxA(nullptr, text, "Error", MB_OK);
+}
+
 void InitDeskManager()
 {
     if (!RegisterPagerClass(App.AppInstance)) {
-        // Set first: the end of the session may come while the box is up.
-        App.StartFailed = 1;
-        MessageBoxA(nullptr, "Could not register VOVClass", "Error", MB_OK);
+        ReportFailedStart("Could not register VOVClass");
         return;
     }
     if (!RegisterTooltipClass()) {
-        App.StartFailed = 1;
-        MessageBoxA(nullptr, "Could not register Tool Tip Window.", "Error", MB_OK);
+        ReportFailedStart("Could not register Tool Tip Window.");
         return;
     }
     WindowTable.Count = 0;
