@@ -51,6 +51,8 @@ struct PagerRecord {
     POINT LastMousePos = {0, 0};     // latest mouse move, client coordinates
     int BoxDragActive = 0;
     int BoxDragReady = 0;            // the drag's DCs and bitmaps are all set up
+    unsigned BoxDragSerial = 0;      // drags begun; tells a set-up resumed after a
+                                     // nested loop whether the drag is still its own
     BoxDragRecord BoxDrag;
 };
 

@@ -123,15 +123,11 @@ static void FreeBoxDragObjects()
     Pager.BoxDragReady = 0;
 }
 
-// After a nested loop: the pager, and with it the drag, may have been
-// destroyed, or the pager made anew with another DC.
-static int DragAbandoned(HDC pagerDC)
+// After a nested loop: the pager may have gone, and the drag with it (its
+// objects freed then), and a new pager may even hold a newer drag.
+static int DragAbandoned(unsigned serial)
 {
-    if (Pager.BoxDragActive && Pager.PagerDC != NULL && Pager.PagerDC == pagerDC)
-        return 0;
-    FreeBoxDragObjects();
-    Pager.BoxDragActive = 0;
-    return 1;
+    return !Pager.BoxDragActive || Pager.BoxDragSerial != serial;
 }
 
 static int SelectFailed(HGDIOBJ previous)
@@ -155,6 +151,7 @@ void BeginBoxDrag(int index, int x, int y)
     SetWindowPos(d.Window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     Pager.BoxDragActive = 1;
     Pager.BoxDragReady = 0;
+    const unsigned serial = ++Pager.BoxDragSerial;
 
     const RECT &r = WindowTable.Records[index].Rect;
     long long ox = (long long)g.ActiveQuadrant.Column * g.ScreenW;
@@ -179,12 +176,12 @@ void BeginBoxDrag(int index, int x, int y)
     // find the drag not ready and are dropped, and the pager may even go.
     if (SelectFailed(SelectObject(d.BoxImageDC, d.BoxImageBitmap))) {
         MessageBoxA(NULL, "Failed Select Bitmap into DC.", "Error", MB_OK);
-        if (DragAbandoned(pagerDC))
+        if (DragAbandoned(serial))
             return;
     }
     if (SelectFailed(SelectObject(d.UnderBoxDC, d.UnderBoxBitmap))) {
         MessageBoxA(NULL, "Failed Select BackgoundBMP into DC.", "Error", MB_OK);
-        if (DragAbandoned(pagerDC))
+        if (DragAbandoned(serial))
             return;
     }
 

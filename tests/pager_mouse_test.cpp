@@ -455,4 +455,36 @@ TEST_F(PagerDragAbandonTest, ThePagerGoingWhileAFailureMessageIsOpenEndsTheDrag)
     EXPECT_AT(w, 100, 100);
 }
 
+TEST_F(PagerDragAbandonTest, ANewDragOnANewPagerMeanwhileIsLeftToItself)
+{
+    // Turn Off, Turn On and a press on the box, all while the message is open.
+    HWND w = Stage("Editor", {100, 100, 300, 250});
+    StartPager();
+    int dcs = simwin::LiveDcCount(), objects = simwin::LiveGdiObjectCount();
+    int boxes = 0;
+    simwin::SetMessageBoxResponder([&](const simwin::MessageBoxRecord &) {
+        if (boxes++ == 0) {
+            SetPagerState(PagerNone);
+            SetPagerState(PagerShown);
+            OnPagerLButtonDown(20, 20);
+        }
+        return IDOK;
+    });
+    simwin::FailNext("SelectObject", 1);
+    Press(20, 20);
+    EXPECT_EQ(boxes, 1);
+    ASSERT_EQ(Pager.BoxDragActive, 1);
+    EXPECT_EQ(Pager.BoxDragReady, 1);
+
+    Move(30, 25);
+    Release(30, 25);
+    EXPECT_EQ(Pager.BoxDragActive, 0);
+    EXPECT_AT(w, 180, 140);
+    EXPECT_EQ(simwin::LiveDcCount(), dcs);
+    EXPECT_EQ(simwin::LiveGdiObjectCount(), objects);
+    // The new pager's timer runs again.
+    simwin::Advance(350);
+    EXPECT_EQ(Pager.ScanTickCounter, 3);
+}
+
 }  // namespace
