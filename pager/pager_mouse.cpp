@@ -92,11 +92,8 @@ void OnPagerLButtonUp(int x, int y)
 
 int HitTestBox(POINT p)
 {
-    int count = WindowTable.Count;
-    if (count > MaxTabledWindows)
-        count = MaxTabledWindows;
     // From the top of the z-order: of overlapping windows the upper one wins.
-    for (int i = 0; i < count; i++) {
+    for (int i = 0; i < WindowTable.Count; i++) {
         const RECT &r = WindowTable.Records[i].Rect;
         if (r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom)
             return i;
@@ -228,17 +225,12 @@ static int Travel(int pagerPixels, float scale)
     return (int)screen;
 }
 
-// The record of the dragged window: normally still at its index, but a scan
+// The record of the dragged window, found by its handle: a scan
 // during the drag may have moved it or dropped it.
 static int DraggedRecord()
 {
-    const BoxDragRecord &d = Pager.BoxDrag;
-    if (d.Index >= 0 && d.Index < WindowTable.Count &&
-        WindowTable.Records[d.Index].Handle == d.Window)
-        return d.Index;
-    int count = WindowTable.Count < MaxTabledWindows ? WindowTable.Count : MaxTabledWindows;
-    for (int i = 0; i < count; i++)
-        if (WindowTable.Records[i].Handle == d.Window)
+    for (int i = 0; i < WindowTable.Count; i++)
+        if (WindowTable.Records[i].Handle == Pager.BoxDrag.Window)
             return i;
     return -1;
 }

@@ -107,11 +107,8 @@ void DrawBoxes(int skip)
 {
     long long ox = (long long)DeskGeometry.ActiveQuadrant.Column * DeskGeometry.ScreenW;
     long long oy = (long long)DeskGeometry.ActiveQuadrant.Row * DeskGeometry.ScreenH;
-    int count = WindowTable.Count;
-    if (count > MaxTabledWindows)
-        count = MaxTabledWindows;
     // From the bottom of the z-order up, so the topmost window ends on top.
-    for (int i = count - 1; i >= 0; i--) {
+    for (int i = WindowTable.Count - 1; i >= 0; i--) {
         if (i == skip)
             continue;
         const RECT &r = WindowTable.Records[i].Rect;

@@ -60,8 +60,7 @@ void ShowTitleForBoxUnderMouse()
     long long ox = (long long)g.ActiveQuadrant.Column * g.ScreenW;
     long long oy = (long long)g.ActiveQuadrant.Row * g.ScreenH;
     const POINT &m = Pager.LastMousePos;
-    int count = WindowTable.Count < MaxTabledWindows ? WindowTable.Count : MaxTabledWindows;
-    for (int i = 0; i < count; i++) {
+    for (int i = 0; i < WindowTable.Count; i++) {
         const WindowRecord &record = WindowTable.Records[i];
         int left = ScaleToPager(ox + record.Rect.left, g.ScaleX);
         int right = ScaleToPager(ox + record.Rect.right, g.ScaleX);
