@@ -274,7 +274,9 @@ void Session::CheckInvariants(const char *file, int line)
 }
 
 // Every tabled window belongs to the visible screen by the program's own rule:
-// its reference point (left + 32, top + 32) lies in the screen. A maximized
+// its reference point (left + 32, top + 32) lies in the screen, the right and
+// bottom edges included: gathering leaves a window at ScreenW - 32, where 32
+// pixels of it still show, and moves it left only beyond that. A maximized
 // window keeps its offset within its quadrant (a drag that took it for a
 // normal one may have shifted it): it must overlap the screen.
 void Session::CheckOnScreen(const char *file, int line, const char *after)
@@ -288,7 +290,7 @@ void Session::CheckOnScreen(const char *file, int line, const char *after)
         long long px = (long long)r.left + 32, py = (long long)r.top + 32;
         bool on = WindowTable.Records[i].Kind == Maximized
                       ? r.right > 0 && r.left < w && r.bottom > 0 && r.top < h
-                      : px >= 0 && px < w && py >= 0 && py < h;
+                      : px >= 0 && px <= w && py >= 0 && py <= h;
         if (!on) {
             std::ostringstream s;
             s << "after " << after << ": tabled window " << i << " \"" << WindowTable.Records[i].Title << "\" at ("
