@@ -122,8 +122,10 @@ void EndBoxDrag(int x, int y);
 // where it is, and the drag's DCs and bitmaps go with it.
 void AbandonMouseActions();
 
-// A coordinate scaled into the pager: the product in floating point,
-// truncated toward zero and kept within 32 bits.
+// A float truncated toward zero, held within 32 bits (converting a value
+// beyond them would be undefined).
+int TruncateToInt(double value);
+// A coordinate scaled into the pager: the product in floating point, truncated.
 int ScaleToPager(long long value, float scale);
 
 // The title tooltip.

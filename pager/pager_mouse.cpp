@@ -156,10 +156,8 @@ void BeginBoxDrag(int index, int x, int y)
     d.BoxLeft = ScaleToPager(r.left + ox, g.ScaleX);
     d.BoxTop = ScaleToPager(r.top + oy, g.ScaleY);
     // The difference is taken before truncation.
-    double width = (double)r.right * g.ScaleX - (double)r.left * g.ScaleX;
-    double height = (double)r.bottom * g.ScaleY - (double)r.top * g.ScaleY;
-    d.BoxWidth = width > 1e9 ? 1000000000 : width < -1e9 ? -1000000000 : (int)width;
-    d.BoxHeight = height > 1e9 ? 1000000000 : height < -1e9 ? -1000000000 : (int)height;
+    d.BoxWidth = TruncateToInt((double)r.right * g.ScaleX - (double)r.left * g.ScaleX);
+    d.BoxHeight = TruncateToInt((double)r.bottom * g.ScaleY - (double)r.top * g.ScaleY);
     d.StartLeft = d.BoxLeft;
     d.StartTop = d.BoxTop;
 
@@ -217,12 +215,7 @@ static int Travel(int pagerPixels, float scale)
 {
     if (scale == 0.0f)
         return 0;
-    double screen = (double)pagerPixels / (double)scale;
-    if (screen >= 2147483647.0)
-        return 2147483647;
-    if (screen <= -2147483648.0)
-        return (int)(-2147483647 - 1);
-    return (int)screen;
+    return TruncateToInt((double)pagerPixels / (double)scale);
 }
 
 // The record of the dragged window, found by its handle: a scan

@@ -6,17 +6,20 @@
 
 #include "../settings/settings.h"
 
+int TruncateToInt(double value)
+{
+    if (value >= 2147483647.0)
+        return 2147483647;
+    if (value <= -2147483648.0)
+        return (int)(-2147483647 - 1);
+    return (int)value;
+}
+
 int ScaleToPager(long long value, float scale)
 {
     // Double holds the product of a 32-bit value and a float scale exactly
-    // enough, the same on every compiler; out-of-range results are clamped
-    // because converting them would be undefined.
-    double product = (double)value * (double)scale;
-    if (product >= 2147483647.0)
-        return 2147483647;
-    if (product <= -2147483648.0)
-        return (int)(-2147483647 - 1);
-    return (int)product;
+    // enough, the same on every compiler.
+    return TruncateToInt((double)value * (double)scale);
 }
 
 void CreatePaintObjects()
