@@ -1,6 +1,7 @@
 // The z-order EnumWindows reports, with the topmost band, HWND_TOP/BOTTOM/
 // TOPMOST/NOTOPMOST and activation by SetWindowPos; FindWindowA's matching;
-// GetWindowTextA and GetClassNameA with small buffers.
+// GetWindowTextA and GetClassNameA with small buffers; what the window-reading
+// calls give for a window destroyed meanwhile.
 #include "check.h"
 
 static HWND Ours[8];
@@ -214,6 +215,42 @@ static void CheckTruncation() {
     DestroyWindow(w);
 }
 
+// A handle kept after its window went, as a window table keeps it.
+static void CheckDestroyedWindow() {
+    HWND w = Make(0, "Gone");
+    DestroyWindow(w);
+    struct Case {
+        const char *call;
+        int result;
+        DWORD error;
+        const char *buffer;     // what a text call leaves in "xxxx"
+    };
+    static const Case cases[] = {
+        {"GetWindowTextA", 0, ERROR_INVALID_WINDOW_HANDLE, ""},
+        {"GetClassNameA", 0, ERROR_INVALID_PARAMETER, "xxxx"},   // as Wine reports it
+        {"GetWindowPlacement", 0, ERROR_INVALID_WINDOW_HANDLE, NULL},
+        {"GetWindowRect", 0, ERROR_INVALID_WINDOW_HANDLE, NULL},
+        {"IsWindowVisible", 0, ERROR_INVALID_WINDOW_HANDLE, NULL},
+    };
+    for (const Case &c : cases) {
+        char buffer[16] = "xxxx";
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof placement;
+        RECT rect = {1, 2, 3, 4};
+        int result = -1;
+        SetLastError(0xBEEF);
+        if (std::strcmp(c.call, "GetWindowTextA") == 0) result = GetWindowTextA(w, buffer, sizeof buffer);
+        else if (std::strcmp(c.call, "GetClassNameA") == 0) result = GetClassNameA(w, buffer, sizeof buffer);
+        else if (std::strcmp(c.call, "GetWindowPlacement") == 0) result = GetWindowPlacement(w, &placement);
+        else if (std::strcmp(c.call, "GetWindowRect") == 0) result = GetWindowRect(w, &rect);
+        else result = IsWindowVisible(w);
+        DWORD error = GetLastError();
+        CHECK(result == c.result, "%s of a destroyed window returned %d", c.call, result);
+        CHECK(error == c.error, "%s of a destroyed window: last error %lu", c.call, (unsigned long)error);
+        if (c.buffer) CHECK(std::strcmp(buffer, c.buffer) == 0, "%s of a destroyed window left \"%s\"", c.call, buffer);
+    }
+}
+
 int main() {
     WNDCLASSA wc = {};
     wc.lpfnWndProc = DefWindowProcA;
@@ -225,5 +262,6 @@ int main() {
     CheckOwnedByTopmost();
     CheckFindWindow();
     CheckTruncation();
+    CheckDestroyedWindow();
     return CheckSummary("user_zorder");
 }

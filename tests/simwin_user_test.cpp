@@ -504,6 +504,80 @@ TEST_F(SimwinUser, InjectedFailuresHitTheNamedOperationOnly) {
     EXPECT_FALSE(simwin::ShouldFail("CreateWindowExA"));
 }
 
+// One call of a window-reading operation: its result, the last error and the
+// text left in a buffer that held "xxxx".
+struct Read {
+    int result;
+    DWORD error;
+    std::string text;
+};
+
+Read ReadWith(const char *operation, HWND window) {
+    char buffer[32] = "xxxx";
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    RECT rect = {};
+    SetLastError(0);
+    std::string op = operation;
+    int result;
+    if (op == "GetWindowTextA") result = GetWindowTextA(window, buffer, sizeof buffer);
+    else if (op == "GetClassNameA") result = GetClassNameA(window, buffer, sizeof buffer);
+    else if (op == "GetWindowPlacement") result = GetWindowPlacement(window, &placement);
+    else if (op == "GetWindowRect") result = GetWindowRect(window, &rect);
+    else result = IsWindowVisible(window);
+    return {result, GetLastError(), buffer};
+}
+
+TEST_F(SimwinUser, InjectedReadFailuresLookLikeAWindowDestroyedMeanwhile) {
+    simwin::WindowSpec spec;
+    spec.title = "Foreign";
+    spec.className = "ForeignClass";
+    HWND foreign = simwin::StageWindow(spec);
+    HWND ours = Make();
+    HWND gone = Make();
+    DestroyWindow(gone);
+    const char *const operations[] = {"GetWindowTextA", "GetClassNameA", "GetWindowPlacement", "GetWindowRect",
+                                      "IsWindowVisible"};
+    for (const char *operation : operations) {
+        for (HWND window : {foreign, ours}) {
+            SCOPED_TRACE(testing::Message() << operation << (window == ours ? " of our window" : " of a staged one"));
+            Read dead = ReadWith(operation, gone);
+            EXPECT_EQ(dead.result, 0);
+            Read healthy = ReadWith(operation, window);
+            EXPECT_NE(healthy.result, 0);
+
+            simwin::FailNext(operation);
+            Read failed = ReadWith(operation, window);
+            EXPECT_EQ(failed.result, 0);
+            EXPECT_EQ(failed.error, dead.error);
+            EXPECT_EQ(failed.text, dead.text);
+            Read again = ReadWith(operation, window);
+            EXPECT_EQ(again.result, healthy.result);
+            EXPECT_EQ(again.text, healthy.text);
+
+            // The class form waits for a window of that class.
+            simwin::FailNext(std::string(operation) + ":ForeignClass");
+            EXPECT_NE(ReadWith(operation, ours).result, 0);
+            EXPECT_EQ(ReadWith(operation, foreign).result, 0);
+            EXPECT_NE(ReadWith(operation, foreign).result, 0);
+        }
+    }
+}
+
+TEST_F(SimwinUser, TheLayerItselfDoesNotUseUpAnInjectedReadFailure) {
+    HWND w = Make("Clicker");
+    simwin::FailNext("GetWindowRect");
+    // Hit testing and the test's own view of the rectangle read it inside the layer.
+    EXPECT_EQ(simwin::WindowRectOf(w).left, 100);
+    simwin::MouseMove(w, 10, 10);
+    simwin::Pump();
+    POINT inside = {150, 100};
+    EXPECT_EQ(WindowFromPoint(inside), w);
+    RECT r;
+    EXPECT_FALSE(GetWindowRect(w, &r));
+    EXPECT_TRUE(GetWindowRect(w, &r));
+}
+
 TEST_F(SimwinUser, LiveWindowsCountOwnedAndChildWindowsUntilTheirOwnerGoes) {
     EXPECT_EQ(simwin::LiveWindowCount(), 0);
     HWND owner = Make("Recorder", WS_OVERLAPPEDWINDOW);

@@ -523,8 +523,7 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
         return FALSE;
     case WM_NCHITTEST: {
         POINT p = {(SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam)};
-        RECT outer;
-        GetWindowRect(window, &outer);
+        RECT outer = ScreenRectOf(*w);
         if (!PtInRect(&outer, p)) return HTNOWHERE;
         POINT o = ClientOrigin(*w);
         RECT client = ClientRectOf(*w);

@@ -72,6 +72,9 @@ struct Window {
 // --- Windows (user_windows.cpp) --------------------------------------------------
 Window *Live(HWND handle);          // null unless alive
 Window *Any(HWND handle);           // alive or destroyed, null if never made
+// Live, unless a test made `operation` fail for this read (simwin::FailNext).
+Window *Readable(HWND handle, const char *operation);
+RECT ScreenRectOf(const Window &w); // outer rectangle in screen coordinates
 std::vector<HWND> &ZOrder();        // top-level, alive, from the top
 RECT ClientRectOf(const Window &w); // client coordinates, (0,0)-(w,h)
 POINT ClientOrigin(const Window &w); // screen coordinates

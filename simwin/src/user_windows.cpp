@@ -476,6 +476,27 @@ Window *Live(HWND handle) {
     return it->second;
 }
 
+// A window a test made one of the reading calls fail for looks destroyed to
+// that call: the window might have gone between enumeration and the read.
+Window *Readable(HWND handle, const char *operation) {
+    Window *w = Live(handle);
+    if (!w) return nullptr;
+    const std::string &name = w->cls ? w->cls->name : w->className;
+    if (ShouldFail(std::string(operation) + ":" + name) || ShouldFail(operation)) return nullptr;
+    return w;
+}
+
+RECT ScreenRectOf(const Window &w) {
+    RECT r = w.rect;
+    if (w.style & WS_CHILD) {
+        if (Window *parent = Live(w.parent)) {
+            POINT o = ClientOrigin(*parent);
+            OffsetRect(&r, o.x, o.y);
+        }
+    }
+    return r;
+}
+
 Window *Any(HWND handle) {
     auto it = WindowMap().find(handle);
     return it == WindowMap().end() ? nullptr : it->second;
@@ -671,9 +692,8 @@ void SetCaptionBytes(HWND window, const std::vector<char> &bytes) {
 }
 
 RECT WindowRectOf(HWND window) {
-    RECT r = {0, 0, 0, 0};
-    GetWindowRect(window, &r);
-    return r;
+    Window *w = Live(window);
+    return w ? ScreenRectOf(*w) : RECT{0, 0, 0, 0};
 }
 
 std::vector<HWND> TopLevelWindows() { return ZOrder(); }
@@ -887,9 +907,10 @@ ULONG_PTR WINAPI GetClassLongPtrA(HWND window, int index) {
 }
 
 int WINAPI GetClassNameA(HWND window, LPSTR className, int maxCount) {
-    Window *w = Live(window);
+    Window *w = Readable(window, "GetClassNameA");
     if (!w) {
-        SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
+        // Wine's error for a window that is gone; the buffer stays as it was.
+        SetLastErrorValue(ERROR_INVALID_PARAMETER);
         return 0;
     }
     if (!className || maxCount <= 0) return 0;
@@ -1149,8 +1170,12 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
 BOOL WINAPI IsWindow(HWND window) { return Live(window) != nullptr; }
 
 BOOL WINAPI IsWindowVisible(HWND window) {
-    Window *w = Live(window);
-    return w && Visible(*w);
+    Window *w = Readable(window, "IsWindowVisible");
+    if (!w) {
+        SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return Visible(*w);
 }
 
 BOOL WINAPI IsIconic(HWND window) {
@@ -1196,18 +1221,12 @@ BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
         if (rect) *rect = {0, 0, ScreenWidth(), ScreenHeight()};
         return TRUE;
     }
-    Window *w = Live(window);
+    Window *w = Readable(window, "GetWindowRect");
     if (!w || !rect) {
         SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    *rect = w->rect;
-    if (w->style & WS_CHILD) {
-        if (Window *parent = Live(w->parent)) {
-            POINT o = ClientOrigin(*parent);
-            OffsetRect(rect, o.x, o.y);
-        }
-    }
+    *rect = ScreenRectOf(*w);
     return TRUE;
 }
 
@@ -1286,7 +1305,7 @@ BOOL WINAPI BringWindowToTop(HWND window) {
 }
 
 BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT *placement) {
-    Window *w = Live(window);
+    Window *w = Readable(window, "GetWindowPlacement");
     if (!w || !placement) {
         SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
@@ -1489,8 +1508,9 @@ HWND WINAPI WindowFromPoint(POINT point) {
             HWND found = nullptr;
             for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
                 Window *c = Live(*it);
-                RECT r;
-                if (c && Visible(*c) && GetWindowRect(*it, &r) && PtInRect(&r, point)) {
+                if (!c || !Visible(*c)) continue;
+                RECT r = ScreenRectOf(*c);
+                if (PtInRect(&r, point)) {
                     found = *it;
                     break;
                 }
@@ -1517,7 +1537,7 @@ DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD processId) {
 // --- Text -------------------------------------------------------------------------------------------------
 
 int WINAPI GetWindowTextA(HWND window, LPSTR text, int maxCount) {
-    Window *w = Live(window);
+    Window *w = Readable(window, "GetWindowTextA");
     if (!w) {
         // Wine empties the buffer of a failed call.
         if (text && maxCount > 0) text[0] = 0;
