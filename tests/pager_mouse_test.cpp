@@ -4,6 +4,7 @@
 #include "pager_fixture.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace pagertest;
 
@@ -432,46 +433,46 @@ TEST_F(PagerRaiseTest, APressOnABoxRaisesAndActivatesItsWindow)
 
 namespace {
 
-class PagerDragAbandonTest : public PagerMouseTest {};
+// A press on "Editor"'s box whose selections fail; `meanwhile` runs while
+// the first failure message is open.
+class PagerDragAbandonTest : public PagerMouseTest {
+protected:
+    void PressWhileSelectionsFail(int failures, std::function<void()> meanwhile)
+    {
+        editor = Stage("Editor", {100, 100, 300, 250});
+        StartPager();
+        dcs = simwin::LiveDcCount();
+        objects = simwin::LiveGdiObjectCount();
+        simwin::SetMessageBoxResponder([this, meanwhile](const simwin::MessageBoxRecord &) {
+            if (boxes++ == 0)
+                meanwhile();
+            return IDOK;
+        });
+        simwin::FailNext("SelectObject", failures);
+        Press(20, 20);
+    }
+    HWND editor = nullptr;
+    int dcs = 0, objects = 0, boxes = 0;
+};
 
 TEST_F(PagerDragAbandonTest, ThePagerGoingWhileAFailureMessageIsOpenEndsTheDrag)
 {
-    HWND w = Stage("Editor", {100, 100, 300, 250});
-    StartPager();
-    int dcs = simwin::LiveDcCount(), objects = simwin::LiveGdiObjectCount();
-    int boxes = 0;
-    simwin::SetMessageBoxResponder([&](const simwin::MessageBoxRecord &) {
-        boxes++;
-        SetPagerState(PagerNone);   // Turn Off from the tray meanwhile
-        return IDOK;
-    });
-    simwin::FailNext("SelectObject", 2);
-    Press(20, 20);
+    PressWhileSelectionsFail(2, [] { SetPagerState(PagerNone); });   // Turn Off
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(Pager.BoxDragActive, 0);
     EXPECT_EQ(Pager.BoxDragReady, 0);
     EXPECT_EQ(simwin::LiveDcCount(), dcs);
     EXPECT_EQ(simwin::LiveGdiObjectCount(), objects);
-    EXPECT_AT(w, 100, 100);
+    EXPECT_AT(editor, 100, 100);
 }
 
 TEST_F(PagerDragAbandonTest, ANewDragOnANewPagerMeanwhileIsLeftToItself)
 {
-    // Turn Off, Turn On and a press on the box, all while the message is open.
-    HWND w = Stage("Editor", {100, 100, 300, 250});
-    StartPager();
-    int dcs = simwin::LiveDcCount(), objects = simwin::LiveGdiObjectCount();
-    int boxes = 0;
-    simwin::SetMessageBoxResponder([&](const simwin::MessageBoxRecord &) {
-        if (boxes++ == 0) {
-            SetPagerState(PagerNone);
-            SetPagerState(PagerShown);
-            OnPagerLButtonDown(20, 20);
-        }
-        return IDOK;
+    PressWhileSelectionsFail(1, [] {
+        SetPagerState(PagerNone);   // Turn Off, Turn On and a press on the box
+        SetPagerState(PagerShown);
+        OnPagerLButtonDown(20, 20);
     });
-    simwin::FailNext("SelectObject", 1);
-    Press(20, 20);
     EXPECT_EQ(boxes, 1);
     ASSERT_EQ(Pager.BoxDragActive, 1);
     EXPECT_EQ(Pager.BoxDragReady, 1);
@@ -479,7 +480,7 @@ TEST_F(PagerDragAbandonTest, ANewDragOnANewPagerMeanwhileIsLeftToItself)
     Move(30, 25);
     Release(30, 25);
     EXPECT_EQ(Pager.BoxDragActive, 0);
-    EXPECT_AT(w, 180, 140);
+    EXPECT_AT(editor, 180, 140);
     EXPECT_EQ(simwin::LiveDcCount(), dcs);
     EXPECT_EQ(simwin::LiveGdiObjectCount(), objects);
     // The new pager's timer runs again.
