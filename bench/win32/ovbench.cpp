@@ -17,6 +17,8 @@
 // Lines for the shell side: "READY", "KILL <windows pid>", "PASS ...",
 // "FAIL ...", "RESULT <name> <value>"; the exit code is 1 on any FAIL.
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -672,6 +674,8 @@ static int KillCheck(bool duringDrag) {
 }
 
 int main(int argc, char **argv) {
+    // Plain "\n" line ends for the shell side.
+    _setmode(_fileno(stdout), _O_BINARY);
     std::string command = argc > 1 ? argv[1] : "";
     if (command == "switch") return SwitchCost(argc > 2 ? std::atoi(argv[2]) : 20);
     if (command == "bare") return BareServer();
