@@ -58,7 +58,7 @@ const char *const OddTitles[] = {
 // One random session. Everything it does comes from `rng`.
 class Session {
 public:
-    Session(unsigned seed, int number) : seed_(seed), number_(number), rng_(seed) {}
+    explicit Session(unsigned seed) : rng_(seed) {}
 
     // Runs the session; returns the failures seen (empty when it passed).
     std::vector<std::string> Run();
@@ -95,8 +95,6 @@ private:
     void PagerMove();
     bool PagerUsable() const { return Pager.PagerWindow && IsWindowVisible(Pager.PagerWindow); }
 
-    unsigned seed_;
-    int number_;
     std::mt19937 rng_;
     std::vector<std::string> failures_;
     std::vector<Staged> windows_;
@@ -573,7 +571,7 @@ void RunSessions(int batch)
     int reported = 0;
     for (int n = batch; n < total; n += BatchCount) {
         unsigned seed = base + (unsigned)n * 7919u;
-        std::vector<std::string> failures = Session(seed, n).Run();
+        std::vector<std::string> failures = Session(seed).Run();
         if (failures.empty())
             continue;
         std::ostringstream s;
@@ -601,7 +599,7 @@ TEST(SoakSessionReplay, Replay)
     int seed = EnvInt("OSTRELVOV_SOAK_SEED", -1);
     if (seed == -1)
         GTEST_SKIP() << "set OSTRELVOV_SOAK_SEED to replay one session";
-    std::vector<std::string> failures = Session((unsigned)seed, -1).Run();
+    std::vector<std::string> failures = Session((unsigned)seed).Run();
     for (const std::string &f : failures)
         ADD_FAILURE() << f;
 }
