@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -247,6 +250,123 @@ TEST_F(SimwinUser, WithoutAResponderTheDefaultButtonAnswers) {
     for (const Case &c : cases) EXPECT_EQ(MessageBoxA(nullptr, "x", nullptr, c.type), c.answer) << c.type;
     EXPECT_EQ(simwin::MessageBoxes().back().caption, "Error");
     EXPECT_EQ(simwin::MessageBoxes().back().owner, nullptr);
+}
+
+// --- The message log -------------------------------------------------------------
+
+LRESULT CALLBACK CreatingProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_CREATE) SendMessageA(w, WM_USER, 1, 0);
+    if (m == WM_USER && wp == 1) SendMessageA(w, WM_USER, 2, 0);
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+void CALLBACK CountingTimerProc(HWND, UINT, UINT_PTR, DWORD) {}
+
+struct Entry {
+    UINT message;
+    WPARAM wParam;
+    simwin::Delivery how;
+    DWORD after;    // virtual milliseconds after the start of the log
+    int depth;
+};
+
+bool operator==(const Entry &a, const Entry &b) {
+    return a.message == b.message && a.wParam == b.wParam && a.how == b.how && a.after == b.after &&
+           a.depth == b.depth;
+}
+
+std::ostream &operator<<(std::ostream &out, const Entry &e) {
+    static const char *const how[] = {"sent", "posted", "dispatched"};
+    return out << "{0x" << std::hex << e.message << std::dec << " wParam " << e.wParam << " "
+               << how[int(e.how)] << " +" << e.after << " depth " << e.depth << "}";
+}
+
+// The log entries of `window` for the messages the test is about.
+std::vector<Entry> Entries(HWND window, DWORD start, std::vector<UINT> wanted) {
+    std::vector<Entry> out;
+    for (const simwin::LoggedMessage &m : simwin::MessagesTo(window)) {
+        EXPECT_EQ(m.window, window);
+        if (std::find(wanted.begin(), wanted.end(), m.message) != wanted.end())
+            out.push_back({m.message, m.wParam, m.how, m.time - start, m.depth});
+    }
+    return out;
+}
+
+TEST_F(SimwinUser, TheMessageLogRecordsEachDeliveryInOrderWithItsRouteAndTime) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = CreatingProc;
+    wc.lpszClassName = "Creating";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    DWORD start = simwin::Now();
+    simwin::StartMessageLog();
+    HWND w = CreateWindowExA(0, "Creating", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr,
+                             nullptr);
+    HWND other = Make();
+    SetTimer(w, 7, 100, nullptr);
+    SetTimer(w, 8, 250, CountingTimerProc);
+    PostMessageA(w, WM_APP, 3, 0);
+    PostMessageA(other, WM_APP, 4, 0);
+    simwin::Pump();
+    UpdateWindow(w);          // nothing left to paint: no message
+    InvalidateRect(w, nullptr, FALSE);
+    UpdateWindow(w);
+    simwin::Advance(250);
+    InvalidateRect(w, nullptr, FALSE);
+    MSG made = {w, WM_APP, 5, 0, 0, {0, 0}};
+    DispatchMessageA(&made);
+    simwin::Pump();
+    simwin::StopMessageLog();
+    PostMessageA(w, WM_APP, 6, 0);
+    simwin::Pump();
+
+    using simwin::Delivery;
+    const std::vector<Entry> expected = {
+        {WM_CREATE, 0, Delivery::Sent, 0, 0},
+        {WM_USER, 1, Delivery::Sent, 0, 1},
+        {WM_USER, 2, Delivery::Sent, 0, 2},
+        {WM_APP, 3, Delivery::Posted, 0, 0},
+        {WM_PAINT, 0, Delivery::Dispatched, 0, 0},   // its first show
+        {WM_PAINT, 0, Delivery::Sent, 0, 0},
+        {WM_TIMER, 7, Delivery::Dispatched, 100, 0},
+        {WM_TIMER, 7, Delivery::Dispatched, 200, 0},
+        {WM_TIMER, 8, Delivery::Dispatched, 250, 0},   // through its TIMERPROC
+        {WM_APP, 5, Delivery::Dispatched, 250, 0},
+        {WM_PAINT, 0, Delivery::Dispatched, 250, 0},
+    };
+    EXPECT_EQ(Entries(w, start, {WM_CREATE, WM_USER, WM_APP, WM_PAINT, WM_TIMER}), expected);
+    const std::vector<Entry> others = {{WM_APP, 4, Delivery::Posted, 0, 0}};
+    EXPECT_EQ(Entries(other, start, {WM_APP}), others);
+    // The whole log keeps the order across windows: w's message was posted first.
+    auto at = [](HWND window, WPARAM wParam) {
+        const auto &log = simwin::MessageLog();
+        for (size_t i = 0; i < log.size(); ++i)
+            if (log[i].window == window && log[i].message == WM_APP && log[i].wParam == wParam) return int(i);
+        return -1;
+    };
+    EXPECT_LT(at(w, 3), at(other, 4));
+    EXPECT_EQ(at(w, 6), -1);
+}
+
+TEST_F(SimwinUser, StartingTheLogClearsItAndStagedWindowsLogNothing) {
+    HWND w = Make();
+    simwin::WindowSpec spec;
+    HWND foreign = simwin::StageWindow(spec);
+    simwin::Pump();
+    simwin::StartMessageLog();
+    SendMessageA(w, WM_USER, 1, 0);
+    SendMessageA(foreign, WM_USER, 2, 0);
+    PostMessageA(foreign, WM_USER, 3, 0);
+    simwin::Pump();
+    EXPECT_TRUE(simwin::MessagesTo(foreign).empty());
+    EXPECT_EQ(simwin::MessageLog().size(), 1u);
+    simwin::StartMessageLog();
+    EXPECT_TRUE(simwin::MessageLog().empty());
+    DestroyWindow(w);
+    std::vector<UINT> last;
+    for (const simwin::LoggedMessage &m : simwin::MessagesTo(w)) last.push_back(m.message);
+    ASSERT_GE(last.size(), 2u);
+    EXPECT_EQ(last[last.size() - 2], UINT(WM_DESTROY));
+    EXPECT_EQ(last.back(), UINT(WM_NCDESTROY));
 }
 
 // --- Input ----------------------------------------------------------------------

@@ -62,6 +62,30 @@ void ScheduleAfter(DWORD delay, std::function<void()> action);
 // with a message instead of running forever (default: one virtual hour).
 void SetTimeLimit(DWORD at);
 
+// --- Message log -------------------------------------------------------------
+// Every message that reaches a window procedure of the program, in the order
+// it arrives; a message sent while one is handled comes after that one. How:
+// Sent - SendMessageA, also the layer's own sends (WM_CREATE, WM_ACTIVATE,
+// UpdateWindow's WM_PAINT ...); Posted - a posted or input message handed on
+// by DispatchMessageA; Dispatched - a WM_TIMER or WM_PAINT that the queue made
+// up when it was read (a TIMERPROC's WM_TIMER too, under the timer's window),
+// or a MSG the program built itself. Staged windows have no procedure here and
+// log nothing. lParam is kept as passed: pointers in it are not valid later.
+enum class Delivery { Sent, Posted, Dispatched };
+struct LoggedMessage {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    Delivery how;
+    DWORD time;     // Now() when it arrived
+    int depth;      // window procedures already running under it; 0 from the loop or the test
+};
+void StartMessageLog();                             // clears the log and records from now on
+void StopMessageLog();                              // the entries stay for reading
+const std::vector<LoggedMessage> &MessageLog();
+std::vector<LoggedMessage> MessagesTo(HWND window); // the entries of one window, in order
+
 // --- Input (queued like real input; cursor moved to the point) -----------
 void MouseMove(HWND window, int clientX, int clientY);
 void MouseButton(HWND window, UINT message, int clientX, int clientY);  // WM_LBUTTONDOWN, ...

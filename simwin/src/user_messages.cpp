@@ -31,6 +31,10 @@ int idlePolls = 0;
 uint64_t lastPollClock = ~uint64_t(0);
 
 std::deque<MSG> queue;
+// The posted message retrieved last, so DispatchMessageA can tell it from a
+// WM_TIMER or WM_PAINT made up at retrieval (or a MSG the program built).
+MSG lastTaken = {};
+bool lastTakenValid = false;
 bool quitPending = false;
 int quitCode = 0;
 LONG lastMessageTime = 0;
@@ -55,6 +59,30 @@ std::vector<Action> actions;
 uint64_t actionOrder = 0;
 
 DWORD Tick() { return DWORD(StartTick + clockMs); }
+
+bool logging = false;
+std::vector<LoggedMessage> messageLog;
+int procDepth = 0;   // window procedures running now, for the log
+
+// Calls a procedure, logging the message first so what it sends comes after it.
+template <typename Call> LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Delivery how,
+                                         Call call) {
+    if (logging) messageLog.push_back({window, message, wParam, lParam, how, Tick(), procDepth});
+    ++procDepth;
+    struct Leave {
+        ~Leave() { --procDepth; }
+    } leave;
+    return call();
+}
+
+LRESULT ToProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Delivery how) {
+    return Deliver(window, message, wParam, lParam, how, [&]() -> LRESULT {
+        Window *w = Live(window);
+        WNDPROC proc = w ? w->proc : nullptr;
+        if (!proc) return DefWindowProcA(window, message, wParam, lParam);
+        return proc(window, message, wParam, lParam);
+    });
+}
 
 bool InRange(UINT message, UINT min, UINT max) {
     if (min == 0 && max == 0) return true;
@@ -124,6 +152,8 @@ bool TryGet(MSG *msg, HWND filter, UINT min, UINT max, bool remove, bool allowQu
             if (!WindowMatches(it->hwnd, filter) || !InRange(it->message, min, max)) continue;
             *msg = *it;
             if (remove) {
+                lastTaken = *msg;
+                lastTakenValid = true;
                 queue.erase(it);
                 SetCursorFor(*msg);
             }
@@ -232,6 +262,7 @@ void PurgeMessages(HWND window) {
 
 void ForgetProcessQueue() {
     queue.clear();
+    lastTakenValid = false;
     timers.clear();
     quitPending = false;
     quitCode = 0;
@@ -267,6 +298,24 @@ void ScheduleAfter(DWORD delay, std::function<void()> action) {
 }
 
 void SetTimeLimit(DWORD at) { timeLimit = ClockFor(at); }
+
+// --- Control interface: the message log -----------------------------------------------------------
+
+void StartMessageLog() {
+    messageLog.clear();
+    logging = true;
+}
+
+void StopMessageLog() { logging = false; }
+
+const std::vector<LoggedMessage> &MessageLog() { return messageLog; }
+
+std::vector<LoggedMessage> MessagesTo(HWND window) {
+    std::vector<LoggedMessage> mine;
+    for (const LoggedMessage &m : messageLog)
+        if (m.window == window) mine.push_back(m);
+    return mine;
+}
 
 // A nested modal loop (dialogs, menus): ends when `done` says so, or when
 // WM_QUIT is pending, which it leaves for the outer loop as Win32 does.
@@ -378,9 +427,7 @@ LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (message == WM_GETTEXT || message == WM_GETTEXTLENGTH) return DefaultText(window, message, wParam, lParam);
         return 0;
     }
-    WNDPROC proc = w->proc;
-    if (!proc) return DefWindowProcA(window, message, wParam, lParam);
-    return proc(window, message, wParam, lParam);
+    return ToProc(window, message, wParam, lParam, Delivery::Sent);
 }
 
 BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
@@ -416,11 +463,18 @@ DWORD WINAPI GetMessagePos(void) { return lastMessagePos; }
 
 LRESULT WINAPI DispatchMessageA(const MSG *msg) {
     if (!msg) return 0;
+    const MSG &t = lastTaken;
+    Delivery how = lastTakenValid && t.hwnd == msg->hwnd && t.message == msg->message && t.wParam == msg->wParam &&
+                           t.lParam == msg->lParam && t.time == msg->time
+                       ? Delivery::Posted
+                       : Delivery::Dispatched;
     if (msg->message == WM_TIMER && msg->lParam) {
         // A timer with a TIMERPROC runs it instead of the window procedure.
         TIMERPROC proc = (TIMERPROC)msg->lParam;
-        proc(msg->hwnd, WM_TIMER, (UINT_PTR)msg->wParam, GetTickCount());
-        return 0;
+        return Deliver(msg->hwnd, WM_TIMER, msg->wParam, msg->lParam, how, [&]() -> LRESULT {
+            proc(msg->hwnd, WM_TIMER, (UINT_PTR)msg->wParam, GetTickCount());
+            return 0;
+        });
     }
     Window *w = Live(msg->hwnd);
     if (!w || w->staged) return 0;
@@ -441,7 +495,7 @@ LRESULT WINAPI DispatchMessageA(const MSG *msg) {
         lastPainted = msg->hwnd;
         lastPaintClock = clockMs;
     }
-    return SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    return ToProc(msg->hwnd, msg->message, msg->wParam, msg->lParam, how);
 }
 
 // Key presses of the layer already carry their WM_CHAR (simwin::KeyPress), so
