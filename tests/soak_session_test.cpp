@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/settings_input.h"
 #include "support/program.h"
 
 namespace {
@@ -546,6 +547,14 @@ std::vector<std::string> Session::Run()
     if (code != 0)
         SOAK_FAIL("WinMain returned " + std::to_string(code));
     CheckOnScreen(__FILE__, __LINE__, "Quit");
+    // Whatever the menus changed, the save wrote every value as a number.
+    for (const std::string &name : settingsinput::ValueNames()) {
+        DWORD type = 0;
+        std::vector<uint8_t> data;
+        if (!simwin::RegRead(HKEY_CURRENT_USER, SETTINGS_KEY_PATH, name, &type, &data) || type != REG_DWORD ||
+            data.size() != 4)
+            SOAK_FAIL("after Quit the stored " + name + " is not a 4-byte REG_DWORD");
+    }
 
     for (const Staged &s : windows_)
         simwin::DestroyStagedWindow(s.handle);
