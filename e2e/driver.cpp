@@ -1121,7 +1121,9 @@ static void CheckBoxDrag() {
 }
 
 // A change of the screen size rebuilds the pager at the same relative place,
-// shown even when it was hidden, after gathering with the old size.
+// shown even when it was hidden, after gathering with the old size. The X
+// screen under the Wine desktop is no larger than the desktop, so the new
+// mode is a smaller one.
 static void CheckResolutionChange() {
     ResetSettings();
     HWND right = StageWindow("Right quadrant", 700, 100, 200, 150, false);
@@ -1131,17 +1133,18 @@ static void CheckResolutionChange() {
     WaitFor(1000, [] { return !IsWindowVisible(PagerWindow()); });
     DEVMODEA mode = {};
     mode.dmSize = sizeof mode;
-    mode.dmPelsWidth = 800;
-    mode.dmPelsHeight = 600;
+    mode.dmPelsWidth = 512;
+    mode.dmPelsHeight = 384;
     mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
     LONG rc = ChangeDisplaySettingsA(&mode, 0);
-    Report(rc == DISP_CHANGE_SUCCESSFUL, "change", "the screen changed to 800x600", "result %ld, %dx%d", rc,
+    Report(rc == DISP_CHANGE_SUCCESSFUL, "change", "the screen changed to 512x384", "result %ld, %dx%d", rc,
            GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     HWND pager = nullptr;
     WaitFor(3000, [&] { pager = PagerWindow(); return pager && IsWindowVisible(pager) && WindowRectOf(pager).left != 583; });
     RECT r = pager ? WindowRectOf(pager) : RECT{};
     Report(pager && IsWindowVisible(pager), "shown", "the pager shown", pager && IsWindowVisible(pager) ? "shown" : "not shown");
-    Report(r.left == 728 && r.top == 14 && r.right == 791 && r.bottom == 64, "rect", "(728, 14)-(791, 64)",
+    // (583, 12)-(633, 52) is (1865, 51)-(2025, 221) in 2048ths of 640 x 480.
+    Report(r.left == 466 && r.top == 9 && r.right == 506 && r.bottom == 41, "rect", "(466, 9)-(506, 41)",
            "(%ld, %ld)-(%ld, %ld)", r.left, r.top, r.right, r.bottom);
     ExpectWindowAt("gathered", right, 60, 100, 1000);
     mode.dmPelsWidth = 640;

@@ -12,7 +12,7 @@
 #   WINE_SESSION_USE_DISPLAY=1   use the caller's $DISPLAY instead of a private Xvfb
 #   WINE_SESSION_KEEP_PREFIX=1   leave the prefix on disk at stop (its path is printed)
 #   WINE_SESSION_QUIET=0         report each step on stderr
-#   WINE_SESSION_SCREEN=WxH      size of the private X screen (default: at least 1600x1200)
+#   WINE_SESSION_SCREEN=WxH      size of the private X screen (default: the desktop's)
 #
 # wine_session_start installs EXIT/INT/TERM/HUP traps that stop the session;
 # a caller with its own cleanup defines wine_session_cleanup_hook, which runs
@@ -49,9 +49,12 @@ _wine_session_fail() {
 # Xvfb just moves on to the next number.
 _wine_session_start_xvfb() {
     local w=$1 h=$2 n pid tries
-    # The X screen leaves room for a larger ChangeDisplaySettings mode (Wine
-    # offers only modes that fit on it); the desktop window sits at X (0, 0).
-    local xsize=${WINE_SESSION_SCREEN:-$(( w > 1600 ? w : 1600 ))x$(( h > 1200 ? h : 1200 ))}
+    # The X screen has the desktop's size: Wine moves the cursor only while
+    # the X pointer is over its desktop, and on a larger screen a warp can
+    # leave it outside for good. Wine offers ChangeDisplaySettings modes up
+    # to the X screen's size, so a larger WINE_SESSION_SCREEN allows larger
+    # modes at that risk. The desktop window sits at X (0, 0).
+    local xsize=${WINE_SESSION_SCREEN:-${w}x${h}}
     for n in $(seq 90 189); do
         [ -e "/tmp/.X11-unix/X$n" ] && continue
         [ -e "/tmp/.X$n-lock" ] && continue
@@ -154,7 +157,9 @@ wine_session_start() {
 
 # wine_run_timeout SECONDS prog.exe args... — runs a program of the session
 # inside the desktop; its stdout passes through. Returns the program's exit
-# code, or 124 when it had to be ended after SECONDS.
+# code, or 124 when it had to be ended after SECONDS. Processes the program
+# started live on until the session stops and keep its stdout open: capture
+# the output into a file rather than with $(...).
 wine_run_timeout() {
     local secs=$1
     shift
