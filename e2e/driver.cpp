@@ -661,8 +661,10 @@ static void CheckEdgeSwitch() {
         }
     }
     DWORD took = GetTickCount() - start;
+    // Wine takes pointer positions back from X a moment later; give the
+    // program's own move that moment.
     POINT cursor = {};
-    GetCursorPos(&cursor);
+    WaitFor(500, [&] { GetCursorPos(&cursor); return cursor.x == 638; });
     Report(back && took <= 1000, "switch", "back in (0,0) within 1000 ms", back ? "after %lu ms" : "no switch in %lu ms", took);
     Report(back && cursor.x == 638, "cursor", "cursor put at x = 638", "x = %ld", cursor.x);
     SetCursorPos(320, 240);
