@@ -169,7 +169,9 @@ static void CheckShowAndState() {
     // An iconic window is not moved (Wine keeps it where minimized windows go).
     ShowWindow(w, SW_MINIMIZE);
     Start();
-    SetWindowPos(w, NULL, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    // SWP_NOACTIVATE: whether Wine's activation of an iconic window sends a
+    // second WM_WINDOWPOSCHANGED depends on X focus timing.
+    SetWindowPos(w, NULL, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     Logging = 0;
     CHECK_SEQUENCE("move while minimized", &Log, unchanged, Windows);
     DestroyWindow(w);

@@ -112,6 +112,15 @@ static void CheckZOrder() {
 // SetWindowPos without SWP_NOACTIVATE activates hidden and minimized windows
 // too; a minimized window stays active; a hidden one hands the foreground to
 // the next visible window, minimized or not.
+// Whether `upper` comes before `lower` in the z-order. Windows of other
+// processes (the Wine desktop's own) may sit anywhere above ours, so only the
+// relative order of our windows is checked.
+static bool IsAbove(HWND upper, HWND lower) {
+    for (HWND w = GetWindow(upper, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (w == lower) return true;
+    return false;
+}
+
 static void CheckActivation() {
     HWND a = Make(0, "A");
     HWND hidden = CreateWindowExA(0, "UserZOrder", "B", WS_POPUP, 0, 0, 50, 50, NULL, NULL, GetModuleHandleA(NULL), NULL);
@@ -119,7 +128,7 @@ static void CheckActivation() {
     CHECK(GetForegroundWindow() == a, "the raised window is the foreground window");
     SetWindowPos(hidden, NULL, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     CHECK(GetForegroundWindow() == hidden, "a hidden window moved without SWP_NOACTIVATE is activated");
-    CHECK(GetTopWindow(NULL) == hidden, "and raised");
+    CHECK(IsAbove(hidden, a), "and raised above the window that was on top");
     CHECK(!IsWindowVisible(hidden), "but stays hidden");
     HWND c = Make(0, "C");
     SetWindowPos(c, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
