@@ -24,11 +24,11 @@ void StartWith75Windows()
     std::mt19937 rng(75);
     std::vector<simwin::WindowSpec> windows;
     for (int i = 0; i < 75; i++) {
-        simwin::WindowSpec spec;
-        spec.title = "Window number " + std::to_string(i);
+        simwin::WindowSpec staged;
+        staged.title = "Window number " + std::to_string(i);
         int x = (int)(rng() % (2 * ScreenW - 300)), y = (int)(rng() % (2 * ScreenH - 200));
-        spec.rect = {x, y, x + 100 + (int)(rng() % 200), y + 80 + (int)(rng() % 120)};
-        windows.push_back(spec);
+        staged.rect = {x, y, x + 100 + (int)(rng() % 200), y + 80 + (int)(rng() % 120)};
+        windows.push_back(staged);
     }
     UseDesktop(ScreenW, ScreenH, windows);
     simwin::SetTimeLimit(0xFFFFFFFFu);

@@ -4,15 +4,15 @@
 #include "gdi_canvas.h"
 
 // "18# 6w 2." -> 18 '#', 6 'w', 2 '.'.
-static const char *Runs(const char *spec) {
+static const char *Runs(const char *pattern) {
     static char text[512];
     int n = 0;
-    while (*spec) {
+    while (*pattern) {
         int count = 0;
-        while (*spec >= '0' && *spec <= '9') count = count * 10 + (*spec++ - '0');
-        char c = *spec ? *spec++ : 0;
+        while (*pattern >= '0' && *pattern <= '9') count = count * 10 + (*pattern++ - '0');
+        char c = *pattern ? *pattern++ : 0;
         for (int i = 0; i < count && n < 511; ++i) text[n++] = c;
-        while (*spec == ' ') ++spec;
+        while (*pattern == ' ') ++pattern;
     }
     text[n] = 0;
     return text;

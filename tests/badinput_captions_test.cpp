@@ -77,11 +77,11 @@ protected:
 
     HWND Stage(const std::vector<char> &caption, const std::string &className, RECT rect)
     {
-        simwin::WindowSpec spec;
-        spec.title = "placeholder";
-        spec.className = className;
-        spec.rect = rect;
-        HWND w = simwin::StageWindow(spec);
+        simwin::WindowSpec staged;
+        staged.title = "placeholder";
+        staged.className = className;
+        staged.rect = rect;
+        HWND w = simwin::StageWindow(staged);
         simwin::SetCaptionBytes(w, caption);
         staged_.push_back(w);
         return w;
@@ -161,12 +161,12 @@ TEST_F(BadCaptions, LongClassNamesAreComparedInTheirFirstEighteenBytes)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.className.substr(0, 24) + " (" + std::to_string(c.className.size()) + " bytes)");
         FreshProcess();
-        simwin::WindowSpec spec;
-        spec.title = "Some window";
-        spec.className = c.className;
-        spec.showCmd = c.showCmd;
-        spec.rect = c.showCmd == SW_SHOWMAXIMIZED ? RECT{-4, -4, 804, 604} : RECT{100, 100, 300, 200};
-        HWND window = simwin::StageWindow(spec);
+        simwin::WindowSpec staged;
+        staged.title = "Some window";
+        staged.className = c.className;
+        staged.showCmd = c.showCmd;
+        staged.rect = c.showCmd == SW_SHOWMAXIMIZED ? RECT{-4, -4, 804, 604} : RECT{100, 100, 300, 200};
+        HWND window = simwin::StageWindow(staged);
         ASSERT_NE(StartProgram(), nullptr);
         simwin::Advance(600);
         EXPECT_EQ(WindowTable.Count, c.tabled ? 1 : 0);

@@ -157,9 +157,9 @@ TEST(DeskGeometry, ResizedPagerKeepsTheActiveQuadrant)
 TEST(DeskGeometry, ClientRectangleComesFromThePagerWindow)
 {
     SetUpDesk(640, 480, 2, 2, 0, 0);
-    simwin::WindowSpec spec;
-    spec.title = "pager stand-in";
-    HWND window = simwin::StageWindow(spec);
+    simwin::WindowSpec staged;
+    staged.title = "pager stand-in";
+    HWND window = simwin::StageWindow(staged);
     Pager.PagerWindow = window;
     RECT client = {};
     ASSERT_TRUE(GetClientRect(window, &client));

@@ -9,10 +9,10 @@ namespace {
 
 simwin::WindowSpec Window(const char *title, RECT rect)
 {
-    simwin::WindowSpec spec;
-    spec.title = title;
-    spec.rect = rect;
-    return spec;
+    simwin::WindowSpec staged;
+    staged.title = title;
+    staged.rect = rect;
+    return staged;
 }
 
 TEST(DeskLifecycle, StoppingTheProgramGathersTheOtherQuadrants)

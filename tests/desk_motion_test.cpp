@@ -157,10 +157,10 @@ TEST_F(DeskMotion, EdgesNeighboursAndWrapping)
 
 TEST_F(DeskMotion, SwitchMovesTheWindowsAndRescans)
 {
-    simwin::WindowSpec spec;
-    spec.title = "A";
-    spec.rect = RECT{-540, 100, -340, 250};   // quadrant (0, 0)
-    HWND a = simwin::StageWindow(spec);
+    simwin::WindowSpec staged;
+    staged.title = "A";
+    staged.rect = RECT{-540, 100, -340, 250};   // quadrant (0, 0)
+    HWND a = simwin::StageWindow(staged);
     ScanWindows(0);
     Tick(320, 240);
     Tick(0, 100);

@@ -17,12 +17,12 @@ protected:
     static HWND Stage(const std::string &title, RECT rect = {100, 100, 300, 250},
                       int showCmd = SW_SHOWNORMAL, const std::string &className = "SimStagedWindow")
     {
-        simwin::WindowSpec spec;
-        spec.title = title;
-        spec.className = className;
-        spec.rect = rect;
-        spec.showCmd = showCmd;
-        return simwin::StageWindow(spec);
+        simwin::WindowSpec staged;
+        staged.title = title;
+        staged.className = className;
+        staged.rect = rect;
+        staged.showCmd = showCmd;
+        return simwin::StageWindow(staged);
     }
 
     static int IndexOf(HWND window)
@@ -81,12 +81,12 @@ TEST_F(DeskScan, ExclusionsAndShowStates)
         SCOPED_TRACE(testing::Message() << "\"" << c.title << "\" class " << c.className
                                         << " showCmd " << c.showCmd
                                         << (c.visible ? "" : " invisible"));
-        simwin::WindowSpec spec;
-        spec.title = c.title;
-        spec.className = c.className;
-        spec.showCmd = c.showCmd;
-        spec.visible = c.visible;
-        HWND window = simwin::StageWindow(spec);
+        simwin::WindowSpec staged;
+        staged.title = c.title;
+        staged.className = c.className;
+        staged.showCmd = c.showCmd;
+        staged.visible = c.visible;
+        HWND window = simwin::StageWindow(staged);
         ScanWindows(0);
         int index = IndexOf(window);
         EXPECT_EQ(index >= 0, c.managed);

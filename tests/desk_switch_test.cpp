@@ -21,11 +21,11 @@ protected:
 
     static HWND Stage(const std::string &title, RECT rect, int showCmd = SW_SHOWNORMAL)
     {
-        simwin::WindowSpec spec;
-        spec.title = title;
-        spec.rect = rect;
-        spec.showCmd = showCmd;
-        return simwin::StageWindow(spec);
+        simwin::WindowSpec staged;
+        staged.title = title;
+        staged.rect = rect;
+        staged.showCmd = showCmd;
+        return simwin::StageWindow(staged);
     }
 };
 
@@ -138,11 +138,11 @@ TEST_F(DeskSwitch, GatheringBringsEveryQuadrantOntoTheScreen)
     HWND left = Stage("Left", RECT{-540, 100, -340, 250});        // quadrant (0, 0)
     HWND below = Stage("Below", RECT{-600, 500, -400, 650});      // quadrant (0, 1)
     HWND here = Stage("Here", RECT{-4, -4, 300, 200});            // active, hanging over
-    simwin::WindowSpec spec;
-    spec.title = "Max";
-    spec.rect = RECT{-4, 476, 644, 964};                          // maximized in (1, 1)
-    spec.showCmd = SW_SHOWMAXIMIZED;
-    HWND maximized = simwin::StageWindow(spec);
+    simwin::WindowSpec staged;
+    staged.title = "Max";
+    staged.rect = RECT{-4, 476, 644, 964};                          // maximized in (1, 1)
+    staged.showCmd = SW_SHOWMAXIMIZED;
+    HWND maximized = simwin::StageWindow(staged);
     simwin::ClearWindowMoves();
 
     GatherAllWindows();

@@ -134,11 +134,11 @@ protected:
 
     static HWND Stage(const std::string &title, RECT rect, int showCmd = SW_SHOWNORMAL)
     {
-        simwin::WindowSpec spec;
-        spec.title = title;
-        spec.rect = rect;
-        spec.showCmd = showCmd;
-        return simwin::StageWindow(spec);
+        simwin::WindowSpec staged;
+        staged.title = title;
+        staged.rect = rect;
+        staged.showCmd = showCmd;
+        return simwin::StageWindow(staged);
     }
 
     // Paints whatever is invalid, through the message loop.

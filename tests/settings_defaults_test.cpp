@@ -90,10 +90,10 @@ TEST(SettingsDefaults, StoringAndLoadingTheDefaultRectangleLosesAPixelPerEdge)
 TEST(SettingsDefaults, ExistingPagerWindowIsMovedToTheDefaultRectangle)
 {
     UseDeskGeometry(800, 600);
-    simwin::WindowSpec spec;
-    spec.title = "pager stand-in";
-    spec.rect = RECT{10, 10, 300, 300};
-    Pager.PagerWindow = simwin::StageWindow(spec);
+    simwin::WindowSpec staged;
+    staged.title = "pager stand-in";
+    staged.rect = RECT{10, 10, 300, 300};
+    Pager.PagerWindow = simwin::StageWindow(staged);
     DeskGeometry.Columns = DeskGeometry.Rows = 2;
     DeskGeometry.VirtualW = 1600;
     DeskGeometry.VirtualH = 1200;

@@ -349,8 +349,8 @@ TEST_F(SimwinUser, TheMessageLogRecordsEachDeliveryInOrderWithItsRouteAndTime) {
 
 TEST_F(SimwinUser, StartingTheLogClearsItAndStagedWindowsLogNothing) {
     HWND w = Make();
-    simwin::WindowSpec spec;
-    HWND foreign = simwin::StageWindow(spec);
+    simwin::WindowSpec staged;
+    HWND foreign = simwin::StageWindow(staged);
     simwin::Pump();
     simwin::StartMessageLog();
     SendMessageA(w, WM_USER, 1, 0);
@@ -649,10 +649,10 @@ Read ReadWith(const char *operation, HWND window) {
 }
 
 TEST_F(SimwinUser, InjectedReadFailuresLookLikeAWindowDestroyedMeanwhile) {
-    simwin::WindowSpec spec;
-    spec.title = "Foreign";
-    spec.className = "ForeignClass";
-    HWND foreign = simwin::StageWindow(spec);
+    simwin::WindowSpec staged;
+    staged.title = "Foreign";
+    staged.className = "ForeignClass";
+    HWND foreign = simwin::StageWindow(staged);
     HWND ours = Make();
     HWND gone = Make();
     DestroyWindow(gone);

@@ -143,32 +143,32 @@ void Session::SetUpDesktop()
 // A window in the given quadrant, seen from quadrant (0,0).
 HWND Session::AddWindow(int column, int row)
 {
-    simwin::WindowSpec spec;
-    spec.title = Chance(10) ? OddTitles[Pick(8)] : "Window " + std::to_string(Pick(1000));
-    spec.className = Chance(5) ? "tty" : "SoakWindow";
+    simwin::WindowSpec staged;
+    staged.title = Chance(10) ? OddTitles[Pick(8)] : "Window " + std::to_string(Pick(1000));
+    staged.className = Chance(5) ? "tty" : "SoakWindow";
     int w = Between(40, screen_.w / 2), h = Between(30, screen_.h / 2);
     int x = column * screen_.w + Between(0, screen_.w - w), y = row * screen_.h + Between(0, screen_.h - h);
-    spec.rect = {x, y, x + w, y + h};
+    staged.rect = {x, y, x + w, y + h};
     bool maximized = false;
     switch (Pick(10)) {
     case 0:
-        spec.showCmd = SW_SHOWMINIMIZED;
+        staged.showCmd = SW_SHOWMINIMIZED;
         break;
     case 1:
         if (!resizes_) {
-            spec.showCmd = SW_SHOWMAXIMIZED;
-            spec.rect = {column * screen_.w - 4, row * screen_.h - 4, (column + 1) * screen_.w + 4,
+            staged.showCmd = SW_SHOWMAXIMIZED;
+            staged.rect = {column * screen_.w - 4, row * screen_.h - 4, (column + 1) * screen_.w + 4,
                          (row + 1) * screen_.h + 4};
             maximized = true;
         }
         break;
     case 2:
-        spec.visible = false;
+        staged.visible = false;
         break;
     default:
         break;
     }
-    HWND handle = simwin::StageWindow(spec);
+    HWND handle = simwin::StageWindow(staged);
     windows_.push_back({handle, maximized});
     return handle;
 }
@@ -453,10 +453,10 @@ void Session::Step()
         break;
     case 16:
         if (savers_.empty() || Chance(30)) {
-            simwin::WindowSpec spec;
-            spec.title = Chance(50) ? "Screen Saver" : "Windows Screen Saver";
-            spec.rect = {0, 0, screen_.w, screen_.h};
-            savers_.push_back(simwin::StageWindow(spec));
+            simwin::WindowSpec staged;
+            staged.title = Chance(50) ? "Screen Saver" : "Windows Screen Saver";
+            staged.rect = {0, 0, screen_.w, screen_.h};
+            savers_.push_back(simwin::StageWindow(staged));
         } else {
             simwin::DestroyStagedWindow(savers_.back());
             savers_.pop_back();

@@ -28,7 +28,7 @@ struct WindowSpec {
 };
 
 // Staged windows go on top of the z-order of non-topmost windows.
-HWND StageWindow(const WindowSpec &spec);
+HWND StageWindow(const WindowSpec &window);
 void DestroyStagedWindow(HWND window);
 // Caption as raw bytes of any value; it need not end with a NUL.
 void SetCaptionBytes(HWND window, const std::vector<char> &bytes);

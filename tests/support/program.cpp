@@ -25,8 +25,8 @@ std::vector<HWND> UseDesktop(int width, int height, const std::vector<simwin::Wi
 {
     simwin::SetScreenSize(width, height);
     std::vector<HWND> handles;
-    for (const simwin::WindowSpec &spec : windows)
-        handles.push_back(simwin::StageWindow(spec));
+    for (const simwin::WindowSpec &staged : windows)
+        handles.push_back(simwin::StageWindow(staged));
     return handles;
 }
 
