@@ -1377,6 +1377,9 @@ static void Locate(int argc, char **argv) {
     if (!pager) ++Failures;
 }
 
+// Further checks, in a file of their own; they use the helpers above.
+#include "checks_more.h"
+
 struct Command {
     const char *name;
     void (*check)();
@@ -1413,6 +1416,7 @@ static const Command Commands[] = {
     {"session-end", CheckSessionEnd, nullptr, "the end of the session gathers and saves; Quit still works"},
     {"pager-move", CheckPagerMove, nullptr, "dragging the pager's background moves it; its place is saved"},
     {"tray-menu", CheckTrayMenu, nullptr, "a right click on the tray icon opens the menu at the cursor"},
+    MORE_CHECK_COMMANDS
 };
 
 int main(int argc, char **argv) {
