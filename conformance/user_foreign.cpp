@@ -29,20 +29,59 @@ static const char *ZOrder() {
     return Order;
 }
 
-// The other process reacts in its own time under Wine (activation raises the
-// window from its own thread): let it settle.
-static void Drain() {
+static void Pump() {
     MSG msg;
-    Sleep(300);
     while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+// The other process reacts in its own time under Wine (activation raises the
+// window from its own thread). A message posted to it and answered by a post
+// back comes after everything queued to it before: once the answer is here,
+// it has done what we asked of it so far.
+static const UINT FlushAsk = WM_APP + 1, FlushAnswer = WM_APP + 2;
+static bool Answered = false;
+
+static LRESULT CALLBACK OursProc(HWND w, UINT message, WPARAM wp, LPARAM lp) {
+    if (message == FlushAnswer) {
+        Answered = true;
+        return 0;
+    }
+    return DefWindowProcA(w, message, wp, lp);
+}
+
+static void Flush();
+
+// Waits until `holds` is true, for at most about 3 s; the changes of the
+// window's own thread and of the desktop may come after its answer.
+template <class Condition>
+static bool Settle(Condition holds) {
+    Flush();
+    for (int i = 0; i < 150 && !holds(); ++i) {
+        Sleep(20);
+        Pump();
+    }
+    return holds();
 }
 
 #ifdef _WIN32
 static PROCESS_INFORMATION Child;
 
+static LRESULT CALLBACK ChildProc(HWND w, UINT message, WPARAM wp, LPARAM lp) {
+    switch (message) {
+    case FlushAsk:
+        PostMessageA((HWND)lp, FlushAnswer, 0, 0);
+        return 0;
+    case WM_DESTROY:
+        // Its window closed, the child has nothing left to do.
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(w, message, wp, lp);
+}
+
 static int RunChild() {
     WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpfnWndProc = ChildProc;
     wc.hInstance = GetModuleHandleA(NULL);
     wc.lpszClassName = "ForeignChild";
     RegisterClassA(&wc);
@@ -51,6 +90,16 @@ static int RunChild() {
     MSG msg;
     while (GetMessageA(&msg, NULL, 0, 0) > 0) DispatchMessageA(&msg);
     return 0;
+}
+
+static void Flush() {
+    Answered = false;
+    if (!PostMessageA(Foreign, FlushAsk, 0, (LPARAM)Ours)) return;
+    for (int i = 0; i < 250 && !Answered; ++i) {
+        MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
+        Pump();
+    }
+    CHECK(Answered, "the foreign window's process answers within 5 s");
 }
 
 static HWND StartForeign(const char *self) {
@@ -64,9 +113,23 @@ static HWND StartForeign(const char *self) {
     return w;
 }
 
+// Closing its window ends the child; one that stays is ended here, so it
+// does not outlive the check, and fails it.
 static void EndForeign() {
     PostMessageA(Foreign, WM_CLOSE, 0, 0);
-    WaitForSingleObject(Child.hProcess, 5000);
+    DWORD waited = WAIT_TIMEOUT;
+    for (int i = 0; i < 500 && waited != WAIT_OBJECT_0; ++i) {
+        waited = MsgWaitForMultipleObjects(1, &Child.hProcess, FALSE, 20, QS_ALLINPUT);
+        Pump();
+    }
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(Child.hProcess, &code);
+    CHECK(waited == WAIT_OBJECT_0 && code == 0, "the child ends with exit code 0 when its window closes: %s %lu",
+          waited == WAIT_OBJECT_0 ? "ended, code" : "still running after 10 s, code", (unsigned long)code);
+    if (waited != WAIT_OBJECT_0) {
+        TerminateProcess(Child.hProcess, 1);
+        WaitForSingleObject(Child.hProcess, 5000);
+    }
     CloseHandle(Child.hProcess);
     CloseHandle(Child.hThread);
 }
@@ -79,6 +142,8 @@ static HWND StartForeign(const char *) {
     return simwin::StageWindow(staged);
 }
 
+static void Flush() { Pump(); }
+
 static void EndForeign() { simwin::DestroyStagedWindow(Foreign); }
 #endif
 
@@ -88,7 +153,7 @@ int main(int argc, char **argv) {
 #endif
     (void)argc;
     WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpfnWndProc = OursProc;
     wc.hInstance = GetModuleHandleA(NULL);
     wc.lpszClassName = "UserForeign";
     CHECK(RegisterClassA(&wc) != 0, "RegisterClassA");
@@ -97,10 +162,11 @@ int main(int argc, char **argv) {
     Foreign = StartForeign(argv[0]);
     CHECK(Foreign != NULL, "the foreign window is there");
     if (!Foreign) return CheckSummary("user_foreign");
-    Drain();
+    // Its start-up activation is over before ours comes to the front.
+    Flush();
     SetWindowPos(Ours, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetForegroundWindow(Ours);
-    Drain();
+    Settle([] { return GetForegroundWindow() == Ours && std::strcmp(ZOrder(), "OF") == 0; });
     CHECK_STR("OF", ZOrder());
     CHECK(GetForegroundWindow() == Ours, "our window is the foreground window");
 
@@ -141,7 +207,7 @@ int main(int argc, char **argv) {
                       (long)r.left, (long)r.top);
             }
         }
-        Drain();
+        Settle([&] { return (GetForegroundWindow() == Foreign) == s.foreground && std::strcmp(ZOrder(), s.order) == 0; });
         CHECK((GetForegroundWindow() == Foreign) == s.foreground, "%s: foreground %s", s.name,
               GetForegroundWindow() == Foreign ? "foreign" : "not foreign");
         CHECK(std::strcmp(ZOrder(), s.order) == 0, "%s: order %s, expected %s", s.name, Order, s.order);
@@ -149,7 +215,7 @@ int main(int argc, char **argv) {
 
     // Minimized, it sits at (-32000, -32000) and moves are ignored.
     ShowWindow(Foreign, SW_MINIMIZE);
-    Drain();
+    Settle([] { return IsIconic(Foreign) != 0; });
     WINDOWPLACEMENT p = {};
     p.length = sizeof p;
     GetWindowPlacement(Foreign, &p);
@@ -160,7 +226,7 @@ int main(int argc, char **argv) {
     GetWindowRect(Foreign, &r);
     CHECK(r.left == -32000 && r.top == -32000, "minimized at (%ld,%ld)", (long)r.left, (long)r.top);
     ShowWindow(Foreign, SW_RESTORE);
-    Drain();
+    Settle([] { return !IsIconic(Foreign); });
     GetWindowRect(Foreign, &r);
     CHECK(r.left == -1500 && r.top == -900 && !IsIconic(Foreign), "restored to (%ld,%ld)", (long)r.left, (long)r.top);
 
