@@ -162,11 +162,18 @@ int main(int argc, char **argv) {
     Foreign = StartForeign(argv[0]);
     CHECK(Foreign != NULL, "the foreign window is there");
     if (!Foreign) return CheckSummary("user_foreign");
-    // Its start-up activation is over before ours comes to the front.
-    Flush();
-    SetWindowPos(Ours, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetForegroundWindow(Ours);
-    Settle([] { return GetForegroundWindow() == Ours && std::strcmp(ZOrder(), "OF") == 0; });
+    // Under Wine the new window may still be raised once, without being
+    // activated, a moment after its start-up and its answer: the starting
+    // position is taken again until it holds over a further round trip.
+    auto oursInFront = [] { return GetForegroundWindow() == Ours && std::strcmp(ZOrder(), "OF") == 0; };
+    int attempts = 0;
+    do {
+        ++attempts;
+        SetWindowPos(Ours, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetForegroundWindow(Ours);
+        Settle(oursInFront);
+        Flush();
+    } while (!oursInFront() && attempts < 10);
     CHECK_STR("OF", ZOrder());
     CHECK(GetForegroundWindow() == Ours, "our window is the foreground window");
 
