@@ -2,6 +2,19 @@
 // rely on, in a 640 x 480 desktop, and the cursor kept on the screen.
 #include "check.h"
 
+// Under Wine the desktop's process hands the X pointer's moves back as mouse
+// input a moment later, so GetCursorPos can still give an earlier warp's
+// place for a while; the last warp's comes in last. Reads until the cursor
+// is at (x, y), for at most 2 s.
+static bool CursorSettlesAt(int x, int y, POINT *p) {
+    for (int i = 0; i < 200; ++i) {
+        GetCursorPos(p);
+        if (p->x == x && p->y == y) return true;
+        Sleep(10);
+    }
+    return false;
+}
+
 int main() {
     struct Metric {
         int index;
@@ -64,9 +77,12 @@ int main() {
     for (const Cursor &c : cursors) {
         POINT p = {-1, -1};
         CHECK(SetCursorPos(c.x, c.y), "SetCursorPos");
-        GetCursorPos(&p);
-        CHECK(p.x == c.expectX && p.y == c.expectY, "SetCursorPos(%d, %d) put the cursor at (%ld, %ld)", c.x, c.y,
-              (long)p.x, (long)p.y);
+        CHECK(CursorSettlesAt(c.expectX, c.expectY, &p), "SetCursorPos(%d, %d) put the cursor at (%ld, %ld)", c.x,
+              c.y, (long)p.x, (long)p.y);
     }
+    // Back in the middle, so the programs after this one start with a still cursor.
+    POINT p;
+    SetCursorPos(320, 240);
+    CHECK(CursorSettlesAt(320, 240, &p), "the cursor back at (320, 240): (%ld, %ld)", (long)p.x, (long)p.y);
     return CheckSummary("user_metrics");
 }
