@@ -640,19 +640,40 @@ static void CheckPagerPaint() {
     CloseProgram(5000);
 }
 
-// The cursor slid along the left edge of quadrant (1,0) switches to (0,0)
-// within a second and lands just inside the right edge.
+// Wine's desktop process hands each X pointer warp back as mouse input a
+// moment later, so GetCursorPos can give an earlier warp's place for a while;
+// the last warp's comes in last. Puts the cursor at (x, y) and waits until it
+// reads back there, before and after a round trip to the desktop's process
+// (which then has handed back what it had).
+static bool PutCursor(int x, int y, DWORD waitMs = 2000) {
+    auto there = [&] {
+        POINT p = {};
+        GetCursorPos(&p);
+        return p.x == x && p.y == y;
+    };
+    SetCursorPos(x, y);
+    WaitFor(waitMs, there);
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(GetDesktopWindow(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer);
+    return WaitFor(waitMs, there);
+}
+
+// The cursor slid along the left edge of quadrant (1,0) switches to (0,0);
+// a switch at the edge lands the cursor just inside the opposite edge.
 static void CheckEdgeSwitch() {
     ResetSettings();
     HWND probe = StageWindow("Probe window", 100, 100, 200, 150, true);
     if (!StartProgram() || !PagerWindow()) return;
-    SetCursorPos(320, 240);
+    PutCursor(320, 240);
     RightClickCell(1, 0, 2, 2);
     ExpectWindowAt("to-1-0", probe, -540, 100, 2000);
+    // The default dwell is three 100 ms ticks with the cursor moving; a
+    // loaded machine delays WM_TIMER, so the bound here only catches a switch
+    // that does not come. The tick counts are checked on the host.
     DWORD start = GetTickCount();
     bool back = false;
     int y = 200;
-    while (GetTickCount() - start < 1500) {
+    while (GetTickCount() - start < 5000) {
         SetCursorPos(0, y++);
         Pump(30);
         if (WindowIsAt(probe, 100, 100)) {
@@ -661,13 +682,26 @@ static void CheckEdgeSwitch() {
         }
     }
     DWORD took = GetTickCount() - start;
-    // Wine takes pointer positions back from X a moment later; give the
-    // program's own move that moment.
+    Report(back, "switch", "back in (0,0) while sliding along the left edge", back ? "after %lu ms" : "no switch in %lu ms",
+           took);
+
+    // Where the switch put the cursor is read after a single warp: while
+    // sliding, our next warp may come after the program's. Speedy switches
+    // on the first tick at the edge; without wrapping a late read of our own
+    // warp at the left edge of (0,0) leads nowhere.
+    PostCommand(CMD_SENSITIVITY_SPEEDY);
+    PostCommand(CMD_WRAPPING);
+    PutCursor(320, 240);
+    RightClickCell(1, 0, 2, 2);
+    ExpectWindowAt("speedy-to-1-0", probe, -540, 100, 2000);
+    PutCursor(0, 300);
+    back = WaitFor(5000, [&] { return WindowIsAt(probe, 100, 100); });
+    Report(back, "speedy-switch", "back in (0,0) with the cursor resting at the left edge", back ? "yes" : "no");
     POINT cursor = {};
-    WaitFor(500, [&] { GetCursorPos(&cursor); return cursor.x == 638; });
-    Report(back && took <= 1000, "switch", "back in (0,0) within 1000 ms", back ? "after %lu ms" : "no switch in %lu ms", took);
-    Report(back && cursor.x == 638, "cursor", "cursor put at x = 638", "x = %ld", cursor.x);
-    SetCursorPos(320, 240);
+    WaitFor(2000, [&] { GetCursorPos(&cursor); return cursor.x == 638 && cursor.y == 300; });
+    Report(back && cursor.x == 638 && cursor.y == 300, "cursor", "cursor put at (638, 300)", "(%ld, %ld)", cursor.x,
+           cursor.y);
+    PutCursor(320, 240);
     CloseProgram(5000);
 }
 
@@ -677,24 +711,18 @@ static void CheckFollowForeground() {
     HWND distant = StageWindow("Far window", 800, 150, 200, 150, false);
     HWND probe = StageWindow("Probe window", 100, 100, 200, 150, true);
     if (!StartProgram() || !PagerWindow()) return;
-    // Under Wine's desktop, activation alone does not raise a window, as a
-    // click would; SetWindowPos raises and activates in one call. The
-    // program follows only when one tick sees both the new foreground window
-    // and the new z-order, and its tick runs in parallel with us: when a tick
-    // fell between the two, start again from the probe.
-    int attempts = 0;
-    bool followed = false;
-    while (!followed && attempts < 3) {
-        ++attempts;
-        SetWindowPos(probe, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        Pump(400);
-        SetWindowPos(distant, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        followed = WaitFor(1500, [&] { return WindowIsAt(distant, 160, 150); });
-    }
+    // The program follows when a tick sees a new foreground window, to the
+    // quadrant of the window then on top. Raised first without activation,
+    // the far window is on top before the foreground changes, so whichever
+    // tick sees the change sees both. (Under Wine's desktop activation alone
+    // does not raise a window, as a click would.)
+    SetWindowPos(distant, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetForegroundWindow(distant);
+    bool followed = WaitFor(5000, [&] { return WindowIsAt(distant, 160, 150); });
     Report(GetForegroundWindow() == distant, "foreground", "the far window in the foreground",
            GetForegroundWindow() == probe ? "the probe" : GetForegroundWindow() == distant ? "it" : "another");
     POINT p = WindowAt(distant);
-    Report(followed, "far", "window at (160, 150)", "(%ld, %ld) after %d attempts", p.x, p.y, attempts);
+    Report(followed, "far", "window at (160, 150)", "(%ld, %ld)", p.x, p.y);
     ExpectWindowAt("probe", probe, -540, 100, 500);
     CloseProgram(5000);
 }
@@ -957,7 +985,7 @@ static void CheckTooltip() {
     int by = (int)(((wr.top + wr.bottom) / 2) * (double)client.bottom / (2 * GetSystemMetrics(SM_CYSCREEN)));
     POINT screen = {bx, by};
     ClientToScreen(pager, &screen);
-    SetCursorPos(screen.x, screen.y);
+    PutCursor(screen.x, screen.y);
     PostMessageA(pager, WM_MOUSEMOVE, 0, MAKELPARAM(bx, by));
     HWND tip = nullptr;
     WaitFor(2500, [&] {
@@ -1235,8 +1263,7 @@ static HWND OpenMenu() {
 static void CheckTrayMenu() {
     ResetSettings();
     if (!StartProgram() || !PagerWindow()) return;
-    SetCursorPos(400, 300);
-    Pump(200);
+    PutCursor(400, 300);
     PostTray(WM_RBUTTONDOWN);
     HWND menu = nullptr;
     WaitFor(3000, [&] { return (menu = OpenMenu()) != nullptr; });
@@ -1328,8 +1355,7 @@ static void CheckSession(int argc, char **argv) {
     HWND tray = FindWindowA("Shell_TrayWnd", nullptr);
     Report(tray != nullptr, "taskbar", "a Shell_TrayWnd window", "%s", tray ? "one" : "none");
     // The checks move the real cursor and change the foreground window.
-    SetCursorPos(10, 20);
-    Pump(100);
+    PutCursor(10, 20);
     POINT cursor = {};
     GetCursorPos(&cursor);
     Report(cursor.x == 10 && cursor.y == 20, "cursor", "cursor at (10, 20) after SetCursorPos", "(%ld, %ld)",
