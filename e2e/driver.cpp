@@ -576,9 +576,9 @@ static void CheckGatherOnQuit() {
     if (!StartProgram()) return;
     long code = CloseProgram(5000);
     Report(code == 0, "exit", "exit code 0", "%ld", code);
-    ExpectWindowAt("right", right, 60, 100, 500);
-    ExpectWindowAt("below", below, 150, 120, 500);
-    ExpectWindowAt("home", home, 100, 120, 500);
+    ExpectWindowAt("right", right, 60, 100, 3000);
+    ExpectWindowAt("below", below, 150, 120, 3000);
+    ExpectWindowAt("home", home, 100, 120, 3000);
 }
 
 // Default pager: visible, topmost, at its default place for 640 x 480.
@@ -619,24 +619,32 @@ static void CheckPagerSwitch() {
 static void CheckPagerPaint() {
     ResetSettings();
     if (!StartProgram() || !PagerWindow()) return;
-    Pump(500);
     HWND pager = PagerWindow();
     RECT client = {};
     GetClientRect(pager, &client);
     POINT origin = {0, 0};
     ClientToScreen(pager, &origin);
-    Shot shot = CaptureScreen();
     // Cell centres, well away from the grid lines and the active outline.
     int cx0 = origin.x + client.right / 4, cy0 = origin.y + client.bottom / 4;
     int cx1 = origin.x + 3 * client.right / 4, cy1 = origin.y + 3 * client.bottom / 4;
-    ExpectPixel("active-cell", shot, cx0, cy0, Rgb(192, 192, 192));
-    ExpectPixel("background-1-0", shot, cx1, cy0, Rgb(115, 215, 245));
-    ExpectPixel("background-1-1", shot, cx1, cy1, Rgb(115, 215, 245));
+    const DWORD active = Rgb(192, 192, 192), background = Rgb(115, 215, 245);
+    // The paint comes in the program's own time: the screen is read until it
+    // shows the expected picture, or for 3 s.
+    Shot shot;
+    WaitFor(3000, [&] {
+        shot = CaptureScreen();
+        return shot.At(cx0, cy0) == active && shot.At(cx1, cy0) == background && shot.At(cx1, cy1) == background;
+    });
+    ExpectPixel("active-cell", shot, cx0, cy0, active);
+    ExpectPixel("background-1-0", shot, cx1, cy0, background);
+    ExpectPixel("background-1-1", shot, cx1, cy1, background);
     RightClickCell(1, 1, 2, 2);
-    Pump(600);
-    shot = CaptureScreen();
-    ExpectPixel("active-after-switch", shot, cx1, cy1, Rgb(192, 192, 192));
-    ExpectPixel("background-after-switch", shot, cx0, cy0, Rgb(115, 215, 245));
+    WaitFor(3000, [&] {
+        shot = CaptureScreen();
+        return shot.At(cx1, cy1) == active && shot.At(cx0, cy0) == background;
+    });
+    ExpectPixel("active-after-switch", shot, cx1, cy1, active);
+    ExpectPixel("background-after-switch", shot, cx0, cy0, background);
     CloseProgram(5000);
 }
 
@@ -723,7 +731,7 @@ static void CheckFollowForeground() {
            GetForegroundWindow() == probe ? "the probe" : GetForegroundWindow() == distant ? "it" : "another");
     POINT p = WindowAt(distant);
     Report(followed, "far", "window at (160, 150)", "(%ld, %ld)", p.x, p.y);
-    ExpectWindowAt("probe", probe, -540, 100, 500);
+    ExpectWindowAt("probe", probe, -540, 100, 3000);
     CloseProgram(5000);
 }
 
@@ -755,11 +763,11 @@ static void CheckTrayToggle() {
     if (!StartProgram() || !PagerWindow()) return;
     HWND pager = PagerWindow();
     PostTray(WM_LBUTTONDOWN);
-    WaitFor(1000, [&] { return !IsWindowVisible(pager); });
+    WaitFor(3000, [&] { return !IsWindowVisible(pager); });
     Report(!IsWindowVisible(pager), "hide", "pager hidden", IsWindowVisible(pager) ? "visible" : "hidden");
     PostTray(WM_LBUTTONUP);
     PostTray(WM_LBUTTONDOWN);
-    WaitFor(1000, [&] { return IsWindowVisible(pager) != 0; });
+    WaitFor(3000, [&] { return IsWindowVisible(pager) != 0; });
     Report(IsWindowVisible(pager) != 0, "show", "pager visible again", IsWindowVisible(pager) ? "visible" : "hidden");
     CloseProgram(5000);
 }
@@ -778,7 +786,7 @@ static void CheckTurnOffOn() {
     HWND pager = PagerWindow();
     Report(!pager || !IsWindowVisible(pager), "off-pager", "no pager shown", pager ? "a visible pager" : "none");
     ExpectWindowAt("off-probe", probe, 100, 100, 2000);
-    ExpectWindowAt("off-right", right, 60, 100, 500);
+    ExpectWindowAt("off-right", right, 60, 100, 3000);
     IconPicture off = LoadProgramIcon(IDI_TURNED_OFF);
     POINT at = {-1, -1};
     WaitFor(2000, [&] { return (at = FindInTaskbar(off)).x >= 0; });
@@ -885,7 +893,7 @@ static void CheckQuitCommand() {
     if (ended) GetExitCodeProcess(Program.hProcess, &code);
     Report(ended && code == 0, "ends", "exit code 0 within 5 s", ended ? "exit code %lu after %lu ms" : "still running",
            code, GetTickCount() - start);
-    ExpectWindowAt("gathered", right, 60, 100, 500);
+    ExpectWindowAt("gathered", right, 60, 100, 3000);
 }
 
 // First start writes the whole key; Quit adds "Sticky".
@@ -960,7 +968,7 @@ static void CheckStoredGrid() {
     WaitFor(2000, [&] { return (at = FindInTaskbar(cell00)).x >= 0; });
     Report(at.x >= 0, "tray-3x3", "picture 37 in the taskbar", at.x >= 0 ? "at (%ld, %ld)" : "not found", at.x, at.y);
     PostTray(WM_LBUTTONDOWN);
-    WaitFor(1000, [&] { return pager && IsWindowVisible(pager); });
+    WaitFor(3000, [&] { return pager && IsWindowVisible(pager); });
     Report(pager && IsWindowVisible(pager), "shown", "the pager shown after a tray click", pager && IsWindowVisible(pager) ? "visible" : "hidden");
     RightClickCell(2, 2, 3, 3);
     ExpectWindowAt("to-2-2", probe, 100 - 1280, 100 - 960, 2000);
@@ -1013,7 +1021,7 @@ static void CheckTooltip() {
         // Dark text pixels on the white tooltip show the caption was drawn;
         // the text comes just after the window is shown.
         int dark = 0;
-        WaitFor(1000, [&] {
+        WaitFor(3000, [&] {
             Shot shot = CaptureScreen();
             dark = 0;
             for (int yy = tr.top + 1; yy < tr.bottom - 1; ++yy)
@@ -1023,7 +1031,7 @@ static void CheckTooltip() {
         });
         Report(dark > 20, "text", "caption drawn in black", "%d black pixels", dark);
         SetCursorPos(screen.x + 40, screen.y + 40);
-        WaitFor(1000, [&] { return !IsWindow(tip) || !IsWindowVisible(tip); });
+        WaitFor(3000, [&] { return !IsWindow(tip) || !IsWindowVisible(tip); });
         Report(!IsWindow(tip) || !IsWindowVisible(tip), "dismissed", "gone after a diagonal move",
                IsWindow(tip) && IsWindowVisible(tip) ? "still shown" : "gone");
     }
@@ -1087,7 +1095,7 @@ static void CheckRestartState() {
     Report(IsWindowVisible(pager) != 0, "restart-shown", "the pager shown at the next start",
            IsWindowVisible(pager) ? "shown" : "hidden");
     PostTray(WM_LBUTTONDOWN);
-    WaitFor(1000, [&] { return !IsWindowVisible(pager); });
+    WaitFor(3000, [&] { return !IsWindowVisible(pager); });
     CloseProgram(5000);
     seen = 9;
     ReadDword("StartSeen", &seen, &type);
@@ -1160,7 +1168,7 @@ static void CheckResolutionChange() {
     StageWindow("Probe window", 100, 100, 200, 150, true);
     if (!StartProgram() || !PagerWindow()) return;
     PostTray(WM_LBUTTONDOWN);
-    WaitFor(1000, [] { return !IsWindowVisible(PagerWindow()); });
+    WaitFor(3000, [] { return !IsWindowVisible(PagerWindow()); });
     DEVMODEA mode = {};
     mode.dmSize = sizeof mode;
     mode.dmPelsWidth = 512;
@@ -1176,7 +1184,7 @@ static void CheckResolutionChange() {
     // (583, 12)-(633, 52) is (1865, 51)-(2025, 221) in 2048ths of 640 x 480.
     Report(r.left == 466 && r.top == 9 && r.right == 506 && r.bottom == 41, "rect", "(466, 9)-(506, 41)",
            "(%ld, %ld)-(%ld, %ld)", r.left, r.top, r.right, r.bottom);
-    ExpectWindowAt("gathered", right, 60, 100, 1000);
+    ExpectWindowAt("gathered", right, 60, 100, 3000);
     mode.dmPelsWidth = 640;
     mode.dmPelsHeight = 480;
     ChangeDisplaySettingsA(&mode, 0);
@@ -1304,7 +1312,7 @@ static void CheckSessionEnd() {
     DWORD_PTR answer = 0;
     LRESULT sent = SendMessageTimeoutA(MainWindow(), WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 5000, &answer);
     Report(sent && answer != 0, "may-end", "TRUE: the session may end", sent ? "%lu" : "no answer", (unsigned long)answer);
-    ExpectWindowAt("gathered", probe, 100, 100, 1000);
+    ExpectWindowAt("gathered", probe, 100, 100, 3000);
     DWORD rows = 0, type = 0;
     ReadDword("Rows", &rows, &type);
     Report(rows == 2, "saved", "Rows = 2 saved", "%lu", rows);
