@@ -186,6 +186,25 @@ wine_start_bg() {
     WINE_SESSION_PIDS+=("$WINE_BG_PID")
 }
 
+# wine_session_processes [TEXT] — the unix pids of the session's running
+# processes (zombies left out), only those whose command line contains TEXT
+# when it is given.
+wine_session_processes() {
+    local env pid cmd
+    [ -n "$WINE_SESSION_PREFIX" ] || return 0
+    for env in /proc/[0-9]*/environ; do
+        pid=${env#/proc/}
+        pid=${pid%/environ}
+        [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = Z ] && continue
+        { tr '\0' '\n' <"$env"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINE_SESSION_PREFIX" || continue
+        if [ $# -gt 0 ]; then
+            cmd=$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null) || continue
+            [[ $cmd == *"$1"* ]] || continue
+        fi
+        echo "$pid"
+    done
+}
+
 # wine_session_screenshot FILE [WxH+X+Y] — the desktop (or the given part of
 # the X screen) as a picture.
 wine_session_screenshot() {
