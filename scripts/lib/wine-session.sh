@@ -190,18 +190,21 @@ wine_start_bg() {
 # processes (zombies left out), only those whose command line contains TEXT
 # when it is given.
 wine_session_processes() {
-    local env pid cmd
+    local dir line state args envs
     [ -n "$WINE_SESSION_PREFIX" ] || return 0
-    for env in /proc/[0-9]*/environ; do
-        pid=${env#/proc/}
-        pid=${pid%/environ}
-        [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = Z ] && continue
-        { tr '\0' '\n' <"$env"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINE_SESSION_PREFIX" || continue
+    # Shell builtins only: this runs after every program.
+    for dir in /proc/[0-9]*; do
+        read -r line 2>/dev/null <"$dir/stat" || continue
+        line=${line##*) }
+        state=${line%% *}
+        [ "$state" = Z ] && continue
         if [ $# -gt 0 ]; then
-            cmd=$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null) || continue
-            [[ $cmd == *"$1"* ]] || continue
+            mapfile -d '' args 2>/dev/null <"$dir/cmdline" || continue
+            [[ "${args[*]}" == *"$1"* ]] || continue
         fi
-        echo "$pid"
+        mapfile -d '' envs 2>/dev/null <"$dir/environ" || continue
+        [[ " ${envs[*]} " == *" WINEPREFIX=$WINE_SESSION_PREFIX "* ]] || continue
+        echo "${dir#/proc/}"
     done
 }
 
