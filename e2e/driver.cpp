@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "res/resource.h"
+#include "pump.h"
 
 #define MAIN_CLASS "Ostrel Virtual Window Manager"
 #define PAGER_CLASS "ostrelVOVClass"
@@ -53,33 +54,6 @@ static void Report(bool ok, const char *name, const char *expected, const char *
 [[maybe_unused]] static void Skip(const char *name, const char *why) {
     std::printf("SKIP %s.%s: %s\n", CheckName, name, why);
     std::fflush(stdout);
-}
-
-// --- Waiting while our own windows keep answering ---------------------------
-// Another process moving our windows sends to our thread, so every wait pumps.
-
-static void Pump(DWORD ms) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= ms) return;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - elapsed, QS_ALLINPUT);
-    }
-}
-
-template <class Pred>
-static bool WaitFor(DWORD ms, Pred pred) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (pred()) return true;
-        if (GetTickCount() - start >= ms) return false;
-        Pump(20);
-    }
 }
 
 // --- The program under test --------------------------------------------------

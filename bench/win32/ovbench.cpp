@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "e2e/pump.h"
+
 #define MAIN_CLASS "Ostrel Virtual Window Manager"
 #define PAGER_CLASS "ostrelVOVClass"
 #define BENCH_CLASS "OvBenchWin"
@@ -63,34 +65,6 @@ static LONGLONG Now() {
     LARGE_INTEGER t;
     QueryPerformanceCounter(&t);
     return t.QuadPart;
-}
-
-// --- Waiting while our windows keep answering ---------------------------------
-// The program moves our windows from its own process: those moves are sent to
-// this thread, so every wait pumps.
-
-static void Pump(DWORD ms) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= ms) return;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - elapsed, QS_ALLINPUT);
-    }
-}
-
-template <class Pred>
-static bool WaitFor(DWORD ms, Pred pred) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (pred()) return true;
-        if (GetTickCount() - start >= ms) return false;
-        Pump(5);
-    }
 }
 
 static bool SignalFile(const char *name) {
@@ -616,7 +590,7 @@ static void RestartAndCheck(const char *name, const std::vector<Placed> &placed)
     if (!StartProgram(&started)) return;
     bool settled = WaitFor(2000, [&] {
         return AllOf(placed, InVirtualArea, false) && AllOf(placed, OnScreen, true);
-    });
+    }, 5);
     std::string when = std::to_string(GetTickCount() - started) + " ms after the main window appeared";
     Check(AllOf(placed, InVirtualArea, false), (std::string(name) + ".in-area").c_str(),
           "every window within the virtual area within 2 s " + std::string(settled ? "(" + when + ")" : "(not so)") +
