@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "res/resource.h"
-#include "pump.h"
+#include "wintest.h"
 
 #define MAIN_CLASS "Ostrel Virtual Window Manager"
 #define PAGER_CLASS "ostrelVOVClass"
@@ -63,31 +63,10 @@ static bool ProgramRunning = false;
 
 static DWORD ProgramPid() { return ProgramRunning ? Program.dwProcessId : 0; }
 
-struct FindArgs {
-    const char *className;
-    DWORD pid;
-    HWND found;
-};
-
-static BOOL CALLBACK FindTopLevel(HWND window, LPARAM param) {
-    FindArgs *args = (FindArgs *)param;
-    char cls[64] = "";
-    GetClassNameA(window, cls, sizeof cls);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    if (std::strcmp(cls, args->className) == 0 && (args->pid == 0 || pid == args->pid)) {
-        args->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // A top-level window of the program by class name.
 static HWND ProgramWindow(const char *className) {
     if (!ProgramRunning) return nullptr;
-    FindArgs args = {className, Program.dwProcessId, nullptr};
-    EnumWindows(FindTopLevel, (LPARAM)&args);
-    return args.found;
+    return FindClassOf(className, Program.dwProcessId);
 }
 
 static HWND MainWindow() { return ProgramWindow(MAIN_CLASS); }

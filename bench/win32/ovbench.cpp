@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/pump.h"
+#include "e2e/wintest.h"
 
 #define MAIN_CLASS "Ostrel Virtual Window Manager"
 #define PAGER_CLASS "ostrelVOVClass"
@@ -151,31 +151,6 @@ static RECT RectOf(HWND window) {
 
 static PROCESS_INFORMATION Program = {};
 static bool ProgramRunning = false;
-
-struct FindArgs {
-    const char *className;
-    DWORD pid;
-    HWND found;
-};
-
-static BOOL CALLBACK FindTopLevel(HWND window, LPARAM param) {
-    FindArgs *args = (FindArgs *)param;
-    char cls[64] = "";
-    GetClassNameA(window, cls, sizeof cls);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    if (std::strcmp(cls, args->className) == 0 && (args->pid == 0 || pid == args->pid)) {
-        args->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-static HWND FindClassOf(const char *className, DWORD pid) {
-    FindArgs args = {className, pid, nullptr};
-    EnumWindows(FindTopLevel, (LPARAM)&args);
-    return args.found;
-}
 
 static HWND ProgramWindow(const char *className) {
     return ProgramRunning ? FindClassOf(className, Program.dwProcessId) : nullptr;
