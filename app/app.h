@@ -19,6 +19,20 @@ struct AppRecord {
     HINSTANCE AppInstance = nullptr;   // module of the program
     HWND MainWindow = nullptr;         // hidden main window; owns the pager
     int StartFailed = 0;               // a class registration failed at start-up
+    UINT TaskbarCreatedMessage = 0;    // "TaskbarCreated": the shell's taskbar was made anew
+    int SessionShutDown = 0;           // shut down for an end of session not yet confirmed
+    int SessionPagerState = 0;         // the pager's state when that shutdown began
+};
+
+// An open About or Quick Help dialog, so that asking again finds it.
+struct DialogSlot {
+    int Open = 0;                      // DialogBoxParamA has not returned yet
+    HWND Window = nullptr;             // from WM_INITDIALOG until the dialog goes
+};
+
+struct DialogsRecord {
+    DialogSlot About;
+    DialogSlot Help;
 };
 
 struct TrayMenusRecord {
@@ -38,6 +52,7 @@ struct TrayMenusRecord {
 extern AppRecord App;
 extern NOTIFYICONDATAA TrayIconData;
 extern TrayMenusRecord TrayMenus;
+extern DialogsRecord Dialogs;
 
 // Start-up, main window and shutdown.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
@@ -46,12 +61,19 @@ HWND CreateMainWindow(HINSTANCE instance);
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void InitDeskManager();
 void ShutdownDeskManager();
+// The end of the session was cancelled: back as after Turn On, or still off.
+void ResumeDeskManager();
+// The pager comes back in the state given (shown or hidden), its class
+// erasing with the live background brush.
+void RestorePager(int state);
 
 // Tray icon.
 int TrayIconIdFor(int rows, int columns, Quadrant quadrant);
 void AddTrayIcon(HWND window);
 void UpdateTrayIcon(Quadrant quadrant);
 void RemoveTrayIcon();
+// The taskbar was made anew and holds no icon: add ours again as it stands.
+void ReAddTrayIcon();
 void OnTrayNotify(HWND window, WPARAM wParam, LPARAM lParam);
 
 // Tray menus and commands.
@@ -61,6 +83,9 @@ void OnCommand(HWND window, int id, LPARAM control, int code);
 void ShowRestartNotice();
 
 // Dialogs.
+// One About and one Quick Help at a time: asking again brings the open one
+// to the front.
+void OpenInformationDialog(HWND owner, int resource, DialogSlot *slot, DLGPROC procedure);
 void CenterDialog(HWND dialog);
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK HelpDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

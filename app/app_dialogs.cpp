@@ -1,6 +1,27 @@
 // The About and Quick Help dialogs.
 #include "app.h"
 
+DialogsRecord Dialogs;
+
+void OpenInformationDialog(HWND owner, int resource, DialogSlot *slot, DLGPROC procedure)
+{
+    // A command that comes while the dialog is open (its modal loop
+    // dispatches the main window's messages too) finds it instead of
+    // opening another over it.
+    if (slot->Open) {
+        if (slot->Window != nullptr && IsWindow(slot->Window)) {
+            SetForegroundWindow(slot->Window);
+            BringWindowToTop(slot->Window);
+        }
+        return;
+    }
+    slot->Open = 1;
+    slot->Window = nullptr;
+    DialogBoxParamA(App.AppInstance, MAKEINTRESOURCEA(resource), owner, procedure, 0);
+    slot->Open = 0;
+    slot->Window = nullptr;
+}
+
 void CenterDialog(HWND dialog)
 {
     int screenW = GetSystemMetrics(SM_CXSCREEN);
@@ -20,12 +41,17 @@ void CenterDialog(HWND dialog)
 
 // Both dialogs close through OK alone: IDCANCEL (Escape, the close box) is
 // left unhandled on purpose.
-static INT_PTR InformationDlgProc(HWND dialog, UINT message, WPARAM wParam)
+static INT_PTR InformationDlgProc(HWND dialog, UINT message, WPARAM wParam, DialogSlot *slot)
 {
     switch (message) {
     case WM_INITDIALOG:
+        slot->Window = dialog;
         CenterDialog(dialog);
         return TRUE;
+    case WM_DESTROY:
+        if (slot->Window == dialog)
+            slot->Window = nullptr;
+        return FALSE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
             EndDialog(dialog, 1);
@@ -39,10 +65,10 @@ static INT_PTR InformationDlgProc(HWND dialog, UINT message, WPARAM wParam)
 
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
-    return InformationDlgProc(dialog, message, wParam);
+    return InformationDlgProc(dialog, message, wParam, &Dialogs.About);
 }
 
 INT_PTR CALLBACK HelpDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
-    return InformationDlgProc(dialog, message, wParam);
+    return InformationDlgProc(dialog, message, wParam, &Dialogs.Help);
 }

@@ -11,6 +11,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     App.AppInstance = instance;
     App.MainWindow = nullptr;
     App.StartFailed = 0;
+    // Registered before the window exists, so no broadcast is missed.
+    App.TaskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
     if (!RegisterMainClass(App.AppInstance))
         return 0;
     App.MainWindow = CreateMainWindow(App.AppInstance);
@@ -82,9 +84,20 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         PostQuitMessage(0);
         return 0;
     case WM_QUERYENDSESSION:
-        if (!App.StartFailed)
+        if (!App.StartFailed) {
+            // How the pager comes back once the manager runs again; a second
+            // query finds no pager and keeps what the first one saw.
+            if (!App.SessionShutDown)
+                App.SessionPagerState = TrayMenus.Enabled ? Pager.PagerState : TrayMenus.SavedPagerState;
             ShutdownDeskManager();
+            App.SessionShutDown = 1;
+        }
         break;
+    case WM_ENDSESSION:
+        // Another program cancelled the end of the session: carry on.
+        if (!wParam && App.SessionShutDown)
+            ResumeDeskManager();
+        return 0;
     case WM_COMMAND:
         OnCommand(window, LOWORD(wParam), lParam, HIWORD(wParam));
         return 0;
@@ -92,9 +105,35 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         OnTrayNotify(window, wParam, lParam);
         return 1;
     default:
+        // A registered message has no constant; 0 means it could not be registered.
+        if (message != 0 && message == App.TaskbarCreatedMessage) {
+            ReAddTrayIcon();
+            return 0;
+        }
         break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The pager class erases with the configured background brush.
+static void SetPagerBackground()
+{
+    if (Pager.PagerWindow != nullptr)
+        SetClassLongA(Pager.PagerWindow, GCL_HBRBACKGROUND, (LONG)(LONG_PTR)PaintObjects.BackgroundBrush);
+}
+
+void RestorePager(int state)
+{
+    if (state != PagerShown && state != PagerHidden)
+        return;
+    // Made hidden first: the class may still hold a brush that a shutdown
+    // deleted, and nothing may be erased with it.
+    if (Pager.PagerWindow == nullptr)
+        Settings.StartSeen = 0;
+    SetPagerState(PagerHidden);
+    SetPagerBackground();
+    if (state == PagerShown)
+        SetPagerState(PagerShown);
 }
 
 static void ReportFailedStart(const char *text)
@@ -129,8 +168,7 @@ void InitDeskManager()
     RecomputePagerGeometry();
     UpdateActiveCell();
     SetPagerState(Settings.StartSeen ? PagerShown : PagerHidden);
-    if (Pager.PagerWindow != nullptr)
-        SetClassLongA(Pager.PagerWindow, GCL_HBRBACKGROUND, (LONG)(LONG_PTR)PaintObjects.BackgroundBrush);
+    SetPagerBackground();
     UpdateTrayIcon(DeskGeometry.ActiveQuadrant);
 }
 
@@ -143,4 +181,19 @@ void ShutdownDeskManager()
     DeletePaintObjects();
     GatherAllWindows();
     SaveSettings();
+}
+
+void ResumeDeskManager()
+{
+    App.SessionShutDown = 0;
+    // Whatever a command made meanwhile goes; the colours are those in force.
+    DeletePaintObjects();
+    CreatePaintObjects();
+    if (!TrayMenus.Enabled)
+        return;   // turned off before or meanwhile: it stays off until Turn On
+    // The shutdown gathered every window onto the visible screen.
+    DeskGeometry.ActiveQuadrant = Quadrant{0, 0};
+    UpdateActiveCell();
+    RestorePager(App.SessionPagerState);
+    UpdateTrayIcon(DeskGeometry.ActiveQuadrant);
 }

@@ -156,13 +156,18 @@ static void TurnOnOff()
     if (Toggle(&TrayMenus.Enabled) == 0) {
         TrayIconData.hIcon = LoadIconA(App.AppInstance, MAKEINTRESOURCEA(IDI_TURNED_OFF));
         Shell_NotifyIconA(NIM_MODIFY, &TrayIconData);
-        TrayMenus.SavedPagerState = Pager.PagerState;
+        // Shut down for the session, there is no pager: keep the one to come back.
+        TrayMenus.SavedPagerState = App.SessionShutDown ? App.SessionPagerState : Pager.PagerState;
         SetPagerState(PagerNone);
         // All windows now lie on the visible screen, which becomes (0, 0).
         DeskGeometry.ActiveQuadrant = Quadrant{0, 0};
+    } else if (App.SessionShutDown) {
+        // Asked to run again while shut down for the session: as if the end
+        // of the session had been cancelled.
+        ResumeDeskManager();
     } else {
         UpdateTrayIcon(DeskGeometry.ActiveQuadrant);
-        SetPagerState(TrayMenus.SavedPagerState);
+        RestorePager(TrayMenus.SavedPagerState);
     }
 }
 
@@ -171,10 +176,10 @@ void OnCommand(HWND window, int id, LPARAM, int)
     HMENU menu = TrayMenus.CurrentTrayMenu;
     switch (id) {
     case CMD_HELP:
-        DialogBoxParamA(App.AppInstance, MAKEINTRESOURCEA(IDD_QUICKHELP), window, HelpDlgProc, 0);
+        OpenInformationDialog(window, IDD_QUICKHELP, &Dialogs.Help, HelpDlgProc);
         break;
     case CMD_ABOUT:
-        DialogBoxParamA(App.AppInstance, MAKEINTRESOURCEA(IDD_ABOUT), window, AboutDlgProc, 0);
+        OpenInformationDialog(window, IDD_ABOUT, &Dialogs.About, AboutDlgProc);
         break;
     case CMD_QUIT:
         PostMessageA(window, WM_CLOSE, 0, 0);

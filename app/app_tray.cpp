@@ -48,6 +48,16 @@ void RemoveTrayIcon()
     Shell_NotifyIconA(NIM_DELETE, &TrayIconData);
 }
 
+void ReAddTrayIcon()
+{
+    // The record holds the picture and tip in force: every change of picture
+    // is stored in it before it is shown. Never filled, there is no icon.
+    if (TrayIconData.hWnd == nullptr)
+        return;
+    // While the icon is still there this fails and changes nothing.
+    Shell_NotifyIconA(NIM_ADD, &TrayIconData);
+}
+
 void OnTrayNotify(HWND window, WPARAM, LPARAM lParam)
 {
     switch ((UINT)lParam) {

@@ -57,6 +57,10 @@ std::vector<TrayIcon> TrayIcons();
 // with wParam = id and lParam = mouseMessage, as the shell reports a click;
 // its effect is there when this returns. Nothing for an unknown id.
 void ClickTrayIcon(UINT id, UINT mouseMessage);
+// The taskbar is made anew, as when the shell restarts: every icon is gone,
+// then the registered message "TaskbarCreated" is sent (from the caller's
+// context, so its effect is there on return) to every top-level window.
+void RestartTaskbar();
 
 // --- Menus -----------------------------------------------------------------------
 struct MenuItem {

@@ -45,6 +45,12 @@ void ClickTrayIcon(UINT id, UINT mouseMessage) {
     }
 }
 
+void RestartTaskbar() {
+    Tray().clear();
+    // The shell's own broadcast: every top-level window hears it, hidden ones too.
+    SendMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+}
+
 }  // namespace simwin
 
 using namespace simwin;

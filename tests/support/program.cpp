@@ -19,6 +19,7 @@ void ResetProgramState()
     App = AppRecord{};
     TrayIconData = NOTIFYICONDATAA{};
     TrayMenus = TrayMenusRecord{};
+    Dialogs = DialogsRecord{};
 }
 
 std::vector<HWND> UseDesktop(int width, int height, const std::vector<simwin::WindowSpec> &windows)
