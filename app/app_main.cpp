@@ -11,8 +11,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     App.AppInstance = instance;
     App.MainWindow = nullptr;
     App.StartFailed = 0;
-    // Registered before the window exists, so no broadcast is missed.
-    App.TaskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
     if (!RegisterMainClass(App.AppInstance))
         return 0;
     App.MainWindow = CreateMainWindow(App.AppInstance);
@@ -66,7 +64,9 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 {
     switch (message) {
     case WM_CREATE:
-        // MainWindow is not set until CreateWindowExA returns.
+        // MainWindow is not set until CreateWindowExA returns. Registered
+        // before the icon is added, so no taskbar made anew after it is missed.
+        App.TaskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
         AddTrayIcon(window);
         BuildTrayMenus();
         break;

@@ -2,6 +2,7 @@
 // which keys and buttons close them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "support/program.h"
@@ -208,6 +209,99 @@ TEST_F(AppDialogs, QuickHelpHasEveryTextAndGreyedPanels)
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_HELP_TEXT_1)));
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_HELP_TEXT_2)));
     });
+}
+
+// --- One of each at a time ----------------------------------------------------------
+
+const char AboutCaption[] = "About...";
+const char HelpCaption[] = "The Ostrel Virtual Window Manager's Quick Help...";
+
+int OpenDialogsCaptioned(const char *caption)
+{
+    int count = 0;
+    for (HWND window : simwin::TopLevelWindows()) {
+        char text[128] = {};
+        GetWindowTextA(window, text, sizeof text);
+        count += IsWindowVisible(window) && std::string(text) == caption ? 1 : 0;
+    }
+    return count;
+}
+
+bool Above(HWND upper, HWND lower)
+{
+    for (HWND window : simwin::TopLevelWindows()) {
+        if (window == upper)
+            return true;
+        if (window == lower)
+            return false;
+    }
+    return false;
+}
+
+void PostCommands(int id, int count)
+{
+    for (int i = 0; i < count; i++)
+        PostMessageA(App.MainWindow, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+TEST_F(AppDialogs, AskingAgainForAnOpenDialogBringsItToTheFront)
+{
+    ASSERT_NE(StartProgram(), nullptr);
+    int opened = 0, mostOpen = 0;
+    simwin::SetDialogResponder([&](HWND dialog) {
+        opened++;
+        mostOpen = std::max(mostOpen, OpenDialogsCaptioned(AboutCaption));
+        if (opened == 1) {
+            // Another program's window comes over the dialog and takes the foreground.
+            HWND other = simwin::StageWindow({"Editor", "EditorClass", {50, 50, 600, 500}});
+            simwin::SetForeground(other);
+            ASSERT_TRUE(Above(other, dialog));
+            PostCommands(CMD_ABOUT, 500);
+            simwin::Advance(200);
+            EXPECT_EQ(GetForegroundWindow(), dialog);
+            EXPECT_TRUE(Above(dialog, other));
+        }
+        simwin::ClickButton(dialog, IDOK);
+    });
+    OnCommand(App.MainWindow, CMD_ABOUT, 0, 0);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(mostOpen, 1);
+    EXPECT_EQ(OpenDialogsCaptioned(AboutCaption), 0);
+
+    // Closed, it opens again.
+    OnCommand(App.MainWindow, CMD_ABOUT, 0, 0);
+    EXPECT_EQ(opened, 2);
+}
+
+TEST_F(AppDialogs, AboutAndQuickHelpMayBeOpenTogetherOneOfEach)
+{
+    ASSERT_NE(StartProgram(), nullptr);
+    int abouts = 0, helps = 0;
+    int bothOpen[2] = {0, 0};
+    simwin::SetDialogResponder([&](HWND dialog) {
+        char caption[128] = {};
+        GetWindowTextA(dialog, caption, sizeof caption);
+        bool about = std::string(caption) == AboutCaption;
+        (about ? abouts : helps)++;
+        if (about && abouts == 1) {
+            PostCommands(CMD_HELP, 1);
+            PostCommands(CMD_ABOUT, 50);
+            simwin::Advance(200);
+        } else if (!about && helps == 1) {
+            PostCommands(CMD_ABOUT, 50);
+            PostCommands(CMD_HELP, 50);
+            simwin::Advance(200);
+            bothOpen[0] = OpenDialogsCaptioned(AboutCaption);
+            bothOpen[1] = OpenDialogsCaptioned(HelpCaption);
+        }
+        simwin::ClickButton(dialog, IDOK);
+    });
+    OnCommand(App.MainWindow, CMD_ABOUT, 0, 0);
+    EXPECT_EQ(abouts, 1);
+    EXPECT_EQ(helps, 1);
+    EXPECT_EQ(bothOpen[0], 1);
+    EXPECT_EQ(bothOpen[1], 1);
+    EXPECT_EQ(OpenDialogsCaptioned(AboutCaption) + OpenDialogsCaptioned(HelpCaption), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // active quadrant.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "support/program.h"
@@ -96,5 +97,64 @@ TEST_F(AppTray, SwitchingChangesThePictureAtOnce)
     SwitchToQuadrant(Quadrant{0, 1});
     EXPECT_EQ(TrayPictureId(), 6);
 }
+
+// --- The taskbar made anew -------------------------------------------------------
+
+struct TaskbarCase {
+    const char *name;
+    std::function<void()> before;
+    int picture;
+};
+
+void PrintTo(const TaskbarCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AppTaskbarRestart : public AppTray, public ::testing::WithParamInterface<TaskbarCase> {};
+
+TEST_P(AppTaskbarRestart, AddsTheIconAgainWithThePictureInForce)
+{
+    ASSERT_NE(StartProgram(), nullptr);
+    GetParam().before();
+    ASSERT_EQ(TrayPictureId(), GetParam().picture);
+
+    simwin::RestartTaskbar();
+    std::vector<simwin::TrayIcon> icons = simwin::TrayIcons();
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_EQ(icons[0].window, App.MainWindow);
+    EXPECT_EQ(icons[0].id, (UINT)TrayIconId);
+    EXPECT_EQ(icons[0].callbackMessage, (UINT)TrayNotifyMessage);
+    EXPECT_EQ(icons[0].tip, "Ostrel Virtual Window Manager");
+    EXPECT_EQ(TrayPictureId(), GetParam().picture);
+
+    // The same message while the icon is there adds no second one.
+    SendMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+    EXPECT_EQ(simwin::TrayIcons().size(), 1u);
+    EXPECT_EQ(TrayPictureId(), GetParam().picture);
+
+    // And its menu answers again.
+    ChooseTrayCommand(0);
+    ASSERT_FALSE(simwin::TrackedMenus().empty());
+    EXPECT_EQ(simwin::TrackedMenus().back().menu, TrayMenus.Enabled ? TrayMenus.MainTrayMenu : TrayMenus.OffTrayMenu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Running, AppTaskbarRestart,
+    ::testing::Values(TaskbarCase{"AtStart", [] {}, 28},
+                      TaskbarCase{"InQuadrant11", [] { SwitchToQuadrant(Quadrant{1, 1}); }, 25},
+                      TaskbarCase{"PagerHidden",
+                                  [] {
+                                      SwitchToQuadrant(Quadrant{0, 1});
+                                      simwin::ClickTrayIcon(TrayIconId, WM_LBUTTONDOWN);
+                                  },
+                                  26},
+                      TaskbarCase{"TurnedOff",
+                                  [] {
+                                      SwitchToQuadrant(Quadrant{1, 0});
+                                      ChooseTrayCommand(CMD_TURN_ON_OFF);
+                                  },
+                                  301}),
+    [](const ::testing::TestParamInfo<TaskbarCase> &info) { return std::string(info.param.name); });
 
 }  // namespace
