@@ -2,6 +2,8 @@
 // driver.cpp after its helpers, before its table of commands.
 #pragma once
 
+#include <shellapi.h>
+
 // --- Helpers for these checks ------------------------------------------------
 
 #define TTY_CLASS "tty"
@@ -746,6 +748,207 @@ static void CheckSettingsRestart() {
     CloseProgram(5000);
 }
 
+// --- A cancelled end of the session --------------------------------------------------
+
+// Sends WM_QUERYENDSESSION, then WM_ENDSESSION with FALSE: another program
+// cancelled the end of the session.
+static void QueryAndCancelSession(const char *name) {
+    DWORD_PTR answer = 0;
+    LRESULT sent = SendMessageTimeoutA(MainWindow(), WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 5000, &answer);
+    Report(sent && answer != 0, name, "TRUE: the session may end", sent ? "%lu" : "no answer", (unsigned long)answer);
+    SendMessageTimeoutA(MainWindow(), WM_ENDSESSION, FALSE, 0, SMTO_NORMAL, 5000, &answer);
+}
+
+// The pager shown, its active cell and background painted with the
+// configured colours (drawing objects made again).
+static void ExpectPagerBack(const char *name) {
+    bool shown = WaitFor(3000, [] { HWND p = PagerWindow(); return p && IsWindowVisible(p); });
+    char what[64];
+    std::snprintf(what, sizeof what, "%s-pager", name);
+    Report(shown, what, "the pager shown again", shown ? "shown" : "none");
+    if (!shown) return;
+    RECT c = PagerClientOnScreen();
+    int x0 = c.left + (c.right - c.left) / 4, y0 = c.top + (c.bottom - c.top) / 4;
+    int x1 = c.left + 3 * (c.right - c.left) / 4, y1 = c.top + 3 * (c.bottom - c.top) / 4;
+    const DWORD active = Rgb(192, 192, 192), background = Rgb(115, 215, 245);
+    Shot shot;
+    WaitFor(3000, [&] {
+        shot = CaptureScreen();
+        return shot.At(x0, y0) == active && shot.At(x1, y1) == background;
+    });
+    std::snprintf(what, sizeof what, "%s-active-cell", name);
+    ExpectPixel(what, shot, x0, y0, active);
+    std::snprintf(what, sizeof what, "%s-background", name);
+    ExpectPixel(what, shot, x1, y1, background);
+}
+
+// The end of the session asked for and cancelled: the manager runs again in
+// quadrant (0,0), where the windows were gathered, a switch works and Quit
+// gathers. Turned off before, it stays off until Turn On.
+static void CheckSessionCancelled() {
+    ResetSettings();
+    HWND right = StageWindow("Right quadrant", 700, 100, 200, 150, false);
+    HWND probe = StageWindow("Probe window", 100, 100, 200, 150, true);
+    if (!StartProgram() || !PagerWindow()) return;
+    IconPicture cell00 = LoadProgramIcon(GridIconId(2, 2, 0, 0)), off = LoadProgramIcon(IDI_TURNED_OFF);
+    RightClickCell(1, 1, 2, 2);
+    ExpectWindowAt("switched", probe, -540, -380, 2000);
+
+    QueryAndCancelSession("may-end");
+    ExpectWindowAt("gathered", probe, 100, 100, 3000);
+    ExpectWindowAt("gathered-right", right, 60, 100, 3000);
+    ExpectPagerBack("on");
+    POINT at = {-1, -1};
+    WaitFor(2000, [&] { return (at = FindInTaskbar(cell00)).x >= 0; });
+    Report(at.x >= 0, "tray-0-0", "picture 28 in the taskbar", at.x >= 0 ? "at (%ld, %ld)" : "not found", at.x, at.y);
+    RightClickCell(1, 0, 2, 2);
+    ExpectWindowAt("switch", probe, -540, 100, 2000);
+
+    // Turned off, then the session asked for and cancelled: still off.
+    PostCommand(CMD_TURN_ON_OFF);
+    ExpectWindowAt("off-gathered", probe, 100, 100, 3000);
+    QueryAndCancelSession("off-may-end");
+    Pump(1000);
+    HWND pager = PagerWindow();
+    Report(!pager || !IsWindowVisible(pager), "off-no-pager", "no pager shown", pager ? "a visible pager" : "none");
+    WaitFor(2000, [&] { return (at = FindInTaskbar(off)).x >= 0; });
+    Report(at.x >= 0, "off-icon", "picture 301 in the taskbar", at.x >= 0 ? "at (%ld, %ld)" : "not found", at.x, at.y);
+    PostCommand(CMD_TURN_ON_OFF);
+    ExpectPagerBack("turned-on");
+    RightClickCell(1, 1, 2, 2);
+    ExpectWindowAt("turned-on-switch", probe, -540, -380, 2000);
+
+    long code = CloseProgram(5000);
+    Report(code == 0, "quit", "exit code 0", "%ld", code);
+    ExpectWindowAt("quit-probe", probe, 100, 100, 3000);
+    ExpectWindowAt("quit-right", right, 60, 100, 3000);
+}
+
+// --- One dialog of each kind ---------------------------------------------------------
+
+struct CaptionCount {
+    const char *caption;
+    DWORD pid;
+    int count;
+};
+
+static BOOL CALLBACK CountCaptioned(HWND window, LPARAM param) {
+    CaptionCount *c = (CaptionCount *)param;
+    char text[128] = "";
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    GetWindowTextA(window, text, sizeof text);
+    if (pid == c->pid && IsWindowVisible(window) && std::strcmp(text, c->caption) == 0) ++c->count;
+    return TRUE;
+}
+
+static int ProgramWindowsCaptioned(const char *caption) {
+    CaptionCount c = {caption, ProgramPid(), 0};
+    EnumWindows(CountCaptioned, (LPARAM)&c);
+    return c.count;
+}
+
+// About asked for again while open: still one About. Quick Help may join it,
+// one of each.
+static void CheckDialogOnce() {
+    static const char helpCaption[] = "The Ostrel Virtual Window Manager's Quick Help...";
+    ResetSettings();
+    if (!StartProgram()) return;
+    PostCommand(CMD_ABOUT);
+    HWND about = nullptr;
+    WaitFor(3000, [&] { return (about = FindProgramWindowByTitle("About...")) != nullptr; });
+    Report(about != nullptr, "opens", "a visible window \"About...\"", about ? "one" : "none");
+    if (!about) return;
+    PostCommand(CMD_ABOUT);
+    PostCommand(CMD_ABOUT);
+    Pump(1000);
+    int abouts = ProgramWindowsCaptioned("About...");
+    Report(abouts == 1, "one-about", "one About dialog after asking twice more", "%d", abouts);
+    Report(GetForegroundWindow() == about, "front", "the About dialog in the foreground",
+           GetForegroundWindow() == about ? "it" : "another window");
+
+    PostCommand(CMD_HELP);
+    HWND help = nullptr;
+    WaitFor(3000, [&] { return (help = FindProgramWindowByTitle(helpCaption)) != nullptr; });
+    PostCommand(CMD_HELP);
+    PostCommand(CMD_ABOUT);
+    Pump(1000);
+    abouts = ProgramWindowsCaptioned("About...");
+    int helps = ProgramWindowsCaptioned(helpCaption);
+    Report(abouts == 1 && helps == 1, "one-of-each", "one About and one Quick Help", "%d About, %d Quick Help", abouts,
+           helps);
+    // The Quick Help runs inside the About's modal loop: it closes first.
+    if (help) PostMessageA(help, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(help, IDOK));
+    WaitFor(2000, [&] { return !IsWindow(help); });
+    PostMessageA(about, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(about, IDOK));
+    bool closed = WaitFor(2000, [&] { return !IsWindow(about) && (!help || !IsWindow(help)); });
+    Report(closed, "closed", "both closed by OK", closed ? "closed" : "still open");
+    long code = CloseProgram(5000);
+    Report(code == 0, "quit", "exit code 0", "%ld", code);
+}
+
+// --- The taskbar made anew -----------------------------------------------------------
+
+// Whether the shell holds the program's icon: a modification that changes
+// nothing succeeds only for an icon that is there.
+static bool TrayHoldsIcon() {
+    NOTIFYICONDATAA data = {};
+    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    data.hWnd = MainWindow();
+    data.uID = TrayId;
+    data.uFlags = 0;
+    return Shell_NotifyIconA(NIM_MODIFY, &data) != 0;
+}
+
+// What a shell that starts anew does: its icons are gone, then every
+// top-level window hears "TaskbarCreated". Wine's desktop cannot be made
+// anew from here, so the driver drops the icon itself and broadcasts.
+static void SimulateTaskbarRestart(const char *name) {
+    NOTIFYICONDATAA data = {};
+    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    data.hWnd = MainWindow();
+    data.uID = TrayId;
+    bool deleted = Shell_NotifyIconA(NIM_DELETE, &data) != 0;
+    bool gone = WaitFor(1000, [] { return !TrayHoldsIcon(); });
+    char what[64];
+    std::snprintf(what, sizeof what, "%s-dropped", name);
+    Report(deleted && gone, what, "the icon dropped from the tray", "delete %s, icon %s", deleted ? "done" : "failed",
+           gone ? "gone" : "still there");
+    PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+}
+
+static void ExpectTrayPicture(const char *name, int id) {
+    IconPicture picture = LoadProgramIcon(id);
+    POINT at = {-1, -1};
+    bool held = WaitFor(3000, [] { return TrayHoldsIcon(); });
+    WaitFor(3000, [&] { return (at = FindInTaskbar(picture)).x >= 0; });
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "the icon back, picture %d in the taskbar", id);
+    Report(held && at.x >= 0, name, expected, "icon %s, picture %s", held ? "held" : "missing",
+           at.x >= 0 ? "found" : "not found");
+}
+
+// "TaskbarCreated" adds the icon again with the picture in force.
+static void CheckTaskbarRestart() {
+    ResetSettings();
+    if (!StartProgram() || !PagerWindow()) return;
+    ExpectTrayPicture("start", GridIconId(2, 2, 0, 0));
+    RightClickCell(1, 1, 2, 2);
+    ExpectTrayPicture("switched", GridIconId(2, 2, 1, 1));
+    SimulateTaskbarRestart("on");
+    ExpectTrayPicture("on-back", GridIconId(2, 2, 1, 1));
+    // It answers clicks again.
+    PostTray(WM_LBUTTONDOWN);
+    bool hidden = WaitFor(3000, [] { HWND p = PagerWindow(); return p && !IsWindowVisible(p); });
+    Report(hidden, "on-click", "a left click hides the pager", hidden ? "hidden" : "still shown");
+    PostCommand(CMD_TURN_ON_OFF);
+    ExpectTrayPicture("off", IDI_TURNED_OFF);
+    SimulateTaskbarRestart("off");
+    ExpectTrayPicture("off-back", IDI_TURNED_OFF);
+    long code = CloseProgram(5000);
+    Report(code == 0, "quit", "exit code 0", "%ld", code);
+}
+
 // The command table entries of these checks.
 #define MORE_CHECK_COMMANDS                                                                                      \
     {"every-kind", CheckEveryKind, nullptr, "windows of every kind: a switch and Quit"},                        \
@@ -758,4 +961,7 @@ static void CheckSettingsRestart() {
     {"pager-dblclick-move", CheckPagerDoubleClickMove, nullptr, "a double click moves the pager until release"}, \
     {"screen-saver", CheckScreenSaverPause, nullptr, "a \"Screen Saver\" window pauses the tick"},              \
     {"off-area", CheckOffAreaRescue, nullptr, "a window far outside comes back after about a second"},          \
-    {"settings-restart", CheckSettingsRestart, nullptr, "settings changed by commands hold after a restart"},
+    {"settings-restart", CheckSettingsRestart, nullptr, "settings changed by commands hold after a restart"}, \
+    {"session-cancelled", CheckSessionCancelled, nullptr, "a cancelled end of the session: the manager runs again"}, \
+    {"dialog-once", CheckDialogOnce, nullptr, "one About and one Quick Help at a time"},                     \
+    {"taskbar-restart", CheckTaskbarRestart, nullptr, "\"TaskbarCreated\" adds the tray icon again"},
