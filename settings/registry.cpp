@@ -141,6 +141,32 @@ static void WriteCustomColours(HKEY key)
     }
 }
 
+// What a stored number may be. One below `low` is raised to it when `raise`
+// is set (a negative dwell means none, a delay below one tick is one tick);
+// any other number out of range, or one that cannot be read, leaves the
+// field at its default.
+struct NumberRule {
+    const char *name;
+    int *field;
+    int low, high;
+    int raise;
+};
+
+static void ReadNumbers(HKEY key, const NumberRule *rules, int count)
+{
+    for (int i = 0; i < count; i++) {
+        const NumberRule &v = rules[i];
+        DWORD stored;
+        if (!ReadDword(key, v.name, &stored))
+            continue;
+        int value = (int)stored;
+        if (value < v.low && v.raise)
+            *v.field = v.low;
+        else if (value >= v.low && value <= v.high)
+            *v.field = value;
+    }
+}
+
 // Colours are 0x00BBGGRR; a stored value with a high byte is no colour.
 static void ReadColour(HKEY key, const char *name, COLORREF *field)
 {
@@ -161,6 +187,9 @@ static void ReadColours(HKEY key)
     };
     for (const auto &c : colours)
         ReadColour(key, c.name, c.field);
+    // Handed to the pen as its style: solid, dashed or dotted only.
+    static const NumberRule lineType[] = {{"AQLineType", &Settings.AQLineType, PS_SOLID, PS_DOT, 0}};
+    ReadNumbers(key, lineType, 1);
     char name[16];
     for (int i = 0; i < 16; i++) {
         CustomColourName(i, name);
@@ -183,43 +212,24 @@ static void WriteGeneralSettings(HKEY key)
     WriteDword(key, "Wrapping", (DWORD)Settings.Wrapping);
 }
 
-// The stored numbers other than colours and positions, with what each may
-// be. A number below `low` is raised to it when `raise` is set (a dwell or
-// delay of less than nothing means none); any other number out of range, or
-// one that cannot be read, leaves the field at its default.
-static const struct {
-    const char *name;
-    int *field;
-    int low, high;
-    int raise;
-} NumberValues[] = {
-    {"AQLineType", &Settings.AQLineType, PS_SOLID, PS_DOT, 0},
-    {"Version", &Settings.Version, INT_MIN, INT_MAX, 0},
+static const NumberRule GeneralNumbers[] = {
     {"AQSSensitivity", &Settings.AQSSensitivity, 0, MaxTickCount, 1},
+    {"StartSeen", &Settings.StartSeen, 0, 1, 0},
+    {"SwitchToActive", &Settings.SwitchToActive, 0, 1, 0},
+    {"AlwaysOnTop", &Settings.AlwaysOnTop, 0, 1, 0},
+    {"Wrapping", &Settings.Wrapping, 0, 1, 0},
+    {"Version", &Settings.Version, INT_MIN, INT_MAX, 0},
     {"AQSOn", &Settings.AQSOn, 0, 1, 0},
     {"ToolTipsOn", &Settings.ToolTipsOn, 0, 1, 0},
     {"ToolTipDelay", &Settings.ToolTipDelay, 1, MaxTickCount, 1},
     // The grid in force divides the pager and picks the tray pictures.
     {"Rows", &DeskGeometry.Rows, 1, 3, 0},
     {"Columns", &DeskGeometry.Columns, 1, 3, 0},
-    {"StartSeen", &Settings.StartSeen, 0, 1, 0},
-    {"SwitchToActive", &Settings.SwitchToActive, 0, 1, 0},
-    {"AlwaysOnTop", &Settings.AlwaysOnTop, 0, 1, 0},
-    {"Wrapping", &Settings.Wrapping, 0, 1, 0},
 };
 
-static void ReadNumbers(HKEY key)
+static void ReadGeneralSettings(HKEY key)
 {
-    for (const auto &v : NumberValues) {
-        DWORD stored;
-        if (!ReadDword(key, v.name, &stored))
-            continue;
-        int value = (int)stored;
-        if (value < v.low && v.raise)
-            *v.field = v.low;
-        else if (value >= v.low && value <= v.high)
-            *v.field = value;
-    }
+    ReadNumbers(key, GeneralNumbers, (int)(sizeof(GeneralNumbers) / sizeof(GeneralNumbers[0])));
     Settings.Rows = DeskGeometry.Rows;
     Settings.Columns = DeskGeometry.Columns;
 }
@@ -260,7 +270,7 @@ void LoadSettings()
         ApplyAllDefaults();
         ReadPagerRect(key);
         ReadColours(key);
-        ReadNumbers(key);
+        ReadGeneralSettings(key);
     }
     RegCloseKey(key);
 }

@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-// Every persisted value. The initialisers are the values before loading: some
-// load paths leave fields untouched, so they matter.
+// Every persisted value. The initialisers are the values before loading; the
+// custom colours, which no default operation sets, keep theirs as defaults.
 struct SettingsRecord {
     RECT PagerRect = {0, 0, 0, 0};      // pager's outer rectangle, screen pixels
     COLORREF BackgroundColor = 0;       // pager background
