@@ -947,21 +947,124 @@ static void CheckTaskbarRestart() {
     ExpectTrayPicture("off-back", IDI_TURNED_OFF);
     long code = CloseProgram(5000);
     Report(code == 0, "quit", "exit code 0", "%ld", code);
+// --- The pager's place across restarts ---------------------------------------------
+
+// Moves and resizes the pager from outside (a size change, so that the
+// program hears of it) and waits until it is there.
+static bool PlacePager(HWND pager, RECT at) {
+    MoveWindow(pager, at.left, at.top, at.right - at.left, at.bottom - at.top, TRUE);
+    return WaitFor(2000, [&] {
+        RECT r = WindowRectOf(pager);
+        return EqualRect(&r, &at) != 0;
+    });
+}
+
+// Quits and starts again `times` times; the pager must come back at `at`
+// every time.
+static void ExpectPagerKept(const char *name, RECT at, int times) {
+    for (int i = 0; i < times; i++) {
+        CloseProgram(5000);
+        if (!StartProgram() || !PagerWindow()) return;
+        RECT r = WindowRectOf(PagerWindow());
+        char what[32], expected[64];
+        std::snprintf(what, sizeof what, "%s-%d", name, i + 1);
+        std::snprintf(expected, sizeof expected, "(%ld, %ld)-(%ld, %ld)", at.left, at.top, at.right, at.bottom);
+        Report(EqualRect(&r, &at) != 0, what, expected, "(%ld, %ld)-(%ld, %ld)", r.left, r.top, r.right, r.bottom);
+    }
+}
+
+// A pager flush against the bottom-right corner, and one at odd pixels, come
+// back exactly there at every restart.
+static void CheckPagerRestart() {
+    ResetSettings();
+    if (!StartProgram() || !PagerWindow()) return;
+    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    RECT corner = {sw - 90, sh - 70, sw, sh};
+    bool placed = PlacePager(PagerWindow(), corner);
+    Report(placed, "placed", "the pager moved to the bottom-right corner", placed ? "moved" : "not moved");
+    if (!placed) return;
+    CloseProgram(5000);
+    DWORD right = 0, bottom = 0, type = 0;
+    ReadDword("xRightRelativePosition", &right, &type);
+    ReadDword("yBottomRelativePosition", &bottom, &type);
+    Report(right == 2048 && bottom == 2048, "edges-stored", "right and bottom stored as 2048", "%lu, %lu", right,
+           bottom);
+    if (!StartProgram() || !PagerWindow()) return;
+    ExpectPagerKept("corner", corner, 3);
+    RECT odd = {101, 51, 304, 148};
+    if (!PagerWindow() || !PlacePager(PagerWindow(), odd)) {
+        Report(false, "placed-odd", "the pager moved to (101, 51)", "not moved");
+        return;
+    }
+    ExpectPagerKept("odd", odd, 3);
+    CloseProgram(5000);
+}
+
+// --- One bad stored value -------------------------------------------------------
+
+static void WriteText(const char *name, const char *text) {
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, SETTINGS_KEY, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
+        ERROR_SUCCESS) {
+        RegSetValueExA(key, name, 0, REG_SZ, (const BYTE *)text, (DWORD)std::strlen(text) + 1);
+        RegCloseKey(key);
+    }
+}
+
+static void ExpectSaved(const char *name, DWORD value) {
+    DWORD stored = 99, type = 0;
+    bool ok = ReadDword(name, &stored, &type) && type == REG_DWORD;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%s = %lu, a REG_DWORD", name, value);
+    Report(ok && stored == value, name, expected, ok ? "%lu" : "not a 4-byte REG_DWORD", stored);
+}
+
+// Text where the sensitivity was: the other values still load (the pager
+// shown, a solid outline as stored) and Quit saves the sensitivity's default.
+// A pen style that is none of the three gives the dotted default outline.
+static void CheckBadValue() {
+    if (!StartWithLargePager()) return;
+    CloseProgram(5000);
+    WriteText("AQSSensitivity", "Slow");
+    WriteDword("AQLineType", 0);
+    WriteDword("Wrapping", 0);
+    if (!StartProgram()) return;
+    HWND pager = PagerWindow();
+    Report(pager && IsWindowVisible(pager), "shown", "the pager shown",
+           !pager ? "no pager" : IsWindowVisible(pager) ? "shown" : "hidden");
+    if (!pager) return;
+    ExpectOutline("stored", LineStyles[0]);
+    CloseProgram(5000);
+    ExpectSaved("AQSSensitivity", 2);
+    ExpectSaved("AQLineType", 0);
+    ExpectSaved("Wrapping", 0);
+    ExpectSaved("StartSeen", 1);
+    ExpectSaved("Version", 250);
+
+    WriteDword("AQLineType", 5);
+    if (!StartProgram() || !PagerWindow()) return;
+    ExpectOutline("default", LineStyles[2]);
+    CloseProgram(5000);
+    ExpectSaved("AQLineType", 2);
+    ExpectSaved("Wrapping", 0);
 }
 
 // The command table entries of these checks.
 #define MORE_CHECK_COMMANDS                                                                                      \
-    {"every-kind", CheckEveryKind, nullptr, "windows of every kind: a switch and Quit"},                        \
-    {"tray-menu-keys", CheckTrayMenuKeys, nullptr, "a menu item chosen by keys; the graying that follows"},    \
-    {"colour-dialog", CheckColourDialog, nullptr, "the background colour dialog: OK and Cancel"},               \
-    {"gridline-styles", CheckGridlineStyles, nullptr, "solid, dashed and dotted outlines of the active cell"},   \
+    {"every-kind", CheckEveryKind, nullptr, "windows of every kind: a switch and Quit"}, \
+    {"tray-menu-keys", CheckTrayMenuKeys, nullptr, "a menu item chosen by keys; the graying that follows"}, \
+    {"colour-dialog", CheckColourDialog, nullptr, "the background colour dialog: OK and Cancel"}, \
+    {"gridline-styles", CheckGridlineStyles, nullptr, "solid, dashed and dotted outlines of the active cell"}, \
     {"edge-sensitivity", CheckEdgeSensitivity, nullptr, "edge switching held and sliding at each sensitivity"}, \
-    {"edge-wrapping", CheckEdgeWrapping, nullptr, "the outer edges with and without wrapping"},                 \
-    {"maximized-drag", CheckMaximizedDrag, nullptr, "a maximized window's box moves it by whole screens"},      \
+    {"edge-wrapping", CheckEdgeWrapping, nullptr, "the outer edges with and without wrapping"}, \
+    {"maximized-drag", CheckMaximizedDrag, nullptr, "a maximized window's box moves it by whole screens"}, \
     {"pager-dblclick-move", CheckPagerDoubleClickMove, nullptr, "a double click moves the pager until release"}, \
-    {"screen-saver", CheckScreenSaverPause, nullptr, "a \"Screen Saver\" window pauses the tick"},              \
-    {"off-area", CheckOffAreaRescue, nullptr, "a window far outside comes back after about a second"},          \
+    {"screen-saver", CheckScreenSaverPause, nullptr, "a \"Screen Saver\" window pauses the tick"}, \
+    {"off-area", CheckOffAreaRescue, nullptr, "a window far outside comes back after about a second"}, \
     {"settings-restart", CheckSettingsRestart, nullptr, "settings changed by commands hold after a restart"}, \
     {"session-cancelled", CheckSessionCancelled, nullptr, "a cancelled end of the session: the manager runs again"}, \
-    {"dialog-once", CheckDialogOnce, nullptr, "one About and one Quick Help at a time"},                     \
-    {"taskbar-restart", CheckTaskbarRestart, nullptr, "\"TaskbarCreated\" adds the tray icon again"},
+    {"dialog-once", CheckDialogOnce, nullptr, "one About and one Quick Help at a time"}, \
+    {"taskbar-restart", CheckTaskbarRestart, nullptr, "\"TaskbarCreated\" adds the tray icon again"}, \
+    {"pager-restart", CheckPagerRestart, nullptr, "the pager comes back where it was left, edges included"}, \
+    {"bad-value", CheckBadValue, nullptr, "one unreadable or out-of-range value spoils no other"}, \
+    /* end of the table */

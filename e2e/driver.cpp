@@ -876,8 +876,8 @@ static void CheckSettingsFirstStart() {
         DWORD value;
     };
     static const Expect expects[] = {
-        {"Version", 250},         {"xLeftRelativePosition", 1865}, {"xRightRelativePosition", 2025},
-        {"yTopRelativePosition", 51}, {"yBottomRelativePosition", 221}, {"Rows", 2}, {"Columns", 2},
+        {"Version", 250},         {"xLeftRelativePosition", 1866}, {"xRightRelativePosition", 2026},
+        {"yTopRelativePosition", 52}, {"yBottomRelativePosition", 222}, {"Rows", 2}, {"Columns", 2},
         {"StartSeen", 1},         {"AQSSensitivity", 2},           {"AQLineType", 2},
         {"BackgroundColor", 0xF5D773}, {"AQBackColor", 0xC0C0C0},  {"ToolTipDelay", 8},
         {"CustomColor0", 0xFFFFFF}, {"CustomColor14", 0x1F1F1F},
@@ -1134,8 +1134,8 @@ static void CheckResolutionChange() {
     WaitFor(3000, [&] { pager = PagerWindow(); return pager && IsWindowVisible(pager) && WindowRectOf(pager).left != 583; });
     RECT r = pager ? WindowRectOf(pager) : RECT{};
     Report(pager && IsWindowVisible(pager), "shown", "the pager shown", pager && IsWindowVisible(pager) ? "shown" : "not shown");
-    // (583, 12)-(633, 52) is (1865, 51)-(2025, 221) in 2048ths of 640 x 480.
-    Report(r.left == 466 && r.top == 9 && r.right == 506 && r.bottom == 41, "rect", "(466, 9)-(506, 41)",
+    // (583, 12)-(633, 52) times 0.8, to the nearest pixel.
+    Report(r.left == 466 && r.top == 10 && r.right == 506 && r.bottom == 42, "rect", "(466, 10)-(506, 42)",
            "(%ld, %ld)-(%ld, %ld)", r.left, r.top, r.right, r.bottom);
     ExpectWindowAt("gathered", right, 60, 100, 3000);
     mode.dmPelsWidth = 640;
@@ -1300,7 +1300,8 @@ static void CheckPagerMove() {
     DWORD left = 0, top = 0, type = 0;
     ReadDword("xLeftRelativePosition", &left, &type);
     ReadDword("yTopRelativePosition", &top, &type);
-    DWORD wantLeft = (DWORD)(after.left * 2048 / 640), wantTop = (DWORD)(after.top * 2048 / 480);
+    // Stored rounded up, so that it loads back as the same pixel.
+    DWORD wantLeft = (DWORD)((after.left * 2048 + 639) / 640), wantTop = (DWORD)((after.top * 2048 + 479) / 480);
     std::snprintf(expected, sizeof expected, "relative left %lu, top %lu", wantLeft, wantTop);
     Report(left == wantLeft && top == wantTop, "saved", expected, "%lu, %lu", left, top);
 }

@@ -39,6 +39,7 @@ struct StoredValue {
     bool present = false;
     DWORD type = REG_DWORD;
     std::vector<uint8_t> data;
+    bool subkey = false;   // a subkey of that name, beside the value if present
 };
 
 enum KeyState { NoKey = 0, KeyWithValues = 1, EmptyKey = 2 };
@@ -102,7 +103,10 @@ inline SettingsInput DecodeSettingsInput(const uint8_t *data, size_t size)
             v.type = REG_DWORD;
             v.data = Dword(in.Word());
             break;
-        case 4:   // 4 bytes of another type: taken as the number
+        case 0:
+            v.subkey = (kind & 0x80) != 0;
+            break;
+        case 4:   // 4 bytes of another type: a number unless the type is text
             v.type = kind & 0x80 ? REG_BINARY : REG_SZ;
             v.data = Dword(in.Word());
             break;
@@ -137,6 +141,8 @@ inline std::string Describe(const SettingsInput &s)
     if (s.keyState == KeyWithValues)
         for (size_t i = 0; i < s.values.size(); i++) {
             const StoredValue &v = s.values[i];
+            if (v.subkey)
+                o << " " << ValueNames()[i] << "=subkey";
             if (!v.present)
                 continue;
             o << " " << ValueNames()[i] << "=type " << v.type << " [";
@@ -154,6 +160,41 @@ inline void FreshProcess()
     UnregisterClassA(MAIN_CLASS_NAME, simwin::ProgramInstance());
     UnregisterClassA(PAGER_CLASS_NAME, simwin::ProgramInstance());
     UnregisterClassA(TOOLTIP_CLASS_NAME, simwin::ProgramInstance());
+}
+
+// The numbers a stored value may hold to be taken as it is; false for the
+// pager's positions, which are judged as a rectangle.
+inline bool SaneRange(const std::string &name, long long *low, long long *high)
+{
+    *low = 0;
+    *high = 1;   // the flags
+    if (name.find("RelativePosition") != std::string::npos)
+        return false;
+    if (name.find("Color") != std::string::npos)
+        *high = 0xFFFFFF;
+    else if (name == "AQLineType")
+        *high = 2;
+    else if (name == "Version")
+        *low = INT_MIN, *high = INT_MAX;
+    else if (name == "AQSSensitivity")
+        *high = 100;
+    else if (name == "ToolTipDelay")
+        *low = 1, *high = 100;
+    else if (name == "Rows" || name == "Columns")
+        *low = 1, *high = 3;
+    return true;
+}
+
+inline bool IsNumber(const StoredValue &v)
+{
+    return v.present && v.data.size() == 4 && v.type != REG_SZ && v.type != REG_EXPAND_SZ &&
+           v.type != REG_MULTI_SZ;
+}
+
+inline int32_t NumberOf(const StoredValue &v)
+{
+    return (int32_t)(uint32_t(v.data[0]) | uint32_t(v.data[1]) << 8 | uint32_t(v.data[2]) << 16 |
+                     uint32_t(v.data[3]) << 24);
 }
 
 inline long long Width(const RECT &r) { return (long long)r.right - r.left; }
@@ -174,10 +215,20 @@ inline std::string RunSettingsInput(const SettingsInput &s)
             RegCloseKey(key);
     }
     if (s.keyState == KeyWithValues)
-        for (size_t i = 0; i < s.values.size() && i < ValueNames().size(); i++)
+        for (size_t i = 0; i < s.values.size() && i < ValueNames().size(); i++) {
             if (s.values[i].present)
                 simwin::RegStage(HKEY_CURRENT_USER, SETTINGS_KEY_PATH, ValueNames()[i], s.values[i].type,
                                  s.values[i].data);
+            if (s.values[i].subkey) {
+                HKEY key = nullptr;
+                std::string path = std::string(SETTINGS_KEY_PATH) + "\\" + ValueNames()[i];
+                if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, (LPSTR) "", REG_OPTION_NON_VOLATILE,
+                                    KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS)
+                    RegCloseKey(key);
+            }
+        }
+    // Our key, read value by value rather than taken for a first start.
+    bool ours = s.keyState == KeyWithValues && s.values[11].present;
     simwin::SetScreenSize(s.screenW, s.screenH);
     simwin::SetColorDepth(s.colorDepth);
     simwin::SetCursorPosition(s.screenW / 2, s.screenH / 2);
@@ -197,6 +248,10 @@ inline std::string RunSettingsInput(const SettingsInput &s)
     if (Width(Settings.PagerRect) < 13 || Height(Settings.PagerRect) < 13)
         fault << "pager rectangle " << Settings.PagerRect.left << ", " << Settings.PagerRect.top << ", "
               << Settings.PagerRect.right << ", " << Settings.PagerRect.bottom << " smaller than 13 x 13; ";
+    const RECT &pr = Settings.PagerRect;
+    if (pr.left < 0 || pr.top < 0 || pr.right > s.screenW || pr.bottom > s.screenH)
+        fault << "pager rectangle " << pr.left << ", " << pr.top << ", " << pr.right << ", " << pr.bottom
+              << " not on the " << s.screenW << " x " << s.screenH << " screen; ";
     if (Pager.PagerWindow) {
         RECT r = simwin::WindowRectOf(Pager.PagerWindow);
         if (Width(r) < 13 || Height(r) < 13)
@@ -214,13 +269,26 @@ inline std::string RunSettingsInput(const SettingsInput &s)
               << g.Columns << " x " << g.Rows << " after ticks; ";
     StopProgram();
 
-    for (const std::string &name : ValueNames()) {
+    for (size_t i = 0; i < ValueNames().size(); i++) {
+        const std::string &name = ValueNames()[i];
         DWORD type = 0;
         std::vector<uint8_t> data;
-        if (!simwin::RegRead(HKEY_CURRENT_USER, SETTINGS_KEY_PATH, name, &type, &data))
+        long long low, high;
+        if (!simwin::RegRead(HKEY_CURRENT_USER, SETTINGS_KEY_PATH, name, &type, &data)) {
             fault << name << " not saved; ";
-        else if (type != REG_DWORD || data.size() != 4)
+        } else if (type != REG_DWORD || data.size() != 4) {
             fault << name << " saved as type " << type << " of " << data.size() << " bytes; ";
+        } else if (SaneRange(name, &low, &high)) {
+            // Whatever else was stored: a sane number is kept, anything else
+            // is saved as a sane one.
+            StoredValue saved = {true, REG_DWORD, data};
+            const StoredValue &stored = s.values[i];
+            bool sane = IsNumber(stored) && NumberOf(stored) >= low && NumberOf(stored) <= high;
+            if (NumberOf(saved) < low || NumberOf(saved) > high)
+                fault << name << " saved as " << NumberOf(saved) << ", out of range; ";
+            else if (ours && sane && NumberOf(saved) != NumberOf(stored))
+                fault << name << " stored as " << NumberOf(stored) << " saved as " << NumberOf(saved) << "; ";
+        }
     }
     if (!simwin::RegKeyExists(HKEY_CURRENT_USER, STICKY_KEY_PATH))
         fault << "no Sticky key after the save; ";

@@ -16,23 +16,6 @@ static int Extent(LONG low, LONG high)
     return (int)((unsigned)high - (unsigned)low);
 }
 
-// A coordinate in 1/2048ths of the screen and back, in 64 bits: a stored
-// coordinate times 2048 need not fit in 32 bits. Truncates toward zero.
-static long long ToRelative(LONG value, int screen)
-{
-    return (long long)value * 2048 / screen;
-}
-
-static LONG FromRelative(long long relative, int screen)
-{
-    long long value = relative * screen / 2048;
-    if (value > 2147483647LL)
-        return 2147483647;
-    if (value < -2147483647LL - 1)
-        return -2147483647 - 1;
-    return (LONG)value;
-}
-
 int RegisterPagerClass(HINSTANCE instance)
 {
     WNDCLASSA wc = {};
@@ -208,15 +191,6 @@ void OnScreenResolutionChanged()
 
     RECT &r = Settings.PagerRect;
     int oldW = DeskGeometry.ScreenW, oldH = DeskGeometry.ScreenH;
-    long long relLeft = 0, relRight = 0, relTop = 0, relBottom = 0;
-    if (oldW != 0) {
-        relLeft = ToRelative(r.left, oldW);
-        relRight = ToRelative(r.right, oldW);
-    }
-    if (oldH != 0) {
-        relTop = ToRelative(r.top, oldH);
-        relBottom = ToRelative(r.bottom, oldH);
-    }
 
     DeskGeometry.ScreenW = GetSystemMetrics(SM_CXSCREEN);
     DeskGeometry.ScreenH = GetSystemMetrics(SM_CYSCREEN);
@@ -227,15 +201,12 @@ void OnScreenResolutionChanged()
     DeskGeometry.MotionInnerRect.right = DeskGeometry.ScreenW - 2;
     DeskGeometry.MotionInnerRect.bottom = DeskGeometry.ScreenH - 2;
 
-    // Without an old size there is nothing to be relative to: keep the pixels.
-    if (oldW != 0) {
-        r.left = FromRelative(relLeft, DeskGeometry.ScreenW);
-        r.right = FromRelative(relRight, DeskGeometry.ScreenW);
-    }
-    if (oldH != 0) {
-        r.top = FromRelative(relTop, DeskGeometry.ScreenH);
-        r.bottom = FromRelative(relBottom, DeskGeometry.ScreenH);
-    }
+    // Same relative place, straight from pixels to pixels: a change there and
+    // back returns the pager to its place. Without an old size the pixels stay.
+    r.left = RescalePixel(r.left, oldW, DeskGeometry.ScreenW);
+    r.right = RescalePixel(r.right, oldW, DeskGeometry.ScreenW);
+    r.top = RescalePixel(r.top, oldH, DeskGeometry.ScreenH);
+    r.bottom = RescalePixel(r.bottom, oldH, DeskGeometry.ScreenH);
 
     RecomputePagerGeometry();
     UpdateActiveCell();

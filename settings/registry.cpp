@@ -1,42 +1,35 @@
 // Loading and saving the settings in the current user's registry.
 #include "settings.h"
 
+#include <climits>
+
 #include "../desk/desk.h"
 
-// The layout number of a key that has one but predates the general values.
-enum { OlderLayoutVersion = 210 };
+// The longest dwell before a switch and delay before a title, in 100 ms
+// ticks, that a stored value may ask for: beyond ten seconds the feature
+// would seem broken.
+enum { MaxTickCount = 100 };
 
+// A stored number is 4 bytes of any type but text; anything else (missing,
+// longer or shorter, a string, a subkey of that name) cannot be read.
 static int ReadDword(HKEY key, const char *name, DWORD *value)
 {
     BYTE buffer[4] = {0, 0, 0, 0};
     DWORD size = sizeof(buffer);
-    if (RegQueryValueExA(key, name, NULL, NULL, buffer, &size) != ERROR_SUCCESS)
+    DWORD type = REG_NONE;
+    if (RegQueryValueExA(key, name, NULL, &type, buffer, &size) != ERROR_SUCCESS)
         return 0;
-    // A shorter value leaves the zeroed high bytes in place.
+    if (size != 4 || type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ)
+        return 0;
     *value = (DWORD)buffer[0] | ((DWORD)buffer[1] << 8) | ((DWORD)buffer[2] << 16) |
              ((DWORD)buffer[3] << 24);
     return 1;
 }
 
-static int ReadInt(HKEY key, const char *name, int *field)
+// Whether the key holds a value of that name, readable or not.
+static int HasValue(HKEY key, const char *name)
 {
-    DWORD value;
-    if (!ReadDword(key, name, &value))
-        return 0;
-    *field = (int)value;
-    return 1;
-}
-
-static void ReadIntOr(HKEY key, const char *name, int *field, int fallback)
-{
-    if (!ReadInt(key, name, field))
-        *field = fallback;
-}
-
-static void ReadColourOr(HKEY key, const char *name, COLORREF *field, COLORREF fallback)
-{
-    if (!ReadDword(key, name, field))
-        *field = fallback;
+    return RegQueryValueExA(key, name, NULL, NULL, NULL, NULL) == ERROR_SUCCESS;
 }
 
 static void WriteDword(HKEY key, const char *name, DWORD value)
@@ -93,22 +86,39 @@ static void WritePagerRect(HKEY key)
     WriteDword(key, "yBottomRelativePosition", (DWORD)bottom);
 }
 
+// A stored pager that fits on the screen comes back at its size, moved just
+// inside the screen if it was partly off; one that cannot be a pager (not
+// wholly stored, inverted, too small to grab, larger than the screen) leaves
+// the default rectangle in place.
 static void ReadPagerRect(HKEY key)
 {
-    int left = 0, right = 0, top = 0, bottom = 0;
-    int complete = ReadInt(key, "xLeftRelativePosition", &left);
-    complete &= ReadInt(key, "xRightRelativePosition", &right);
-    complete &= ReadInt(key, "yTopRelativePosition", &top);
-    complete &= ReadInt(key, "yBottomRelativePosition", &bottom);
+    DWORD left = 0, right = 0, top = 0, bottom = 0;
+    int complete = ReadDword(key, "xLeftRelativePosition", &left);
+    complete &= ReadDword(key, "xRightRelativePosition", &right);
+    complete &= ReadDword(key, "yTopRelativePosition", &top);
+    complete &= ReadDword(key, "yBottomRelativePosition", &bottom);
+    if (!complete)
+        return;
 
+    long long x = RelativeToPixelX((int)left), y = RelativeToPixelY((int)top);
+    long long w = RelativeToPixelX((int)right) - x, h = RelativeToPixelY((int)bottom) - y;
+    long long screenW = DeskGeometry.ScreenW, screenH = DeskGeometry.ScreenH;
+    // At least 13 pixels each way, as a pager must be to be grabbed.
+    if (w < 13 || h < 13 || w > screenW || h > screenH)
+        return;
+    if (x < 0)
+        x = 0;
+    if (x + w > screenW)
+        x = screenW - w;
+    if (y < 0)
+        y = 0;
+    if (y + h > screenH)
+        y = screenH - h;
     RECT &r = Settings.PagerRect;
-    r.left = RelativeToPixelX(left);
-    r.right = RelativeToPixelX(right);
-    r.top = RelativeToPixelY(top);
-    r.bottom = RelativeToPixelY(bottom);
-    // A pager too small to grab, or one we only half know, is not worth keeping.
-    if (!complete || r.left + 12 >= r.right || r.top + 12 >= r.bottom)
-        ApplyDefaultPagerRect();
+    r.left = (LONG)x;
+    r.top = (LONG)y;
+    r.right = (LONG)(x + w);
+    r.bottom = (LONG)(y + h);
 }
 
 static void WriteColours(HKEY key)
@@ -131,20 +141,59 @@ static void WriteCustomColours(HKEY key)
     }
 }
 
+// What a stored number may be. One below `low` is raised to it when `raise`
+// is set (a negative dwell means none, a delay below one tick is one tick);
+// any other number out of range, or one that cannot be read, leaves the
+// field at its default.
+struct NumberRule {
+    const char *name;
+    int *field;
+    int low, high;
+    int raise;
+};
+
+static void ReadNumbers(HKEY key, const NumberRule *rules, int count)
+{
+    for (int i = 0; i < count; i++) {
+        const NumberRule &v = rules[i];
+        DWORD stored;
+        if (!ReadDword(key, v.name, &stored))
+            continue;
+        int value = (int)stored;
+        if (value < v.low && v.raise)
+            *v.field = v.low;
+        else if (value >= v.low && value <= v.high)
+            *v.field = value;
+    }
+}
+
+// Colours are 0x00BBGGRR; a stored value with a high byte is no colour.
+static void ReadColour(HKEY key, const char *name, COLORREF *field)
+{
+    DWORD value;
+    if (ReadDword(key, name, &value) && value <= 0xFFFFFF)
+        *field = value;
+}
+
 static void ReadColours(HKEY key)
 {
-    // A failed read leaves the field as it was.
-    ReadDword(key, "BackgroundColor", &Settings.BackgroundColor);
-    ReadDword(key, "GridColor", &Settings.GridColor);
-    ReadDword(key, "BoxColor", &Settings.BoxColor);
-    ReadColourOr(key, "OutlineColor", &Settings.OutlineColor, 0x000000);
-    ReadColourOr(key, "AQBackColor", &Settings.AQBackColor, 0xC0C0C0);
-    ReadColourOr(key, "AQLineColor", &Settings.AQLineColor, 0x000000);
-    ReadIntOr(key, "AQLineType", &Settings.AQLineType, PS_DOT);
+    static const struct {
+        const char *name;
+        COLORREF *field;
+    } colours[] = {
+        {"BackgroundColor", &Settings.BackgroundColor}, {"GridColor", &Settings.GridColor},
+        {"BoxColor", &Settings.BoxColor},               {"OutlineColor", &Settings.OutlineColor},
+        {"AQBackColor", &Settings.AQBackColor},         {"AQLineColor", &Settings.AQLineColor},
+    };
+    for (const auto &c : colours)
+        ReadColour(key, c.name, c.field);
+    // Handed to the pen as its style: solid, dashed or dotted only.
+    static const NumberRule lineType[] = {{"AQLineType", &Settings.AQLineType, PS_SOLID, PS_DOT, 0}};
+    ReadNumbers(key, lineType, 1);
     char name[16];
     for (int i = 0; i < 16; i++) {
         CustomColourName(i, name);
-        ReadDword(key, name, &Settings.CustomColors[i]);
+        ReadColour(key, name, &Settings.CustomColors[i]);
     }
 }
 
@@ -163,34 +212,24 @@ static void WriteGeneralSettings(HKEY key)
     WriteDword(key, "Wrapping", (DWORD)Settings.Wrapping);
 }
 
-// The grid in force divides the pager and picks the tray pictures: a stored
-// size it cannot use gives the default dimension instead.
-static void ReadGridSize(HKEY key, const char *name, int *inForce)
-{
-    int value = 0;
-    *inForce = ReadInt(key, name, &value) ? SaneGridSize(value) : 2;
-}
+static const NumberRule GeneralNumbers[] = {
+    {"AQSSensitivity", &Settings.AQSSensitivity, 0, MaxTickCount, 1},
+    {"StartSeen", &Settings.StartSeen, 0, 1, 0},
+    {"SwitchToActive", &Settings.SwitchToActive, 0, 1, 0},
+    {"AlwaysOnTop", &Settings.AlwaysOnTop, 0, 1, 0},
+    {"Wrapping", &Settings.Wrapping, 0, 1, 0},
+    {"Version", &Settings.Version, INT_MIN, INT_MAX, 0},
+    {"AQSOn", &Settings.AQSOn, 0, 1, 0},
+    {"ToolTipsOn", &Settings.ToolTipsOn, 0, 1, 0},
+    {"ToolTipDelay", &Settings.ToolTipDelay, 1, MaxTickCount, 1},
+    // The grid in force divides the pager and picks the tray pictures.
+    {"Rows", &DeskGeometry.Rows, 1, 3, 0},
+    {"Columns", &DeskGeometry.Columns, 1, 3, 0},
+};
 
 static void ReadGeneralSettings(HKEY key)
 {
-    if (!ReadInt(key, "AQSSensitivity", &Settings.AQSSensitivity)) {
-        DeskGeometry.Rows = Settings.Rows = 2;
-        DeskGeometry.Columns = Settings.Columns = 2;
-        return;
-    }
-    if (Settings.AQSSensitivity < 0)
-        Settings.AQSSensitivity = 0;
-    ReadIntOr(key, "StartSeen", &Settings.StartSeen, 1);
-    ReadIntOr(key, "SwitchToActive", &Settings.SwitchToActive, 1);
-    ReadIntOr(key, "AlwaysOnTop", &Settings.AlwaysOnTop, 1);
-    ReadIntOr(key, "Wrapping", &Settings.Wrapping, 1);
-    ReadInt(key, "Version", &Settings.Version);
-    ReadInt(key, "AQSOn", &Settings.AQSOn);
-    ReadInt(key, "ToolTipsOn", &Settings.ToolTipsOn);
-    if (ReadInt(key, "ToolTipDelay", &Settings.ToolTipDelay) && Settings.ToolTipDelay < 1)
-        Settings.ToolTipDelay = 1;
-    ReadGridSize(key, "Rows", &DeskGeometry.Rows);
-    ReadGridSize(key, "Columns", &DeskGeometry.Columns);
+    ReadNumbers(key, GeneralNumbers, (int)(sizeof(GeneralNumbers) / sizeof(GeneralNumbers[0])));
     Settings.Rows = DeskGeometry.Rows;
     Settings.Columns = DeskGeometry.Columns;
 }
@@ -222,15 +261,13 @@ void LoadSettings()
         ApplyAllDefaults();
         return;
     }
-    DWORD version;
-    if (disposition == REG_CREATED_NEW_KEY) {
-        FirstRun(key);
-    } else if (!ReadDword(key, "Version", &version)) {
+    if (disposition == REG_CREATED_NEW_KEY || !HasValue(key, "Version")) {
         // A key without "Version" was never written by us.
         FirstRun(key);
     } else {
-        // Put back by the general reads when the key has them.
-        Settings.Version = OlderLayoutVersion;
+        // Every value starts at its default; each stored one that can be
+        // used replaces it, whatever the others hold.
+        ApplyAllDefaults();
         ReadPagerRect(key);
         ReadColours(key);
         ReadGeneralSettings(key);

@@ -16,48 +16,77 @@ enum {
     RelativeUnits = 2048,
 };
 
-// The stored positions are outside input: products keep their low 32 bits as
-// the stored layout always did, but without signed overflow, and a screen of
-// size 0 (not yet read) never divides.
-static int WrapProduct(int a, int b)
+// Stored positions are outside input: everything is computed in 64 bits and
+// the result kept within 32, and a screen of size 0 (not yet read) never
+// divides.
+static long long FloorDiv(long long a, long long b)
 {
-    return (int)(unsigned int)((long long)a * (long long)b);
+    long long q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-static int TruncDiv(int a, int b)
+static long long CeilDiv(long long a, long long b)
 {
-    if (b == 0)
-        return 0;
-    return (int)((long long)a / (long long)b);
+    return -FloorDiv(-a, b);
 }
 
-static int TruncRem(int a, int b)
+static int ClampToInt(long long v)
 {
-    if (b == 0)
+    if (v > 2147483647LL)
+        return 2147483647;
+    if (v < -2147483647LL - 1)
+        return -2147483647 - 1;
+    return (int)v;
+}
+
+// A pixel is stored as the smallest relative value that loads back to it:
+// loading takes the floor, so the ceiling here makes the round trip exact on
+// screens of up to 2048 pixels; on wider ones an edge moves once by at most a
+// pixel, onto a value that then stays.
+static int ToRelative(int p, int screen)
+{
+    if (screen <= 0)
         return 0;
-    return (int)((long long)a % (long long)b);
+    return ClampToInt(CeilDiv((long long)p * RelativeUnits, screen));
+}
+
+static int FromRelative(int r, int screen)
+{
+    if (screen <= 0)
+        return 0;
+    return ClampToInt(FloorDiv((long long)r * screen, RelativeUnits));
 }
 
 int PixelToRelativeX(int p)
 {
-    return TruncDiv(WrapProduct(p, RelativeUnits), DeskGeometry.ScreenW);
+    return ToRelative(p, DeskGeometry.ScreenW);
 }
 
 int PixelToRelativeY(int p)
 {
-    return TruncDiv(WrapProduct(p, RelativeUnits), DeskGeometry.ScreenH);
+    return ToRelative(p, DeskGeometry.ScreenH);
 }
 
 int RelativeToPixelX(int r)
 {
-    int w = DeskGeometry.ScreenW;
-    return TruncRem(WrapProduct(r, w) / RelativeUnits, w);
+    return FromRelative(r, DeskGeometry.ScreenW);
 }
 
 int RelativeToPixelY(int r)
 {
-    int h = DeskGeometry.ScreenH;
-    return TruncRem(WrapProduct(r, h) / RelativeUnits, h);
+    return FromRelative(r, DeskGeometry.ScreenH);
+}
+
+int RescalePixel(int p, int from, int to)
+{
+    if (from <= 0 || to <= 0)
+        return p;
+    // Nearest, halves toward zero: there and back to the larger size and
+    // back again is exact, and repeated changes do not drift.
+    long long n = (long long)p * to;
+    long long magnitude = n < 0 ? -n : n;
+    long long q = (2 * magnitude + from - 1) / (2 * (long long)from);
+    return ClampToInt(n < 0 ? -q : q);
 }
 
 int SaneGridSize(int n)

@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-// Every persisted value. The initialisers are the values before loading: some
-// load paths leave fields untouched, so they matter.
+// Every persisted value. The initialisers are the values before loading; the
+// custom colours, which no default operation sets, keep theirs as defaults.
 struct SettingsRecord {
     RECT PagerRect = {0, 0, 0, 0};      // pager's outer rectangle, screen pixels
     COLORREF BackgroundColor = 0;       // pager background
@@ -41,10 +41,16 @@ void ApplyDefaultPagerRect();
 void ApplyDefaultColours();
 void ApplyDefaultSettings();
 
+// The pager's place in 1/2048 of the screen and back; 2048 is the screen's
+// right or bottom edge. Stored values round up, loaded ones down, so a
+// pixel comes back as it went.
 int PixelToRelativeX(int p);
 int PixelToRelativeY(int p);
 int RelativeToPixelX(int r);
 int RelativeToPixelY(int r);
+// A coordinate on a screen of size `from` at the same relative place on one
+// of size `to`, to the nearest pixel.
+int RescalePixel(int p, int from, int to);
 
 // A grid dimension as the geometry may use it: 1 to 3, anything else is 2.
 int SaneGridSize(int n);

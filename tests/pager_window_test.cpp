@@ -2,6 +2,8 @@
 // reaction to resizing and a failed creation.
 #include "pager_fixture.h"
 
+#include <cstdlib>
+
 using namespace pagertest;
 
 namespace {
@@ -301,6 +303,57 @@ TEST_F(PagerDegenerateTest, FarOffStoredCoordinatesRescaleWithoutOverflow)
     EXPECT_EQ(Settings.PagerRect.top, 6);
     // 2100000000 * 600 / 480 is beyond 32 bits: the largest coordinate instead.
     EXPECT_EQ(Settings.PagerRect.bottom, 2147483647);
+}
+
+
+// --- A resolution change there and back ---------------------------------------
+
+TEST_F(PagerWindowTest, AResolutionChangeThereAndBackReturnsThePagerToItsPlace)
+{
+    const RECT places[] = {
+        {583, 12, 633, 52},      // the default
+        {101, 51, 301, 151},     // odd pixels, which no 1/2048 of 640 x 480 hits
+        {590, 440, 640, 480},    // the bottom-right corner
+    };
+    StartPager();
+    for (const RECT &place : places) {
+        SCOPED_TRACE(testing::Message() << place.left << ", " << place.top);
+        Settings.PagerRect = place;
+        for (int trip = 0; trip < 5; trip++) {
+            simwin::SetScreenSize(800, 600);
+            OnScreenResolutionChanged();
+            simwin::SetScreenSize(640, 480);
+            OnScreenResolutionChanged();
+            const RECT &r = Settings.PagerRect;
+            ASSERT_EQ(r.left, place.left) << "trip " << trip;
+            ASSERT_EQ(r.top, place.top) << "trip " << trip;
+            ASSERT_EQ(r.right, place.right) << "trip " << trip;
+            ASSERT_EQ(r.bottom, place.bottom) << "trip " << trip;
+        }
+        EXPECT_EQ(simwin::WindowRectOf(Pager.PagerWindow).left, place.left);
+        EXPECT_EQ(simwin::WindowRectOf(Pager.PagerWindow).bottom, place.bottom);
+
+        // Down first and back: within a pixel, and no further on the next trips.
+        RECT first = {};
+        for (int trip = 0; trip < 5; trip++) {
+            simwin::SetScreenSize(512, 384);
+            OnScreenResolutionChanged();
+            simwin::SetScreenSize(640, 480);
+            OnScreenResolutionChanged();
+            const RECT &r = Settings.PagerRect;
+            if (trip == 0) {
+                first = r;
+                EXPECT_LE(std::abs(r.left - place.left), 1);
+                EXPECT_LE(std::abs(r.top - place.top), 1);
+                EXPECT_LE(std::abs(r.right - place.right), 1);
+                EXPECT_LE(std::abs(r.bottom - place.bottom), 1);
+            }
+            ASSERT_EQ(r.left, first.left) << "trip " << trip;
+            ASSERT_EQ(r.top, first.top) << "trip " << trip;
+            ASSERT_EQ(r.right, first.right) << "trip " << trip;
+            ASSERT_EQ(r.bottom, first.bottom) << "trip " << trip;
+        }
+    }
 }
 
 }  // namespace

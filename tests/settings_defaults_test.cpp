@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 
 #include "support/checks.h"
 #include "support/program.h"
@@ -15,30 +16,32 @@ struct ConversionCase {
     int argument, result;
 };
 
-TEST(SettingsRelative, ConversionsTruncateAndWrapOntoTheScreen)
+TEST(SettingsRelative, StoringRoundsUpLoadingRoundsDownNeitherWraps)
 {
     const ConversionCase cases[] = {
-        {640, 480, RelativeToPixelX, "RelativeToPixelX", 2048, 0},
-        {640, 480, RelativeToPixelX, "RelativeToPixelX", 2100, 16},
-        {640, 480, RelativeToPixelX, "RelativeToPixelX", -100, -31},
+        {640, 480, RelativeToPixelX, "RelativeToPixelX", 2048, 640},     // the right edge
+        {640, 480, RelativeToPixelX, "RelativeToPixelX", 2100, 656},     // past it, not wrapped
+        {640, 480, RelativeToPixelX, "RelativeToPixelX", -100, -32},     // floor, not toward zero
         {640, 480, RelativeToPixelX, "RelativeToPixelX", 1868, 583},
-        {640, 480, RelativeToPixelY, "RelativeToPixelY", 2048, 0},
+        {640, 480, RelativeToPixelX, "RelativeToPixelX", 1865, 582},
+        {640, 480, RelativeToPixelY, "RelativeToPixelY", 2048, 480},
         {640, 480, RelativeToPixelY, "RelativeToPixelY", 224, 52},
-        {640, 480, RelativeToPixelY, "RelativeToPixelY", -5000, -211},   // -1171 rem 480
+        {640, 480, RelativeToPixelY, "RelativeToPixelY", -5000, -1172},
         {640, 480, PixelToRelativeX, "PixelToRelativeX", -10, -32},
-        {640, 480, PixelToRelativeX, "PixelToRelativeX", 583, 1865},
+        {640, 480, PixelToRelativeX, "PixelToRelativeX", -1, -3},
+        {640, 480, PixelToRelativeX, "PixelToRelativeX", 583, 1866},
         {640, 480, PixelToRelativeX, "PixelToRelativeX", 640, 2048},
-        {640, 480, PixelToRelativeX, "PixelToRelativeX", 1280, 4096},    // no wrap this way
-        {640, 480, PixelToRelativeY, "PixelToRelativeY", 52, 221},
+        {640, 480, PixelToRelativeX, "PixelToRelativeX", 1280, 4096},
+        {640, 480, PixelToRelativeY, "PixelToRelativeY", 52, 222},
         {800, 600, RelativeToPixelX, "RelativeToPixelX", 2028, 792},
-        {1024, 768, PixelToRelativeY, "PixelToRelativeY", 19, 50},
-        // Products keep their low 32 bits: 2^21 * 2048 = 2^32 wraps to 0,
-        // 2^20 * 2048 = 2^31 wraps to INT_MIN.
-        {640, 480, PixelToRelativeX, "PixelToRelativeX", 1 << 21, 0},
-        {640, 480, PixelToRelativeX, "PixelToRelativeX", 1 << 20, INT_MIN / 640},
-        {1024, 768, RelativeToPixelX, "RelativeToPixelX", 1 << 22, 0},
-        {1024, 768, RelativeToPixelX, "RelativeToPixelX", 5000000, 416},   // low bits 825032704
-        {640, 480, RelativeToPixelX, "RelativeToPixelX", 3355444, -255},    // wraps negative
+        {1024, 768, PixelToRelativeY, "PixelToRelativeY", 19, 51},
+        {3840, 2160, PixelToRelativeX, "PixelToRelativeX", 3839, 2048},
+        // Outside input: no overflow, the result held within 32 bits.
+        {640, 480, PixelToRelativeX, "PixelToRelativeX", 1 << 21, 6710887},
+        {640, 480, PixelToRelativeX, "PixelToRelativeX", INT_MAX, INT_MAX},
+        {640, 480, PixelToRelativeX, "PixelToRelativeX", INT_MIN, INT_MIN},
+        {3840, 2160, RelativeToPixelX, "RelativeToPixelX", INT_MAX, INT_MAX},
+        {1024, 768, RelativeToPixelX, "RelativeToPixelX", INT_MIN, INT_MIN / 2},
         // No screen read yet: nothing to divide by.
         {0, 0, PixelToRelativeX, "PixelToRelativeX", 100, 0},
         {0, 0, PixelToRelativeY, "PixelToRelativeY", 100, 0},
@@ -50,6 +53,91 @@ TEST(SettingsRelative, ConversionsTruncateAndWrapOntoTheScreen)
         EXPECT_EQ(c.convert(c.argument), c.result)
             << c.name << "(" << c.argument << ") on " << c.screenW << "x" << c.screenH;
     }
+}
+
+// Loads a stored pixel as the next start does: stored, then read back.
+int RoundTripX(int p)
+{
+    return RelativeToPixelX(PixelToRelativeX(p));
+}
+
+int RoundTripY(int p)
+{
+    return RelativeToPixelY(PixelToRelativeY(p));
+}
+
+TEST(SettingsRelative, EveryPixelComesBackOnEveryScreenUpTo2048)
+{
+    int failures = 0;
+    for (int size = 1; size <= 2048 && failures < 5; size++) {
+        UseDeskGeometry(size, size);
+        for (int p = 0; p <= size; p++) {
+            if (RoundTripX(p) != p || RoundTripY(p) != p) {
+                ADD_FAILURE() << "pixel " << p << " of " << size << " comes back as "
+                              << RoundTripX(p) << ", " << RoundTripY(p);
+                failures++;
+                break;
+            }
+        }
+        // Both edges are stored as the screen's own ends.
+        EXPECT_EQ(PixelToRelativeX(0), 0);
+        EXPECT_EQ(PixelToRelativeX(size), 2048) << size;
+    }
+}
+
+TEST(SettingsRelative, ValuesStoredBeforeLoadAsTheyAlwaysDid)
+{
+    // Inside the screen a stored value has always meant the pixel its
+    // truncated product gives.
+    for (int size : {480, 600, 640, 768, 800, 1024, 1080, 1280, 1920, 2048, 2560, 3840}) {
+        UseDeskGeometry(size, size);
+        for (int r = 0; r < 2048; r++)
+            ASSERT_EQ(RelativeToPixelX(r), r * size / 2048) << r << " on " << size;
+    }
+}
+
+TEST(SettingsRelative, OnWiderScreensAnEdgeMovesOnceByAPixelAtMost)
+{
+    for (int size : {2049, 2560, 3840}) {
+        UseDeskGeometry(size, size);
+        for (int p = 0; p <= size; p++) {
+            int once = RoundTripX(p);
+            ASSERT_GE(once, p) << p << " on " << size;
+            ASSERT_LE(once, p + 1) << p << " on " << size;
+            ASSERT_EQ(RoundTripX(once), once) << p << " on " << size;
+            ASSERT_EQ(RoundTripY(once), once) << p << " on " << size;
+        }
+        EXPECT_EQ(RoundTripX(size), size);
+    }
+}
+
+TEST(SettingsRelative, RescalingThereAndBackReturnsAndNeverDrifts)
+{
+    const int sizes[][2] = {{640, 800}, {480, 600}, {640, 512}, {768, 1080}, {1024, 1920},
+                            {2048, 3840}, {640, 641}};
+    for (const auto &pair : sizes) {
+        int small = pair[0] < pair[1] ? pair[0] : pair[1];
+        int large = pair[0] < pair[1] ? pair[1] : pair[0];
+        for (int p = -small; p <= 2 * small; p++) {
+            // Up and down again: exactly back.
+            ASSERT_EQ(RescalePixel(RescalePixel(p, small, large), large, small), p)
+                << p << " via " << large << " on " << small;
+        }
+        for (int p = -large; p <= 2 * large; p++) {
+            // Down and up again: within a pixel, and a second trip changes nothing.
+            int back = RescalePixel(RescalePixel(p, large, small), small, large);
+            ASSERT_LE(std::abs(back - p), 1) << p << " via " << small << " on " << large;
+            ASSERT_EQ(RescalePixel(RescalePixel(back, large, small), small, large), back)
+                << p << " via " << small << " on " << large;
+        }
+        EXPECT_EQ(RescalePixel(small, small, large), large);
+        EXPECT_EQ(RescalePixel(0, small, large), 0);
+    }
+    // Halves go toward zero; no size to be relative to keeps the pixel.
+    EXPECT_EQ(RescalePixel(50, 480, 600), 62);
+    EXPECT_EQ(RescalePixel(-10, 640, 800), -12);
+    EXPECT_EQ(RescalePixel(7, 0, 800), 7);
+    EXPECT_EQ(RescalePixel(2100000000, 480, 600), INT_MAX);
 }
 
 TEST(SettingsDefaults, PagerRectangleSitsNearTheTopRightCorner)
@@ -69,22 +157,6 @@ TEST(SettingsDefaults, PagerRectangleSitsNearTheTopRightCorner)
         EXPECT_RECT(Settings.PagerRect, c.expected.left, c.expected.top, c.expected.right,
                     c.expected.bottom);
     }
-}
-
-TEST(SettingsDefaults, StoringAndLoadingTheDefaultRectangleLosesAPixelPerEdge)
-{
-    UseDeskGeometry(640, 480);
-    ApplyDefaultPagerRect();
-    const RECT &r = Settings.PagerRect;
-    int left = PixelToRelativeX(r.left), right = PixelToRelativeX(r.right);
-    int top = PixelToRelativeY(r.top), bottom = PixelToRelativeY(r.bottom);
-    EXPECT_EQ(left, 1865);
-    EXPECT_EQ(right, 2025);
-    EXPECT_EQ(top, 51);
-    EXPECT_EQ(bottom, 221);
-    RECT back = {RelativeToPixelX(left), RelativeToPixelY(top), RelativeToPixelX(right),
-                 RelativeToPixelY(bottom)};
-    EXPECT_RECT(back, 582, 11, 632, 51);
 }
 
 TEST(SettingsDefaults, ExistingPagerWindowIsMovedToTheDefaultRectangle)
