@@ -63,6 +63,9 @@ struct ScanStateRecord {
 extern WindowTableRecord WindowTable;
 extern RescueListRecord RescueList;
 extern ScanStateRecord ScanState;
+// Windows still off-area after the latest rescue, with the rectangle it left
+// them at: found there again, they are neither waited for nor moved again.
+extern RescueListRecord UnrescuedList;
 
 int ScanWindows(int Nested);
 void RescueOffAreaWindows();

@@ -50,4 +50,11 @@ void GatherAllWindows()
         POINT p = VisibleScreenPosition(r);
         MoveWindowTo(r.Handle, p.x, p.y);
     }
+    // One more try, without a wait, for what the latest rescue left outside:
+    // after gathering nothing brings it back.
+    for (int i = 0; i < UnrescuedList.Count; i++) {
+        const WindowRecord &r = UnrescuedList.Entries[i];
+        POINT p = VisibleScreenPosition(r);
+        MoveWindowTo(r.Handle, p.x, p.y);
+    }
 }
