@@ -64,7 +64,8 @@ extern WindowTableRecord WindowTable;
 extern RescueListRecord RescueList;
 extern ScanStateRecord ScanState;
 // Windows still off-area after the latest rescue, with the rectangle it left
-// them at: found there again, they are neither waited for nor moved again.
+// them at: found there again, they are not waited for or rescued again
+// (gathering tries them once more).
 extern RescueListRecord UnrescuedList;
 
 int ScanWindows(int Nested);
