@@ -169,6 +169,23 @@ static void CheckShowStates() {
     DestroyWindow(w);
 }
 
+// A maximized window fills the work area, its sizing frame outside it: on a
+// 640 x 480 desktop with a 20-pixel taskbar, (-4,-4)-(644,464). The program
+// relies on a maximized window's corner lying its frame's width outside the
+// work area, wherever the work area starts.
+static void CheckMaximizedFillsTheWorkArea() {
+    RECT work = {0, 0, 0, 0};
+    CHECK(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0), "SPI_GETWORKAREA");
+    int fx = GetSystemMetrics(SM_CXFRAME), fy = GetSystemMetrics(SM_CYFRAME);
+    HWND w = Make(0, WS_OVERLAPPEDWINDOW, 120, 90, 200, 150);
+    ShowWindow(w, SW_MAXIMIZE);
+    RECT r;
+    GetWindowRect(w, &r);
+    CHECK_RECT("maximized", r, work.left - fx, work.top - fy, work.right + fx, work.bottom + fy);
+    CHECK_RECT("maximized on 640 x 480", r, -4, -4, 644, 464);
+    DestroyWindow(w);
+}
+
 int main() {
     WNDCLASSA wc = {};
     wc.lpfnWndProc = DefWindowProcA;
@@ -179,5 +196,6 @@ int main() {
     CheckSizes();
     CheckFarPositions();
     CheckShowStates();
+    CheckMaximizedFillsTheWorkArea();
     return CheckSummary("user_placement");
 }

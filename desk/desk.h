@@ -63,6 +63,10 @@ struct ScanStateRecord {
 extern WindowTableRecord WindowTable;
 extern RescueListRecord RescueList;
 extern ScanStateRecord ScanState;
+// Windows still off-area after the latest rescue, with the rectangle it left
+// them at: found there again, they are not waited for or rescued again
+// (gathering tries them once more).
+extern RescueListRecord UnrescuedList;
 
 int ScanWindows(int Nested);
 void RescueOffAreaWindows();

@@ -7,6 +7,7 @@
 WindowTableRecord WindowTable;
 RescueListRecord RescueList;
 ScanStateRecord ScanState;
+RescueListRecord UnrescuedList;
 
 enum {
     OffAreaMargin = 32,     // how far a window may stray before it is rescued
@@ -14,7 +15,6 @@ enum {
     RescueSleepStepMs = 50,
     TitleLimit = 34,        // caption read with its NUL
     ClassLimit = 19,        // class name read with its NUL
-    MaximizedSlack = 100,   // a maximized frame hangs this far over its quadrant at most
 };
 
 // Windows that are part of the shell or of tools that manage themselves.
@@ -40,6 +40,41 @@ static int Inside(const RECT &bounds, long long x, long long y)
 static int SameRect(const RECT &a, const RECT &b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+static int FindUnrescued(HWND window)
+{
+    for (int i = 0; i < UnrescuedList.Count; i++)
+        if (UnrescuedList.Entries[i].Handle == window)
+            return i;
+    return -1;
+}
+
+static void ForgetUnrescued(int index)
+{
+    RescueListRecord &u = UnrescuedList;
+    u.Entries[index] = u.Entries[--u.Count];
+}
+
+// The windows that the rescue just made could not bring back, where they are now.
+static void RememberUnrescued()
+{
+    RescueListRecord &u = UnrescuedList;
+    for (int i = 0; i < RescueList.Count; i++) {
+        const WindowRecord &entry = RescueList.Entries[i];
+        int index = FindUnrescued(entry.Handle);
+        if (index >= 0)
+            u.Entries[index] = entry;
+        else if (u.Count < MaxTabledWindows)
+            u.Entries[u.Count++] = entry;
+    }
+}
+
+static void ForgetVanishedUnrescued()
+{
+    for (int i = UnrescuedList.Count - 1; i >= 0; i--)
+        if (!IsWindow(UnrescuedList.Entries[i].Handle))
+            ForgetUnrescued(i);
 }
 
 static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
@@ -83,10 +118,22 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     slot.Rect = rect;
     lstrcpyA(slot.Title, title);
 
+    // Moved since the rescue failed (by the user, or the move came through
+    // late): rescued again if it is outside again.
+    int unrescued = FindUnrescued(window);
+    if (unrescued >= 0 && !SameRect(UnrescuedList.Entries[unrescued].Rect, rect)) {
+        ForgetUnrescued(unrescued);
+        unrescued = -1;
+    }
+
     const RECT &bounds = ScanState.VirtualBounds;
     long long x1 = (long long)rect.left + OffAreaMargin, y1 = (long long)rect.top + OffAreaMargin;
     long long x2 = (long long)rect.right - OffAreaMargin, y2 = (long long)rect.top - OffAreaMargin;
     if (!Inside(bounds, x1, y1) && !Inside(bounds, x2, y2)) {
+        // Still where the latest rescue left it: it refuses to move, and
+        // waiting for it again would only freeze the program again.
+        if (unrescued >= 0)
+            return TRUE;
         // Full list: the rest wait for the next scan. The slot is reused.
         if (RescueList.Count < MaxTabledWindows)
             RescueList.Entries[RescueList.Count++] = slot;
@@ -126,6 +173,7 @@ int ScanWindows(int Nested)
     RescueList.Count = 0;
     t.Count = 0;
     ComputeVirtualBounds();
+    ForgetVanishedUnrescued();
     EnumWindows(ScanOneWindow, 0);
 
     if (RescueList.Count > 0 && !Nested) {
@@ -134,6 +182,7 @@ int ScanWindows(int Nested)
         ScanWindows(1);
         RescueOffAreaWindows();
         ScanWindows(1);
+        RememberUnrescued();
         return t.Count;
     }
     if (ScanState.ScanChanged) {
@@ -158,31 +207,51 @@ void RescueOffAreaWindows()
     RescueList.Count = 0;
 }
 
-static int PositionInQuadrant(long long edge, int count, int size)
+// The remainder of floor division: where v lies within its span of `size`,
+// also for spans left of or above the virtual area.
+static long long FloorRem(long long v, long long size)
 {
-    if (size == 0)
-        return (int)edge;
-    return (int)((edge + (long long)count * size) % size);
+    long long r = v % size;
+    return r < 0 ? r + size : r;
+}
+
+static long long ClampCoordinate(long long v, long long low, long long high)
+{
+    return v < low ? low : (v > high ? high : v);
 }
 
 POINT VisibleScreenPosition(const WindowRecord &record)
 {
     const DeskGeometryRecord &g = DeskGeometry;
-    int x = PositionInQuadrant(record.Rect.left, SaneGridSize(g.Columns), g.ScreenW);
-    int y = PositionInQuadrant(record.Rect.top, SaneGridSize(g.Rows), g.ScreenH);
+    const RECT &r = record.Rect;
+    long long w = g.ScreenW, h = g.ScreenH;
+    if (w <= 0 || h <= 0) {
+        POINT p = {r.left, r.top};
+        return p;
+    }
+    long long x, y;
     if (record.Kind == Maximized) {
-        // Its frame hangs a few pixels over the quadrant to the left and above.
-        if (x > MaximizedSlack)
-            x -= g.ScreenW;
-        if (y > MaximizedSlack)
-            y -= g.ScreenH;
+        // Placed by its centre, keeping its offset in the quadrant that holds
+        // it: the frame hangs over the quadrant's edges and an app bar beside
+        // it shifts the corner deep into the quadrant, but the middle of the
+        // work area it fills lies inside its own quadrant either way.
+        long long cx = (long long)r.left + ((long long)r.right - r.left) / 2;
+        long long cy = (long long)r.top + ((long long)r.bottom - r.top) / 2;
+        x = r.left - (cx - FloorRem(cx, w));
+        y = r.top - (cy - FloorRem(cy, h));
     } else {
         // The window belongs where its reference point (left + 32, top + 32) lies.
-        if (x > g.ScreenW - OffAreaMargin)
-            x -= g.ScreenW;
-        if (y > g.ScreenH - OffAreaMargin)
-            y -= g.ScreenH;
+        x = FloorRem(r.left, w);
+        y = FloorRem(r.top, h);
+        if (x > w - OffAreaMargin)
+            x -= w;
+        if (y > h - OffAreaMargin)
+            y -= h;
     }
-    POINT p = {x, y};
+    // Reference point (left + 32, top + 32) on the screen: a window moved
+    // here is never off-area, so one rescue is enough.
+    x = ClampCoordinate(x, -OffAreaMargin, w - OffAreaMargin);
+    y = ClampCoordinate(y, -OffAreaMargin, h - OffAreaMargin);
+    POINT p = {(LONG)x, (LONG)y};
     return p;
 }

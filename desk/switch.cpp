@@ -50,4 +50,11 @@ void GatherAllWindows()
         POINT p = VisibleScreenPosition(r);
         MoveWindowTo(r.Handle, p.x, p.y);
     }
+    // One more try, without a wait, for the windows the latest rescue left
+    // outside: a gather leaves out of reach nothing that can be moved.
+    for (int i = 0; i < UnrescuedList.Count; i++) {
+        const WindowRecord &r = UnrescuedList.Entries[i];
+        POINT p = VisibleScreenPosition(r);
+        MoveWindowTo(r.Handle, p.x, p.y);
+    }
 }

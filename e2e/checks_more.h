@@ -1047,6 +1047,117 @@ static void CheckBadValue() {
     CloseProgram(5000);
     ExpectSaved("AQLineType", 2);
     ExpectSaved("Wrapping", 0);
+// --- App bars and windows that stay outside ---------------------------------------
+
+// The longest the program took to answer a message, asked again and again
+// for ms; and how many answers took 900 ms or more (a rescue's wait).
+static DWORD LongestStall(DWORD ms, int *stalls) {
+    DWORD start = GetTickCount(), longest = 0;
+    *stalls = 0;
+    while (GetTickCount() - start < ms) {
+        DWORD asked = GetTickCount();
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(MainWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+        DWORD took = GetTickCount() - asked;
+        if (took > longest) longest = took;
+        if (took >= 900) ++*stalls;
+        Pump(20);
+    }
+    return longest;
+}
+
+// Wine maximizes into the monitor's work area whatever SPI_SETWORKAREA or an
+// app bar says, so a window maximized beside a 150-pixel app bar on the left
+// is made by moving a maximized window to (146, -4); it stays maximized.
+// Turn Off gathers it there, Turn On finds nothing to rescue, Quit leaves it.
+static void CheckAppBarMaximized() {
+    ResetSettings();
+    HWND home = StageWindow("Maximized beside the bar", 100, 100, 200, 150, false);
+    HWND right = StageWindow("Maximized beside the bar in (1,0)", 100, 100, 200, 150, false);
+    MaximizeStaged(home);
+    MaximizeStaged(right);
+    SetWindowPos(home, nullptr, 146, -4, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(right, nullptr, 146 + 640, -4, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    StageWindow("Probe window", 100, 100, 200, 150, true);
+    if (!StartProgram() || !PagerWindow()) return;
+    PostCommand(CMD_TURN_ON_OFF);
+    WaitFor(2000, [] { HWND p = PagerWindow(); return !p || !IsWindowVisible(p); });
+    Pump(300);
+    ExpectWindowAt("off-home", home, 146, -4, 3000);
+    ExpectWindowAt("off-right", right, 146, -4, 3000);
+    PostCommand(CMD_TURN_ON_OFF);
+    WaitFor(2000, [] { HWND p = PagerWindow(); return p && IsWindowVisible(p); });
+    int stalls = 0;
+    DWORD longest = LongestStall(3000, &stalls);
+    Report(stalls == 0, "no-rescue", "no wait of a second after Turn On", "longest answer %lu ms, %d of 900 ms or more",
+           longest, stalls);
+    Report(IsMaximizedWindow(home) && IsMaximizedWindow(right), "maximized", "both still maximized", "%d %d",
+           IsMaximizedWindow(home), IsMaximizedWindow(right));
+    CloseProgram(5000);
+    ExpectWindowAt("quit-home", home, 146, -4, 1000);
+    ExpectWindowAt("quit-right", right, 146, -4, 1000);
+}
+
+// A window far to the left comes back in one rescue, straight onto the screen.
+static void CheckOffAreaFarLeft() {
+    ResetSettings();
+    HWND probe = StageWindow("Stray far left", 100, 100, 200, 150, true);
+    if (!StartProgram() || !PagerWindow()) return;
+    int sw = GetSystemMetrics(SM_CXSCREEN);
+    int x = -1500, ex = Mod(x, sw);
+    SetWindowPos(probe, nullptr, x, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    POINT between = {x, 100};
+    bool back = WaitFor(6000, [&] {
+        POINT p = WindowAt(probe);
+        if (!(p.x == x && p.y == 100) && !(p.x == ex && p.y == 100)) between = p;
+        return p.x == ex && p.y == 100;
+    });
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "window at (%d, 100)", ex);
+    POINT p = WindowAt(probe);
+    Report(back, "place", expected, "(%ld, %ld)", p.x, p.y);
+    bool direct = between.x == x && between.y == 100;
+    Report(direct, "one-rescue", "no stop on the way", direct ? "none" : "also at (%ld, %ld)", between.x, between.y);
+    int stalls = 0;
+    LongestStall(1500, &stalls);
+    Report(stalls == 0, "settled", "no further wait", "%d waits", stalls);
+    CloseProgram(5000);
+}
+
+// A window that takes no moves, left far outside: one wait of a second for
+// it, then none, while it stays where it is.
+static bool StubbornRefuses = false;
+
+static LRESULT CALLBACK StubbornProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_WINDOWPOSCHANGING && StubbornRefuses) ((WINDOWPOS *)lParam)->flags |= SWP_NOMOVE;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+static void CheckOffAreaRefusing() {
+    ResetSettings();
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = StubbornProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    wc.lpszClassName = "OvDriverStubborn";
+    RegisterClassA(&wc);
+    HWND stubborn = CreateWindowExA(0, "OvDriverStubborn", "Stubborn window", WS_OVERLAPPEDWINDOW, 100, 100, 200,
+                                    150, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ShowWindow(stubborn, SW_SHOWNOACTIVATE);
+    Staged.push_back(stubborn);
+    StubbornRefuses = false;
+    StageWindow("Probe window", 100, 100, 200, 150, true);
+    if (!StartProgram() || !PagerWindow()) return;
+    SetWindowPos(stubborn, nullptr, -1500, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    StubbornRefuses = true;
+    int stalls = 0;
+    DWORD longest = LongestStall(5000, &stalls);
+    Report(stalls == 1, "one-wait", "one wait of a second in 5 s", "%d, longest answer %lu ms", stalls, longest);
+    POINT p = WindowAt(stubborn);
+    Report(p.x == -1500 && p.y == 100, "stayed", "the window still at (-1500, 100)", "(%ld, %ld)", p.x, p.y);
+    CloseProgram(5000);
+    StubbornRefuses = false;
 }
 
 // The command table entries of these checks.
@@ -1067,4 +1178,7 @@ static void CheckBadValue() {
     {"taskbar-restart", CheckTaskbarRestart, nullptr, "\"TaskbarCreated\" adds the tray icon again"}, \
     {"pager-restart", CheckPagerRestart, nullptr, "the pager comes back where it was left, edges included"}, \
     {"bad-value", CheckBadValue, nullptr, "one unreadable or out-of-range value spoils no other"}, \
+    {"app-bar-maximized", CheckAppBarMaximized, nullptr, "maximized beside a left app bar: gathered in place"}, \
+    {"off-area-far-left", CheckOffAreaFarLeft, nullptr, "a window far to the left: one rescue onto the screen"}, \
+    {"off-area-refusing", CheckOffAreaRefusing, nullptr, "a window that takes no moves costs one wait only"}, \
     /* end of the table */

@@ -2,10 +2,12 @@
 // rescue of windows outside the whole virtual area.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "support/checks.h"
 #include "support/program.h"
 
 namespace {
@@ -379,8 +381,9 @@ TEST_F(DeskScan, FailedReadsSkipTheWindow)
 }
 
 struct PositionCase {
+    const char *what;
     int kind;
-    int left, top;
+    RECT rect;
     int columns, rows;
     int x, y;
 };
@@ -388,37 +391,196 @@ struct PositionCase {
 TEST_F(DeskScan, VisibleScreenPositionOnVga)
 {
     const PositionCase cases[] = {
-        {Maximized, 636, -4, 2, 2, -4, -4},
-        {Normal, 636, -4, 2, 2, -4, -4},      // its reference point is in the quadrant
-        {Normal, -4, -4, 2, 2, -4, -4},
-        {Normal, 2000, 100, 2, 2, 80, 100},
-        {Normal, -540, 100, 2, 2, 100, 100},
-        {Normal, 608, 448, 2, 2, 608, 448},
-        {Normal, 609, 449, 2, 2, -31, -31},
-        {Normal, 1285, 965, 2, 2, 5, 5},
-        {Normal, -10, 0, 3, 1, -10, 0},
-        {Normal, 0, 0, 2, 2, 0, 0},
-        {Maximized, 100, 100, 2, 2, 100, 100},
-        {Maximized, 101, 101, 2, 2, -539, -379},
-        {Maximized, -644, 476, 2, 2, -4, -4},
+        {"maximized at home", Maximized, {-4, -4, 644, 464}, 2, 2, -4, -4},
+        {"maximized in (1,0)", Maximized, {636, -4, 1284, 464}, 2, 2, -4, -4},
+        {"maximized in (-1,1)", Maximized, {-644, 476, 4, 944}, 2, 2, -4, -4},
+        {"maximized, left app bar", Maximized, {146, -4, 644, 484}, 2, 2, 146, -4},
+        {"maximized, left app bar, (1,0)", Maximized, {786, -4, 1284, 484}, 2, 2, 146, -4},
+        {"maximized, top app bar, (0,1)", Maximized, {-4, 596, 644, 964}, 2, 2, -4, 116},
+        {"maximized, both app bars, (1,1)", Maximized, {786, 596, 1284, 944}, 2, 2, 146, 116},
+        {"maximized, right app bar, (1,1)", Maximized, {636, 476, 1134, 964}, 2, 2, -4, -4},
+        {"maximized, small", Maximized, {101, 101, 301, 251}, 2, 2, 101, 101},
+        {"maximized, left app bar, far left", Maximized, {146 - 1920, -4, 644 - 1920, 484}, 2, 2, 146, -4},
+        {"maximized, wider than the screen", Maximized, {-5000, -4, 5000, 484}, 2, 2, -32, -4},
+        {"normal over (1,0)", Normal, {636, -4, 836, 146}, 2, 2, -4, -4},
+        {"normal hanging over home", Normal, {-4, -4, 196, 146}, 2, 2, -4, -4},
+        {"normal far right", Normal, {2000, 100, 2200, 250}, 2, 2, 80, 100},
+        {"normal in (0,0) from (1,0)", Normal, {-540, 100, -340, 250}, 2, 2, 100, 100},
+        {"normal near the edge", Normal, {608, 448, 808, 598}, 2, 2, 608, 448},
+        {"normal past the edge", Normal, {609, 449, 809, 599}, 2, 2, -31, -31},
+        {"normal in (2,2)", Normal, {1285, 965, 1485, 1115}, 2, 2, 5, 5},
+        {"normal left of a 3x1 grid", Normal, {-10, 0, 190, 150}, 3, 1, -10, 0},
+        {"normal at home", Normal, {0, 0, 200, 150}, 2, 2, 0, 0},
+        {"normal far left", Normal, {-1500, 100, -1300, 250}, 2, 2, 420, 100},
+        {"normal far left, past the edge", Normal, {-1291, 100, -1091, 250}, 2, 2, -11, 100},
+        {"normal far above", Normal, {100, -2000, 300, -1850}, 2, 2, 100, 400},
+        {"normal far below", Normal, {100, 3000, 300, 3150}, 2, 2, 100, 120},
+        {"normal far right, 3x3", Normal, {5000, 100, 5200, 250}, 3, 3, 520, 100},
+        {"normal at the far left end", Normal, {INT_MIN, INT_MIN, INT_MIN + 200, INT_MIN + 150},
+         2, 2, 512, 352},
     };
     for (const PositionCase &c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.kind == Maximized ? "maximized " : "normal ")
-                                        << c.left << "," << c.top << " grid " << c.columns
-                                        << "x" << c.rows);
+        SCOPED_TRACE(testing::Message() << c.what << ": " << c.rect.left << "," << c.rect.top
+                                        << " grid " << c.columns << "x" << c.rows);
         UseDeskGeometry(640, 480, c.columns, c.rows);
         WindowRecord r = {};
         r.Kind = c.kind;
-        r.Rect = RECT{c.left, c.top, c.left + 200, c.top + 150};
+        r.Rect = c.rect;
         POINT p = VisibleScreenPosition(r);
         EXPECT_EQ(p.x, c.x);
         EXPECT_EQ(p.y, c.y);
+        // Its reference point on the screen: a window moved there is not off-area.
+        EXPECT_TRUE(p.x + 32 >= 0 && p.x + 32 <= 640 && p.y + 32 >= 0 && p.y + 32 <= 480);
         // Where it lands is where it stays.
-        r.Rect = RECT{p.x, p.y, p.x + 200, p.y + 150};
+        long long w = (long long)c.rect.right - c.rect.left, h = (long long)c.rect.bottom - c.rect.top;
+        r.Rect = RECT{p.x, p.y, (LONG)(p.x + w), (LONG)(p.y + h)};
         POINT again = VisibleScreenPosition(r);
         EXPECT_EQ(again.x, p.x);
         EXPECT_EQ(again.y, p.y);
     }
+}
+
+// A window of the test's own that ignores moves while `Refusing` is set, as a
+// hung or stubborn program's window does.
+class Stubborn {
+public:
+    static bool Refusing;
+
+    static HWND Create(RECT rect)
+    {
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASSA wc = {};
+            wc.lpfnWndProc = Proc;
+            wc.hInstance = simwin::ProgramInstance();
+            wc.lpszClassName = "StubbornWindow";
+            RegisterClassA(&wc);
+            registered = true;
+        }
+        Refusing = false;
+        HWND window = CreateWindowExA(0, "StubbornWindow", "Stubborn", WS_OVERLAPPEDWINDOW,
+                                      rect.left, rect.top, rect.right - rect.left,
+                                      rect.bottom - rect.top, NULL, NULL,
+                                      simwin::ProgramInstance(), NULL);
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+        return window;
+    }
+
+    // A move of the user's, which the window takes.
+    static void UserMoves(HWND window, int x, int y)
+    {
+        bool refusing = Refusing;
+        Refusing = false;
+        SetWindowPos(window, NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Refusing = refusing;
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_WINDOWPOSCHANGING && Refusing)
+            ((WINDOWPOS *)lParam)->flags |= SWP_NOMOVE;
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+};
+bool Stubborn::Refusing = false;
+
+// How long one ScanWindows(0) blocked, in virtual milliseconds.
+static DWORD ScanWait()
+{
+    DWORD before = simwin::Now();
+    ScanWindows(0);
+    return simwin::Now() - before;
+}
+
+struct StrayCase {
+    const char *what;
+    RECT work;          // the work area, as app bars leave it
+    bool maximize;
+    int dx, dy;         // moved this far from where it was made
+    int x, y;           // where one rescue puts it
+};
+
+TEST_F(DeskScan, OneRescueBringsAnyWindowOntoTheScreen)
+{
+    const RECT plain = {0, 0, 640, 460}, leftBar = {150, 0, 640, 480}, topBar = {0, 120, 640, 480};
+    const StrayCase cases[] = {
+        {"normal far left", plain, false, -1600, 0, 420, 100},
+        {"normal far right", plain, false, 2900, 0, 440, 100},
+        {"normal far above", plain, false, 0, -2100, 100, 400},
+        {"normal far below", plain, false, 0, 2900, 100, 120},
+        {"maximized, left app bar, far left", leftBar, true, -1920, 0, 146, -4},
+        {"maximized, left app bar, far right", leftBar, true, 1920, 0, 146, -4},
+        {"maximized, top app bar, far above", topBar, true, 0, -1440, -4, 116},
+        {"maximized, top app bar, far below", topBar, true, 0, 1440, -4, 116},
+    };
+    for (const StrayCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        UseDeskGeometry(640, 480, 2, 2);
+        simwin::SetWorkArea(c.work);
+        HWND window = Stage("Stray", RECT{100, 100, 300, 250});
+        if (c.maximize)
+            ShowWindow(window, SW_MAXIMIZE);
+        RECT r = simwin::WindowRectOf(window);
+        MoveTo(window, r.left + c.dx, r.top + c.dy);
+
+        DWORD waited = ScanWait();
+        EXPECT_GE(waited, 1000u);
+        EXPECT_LT(waited, 1100u);
+        EXPECT_AT(window, c.x, c.y);
+        EXPECT_GE(IndexOf(window), 0);
+        EXPECT_EQ(ScanWait(), 0u);
+        simwin::DestroyStagedWindow(window);
+    }
+}
+
+TEST_F(DeskScan, AWindowThatRefusesToMoveIsWaitedForOnce)
+{
+    HWND window = Stubborn::Create(RECT{-1500, 100, -1300, 250});
+    Stubborn::Refusing = true;
+    EXPECT_GE(ScanWait(), 1000u);
+    EXPECT_AT(window, -1500, 100);
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(ScanWait(), 0u) << "scan " << i;
+    EXPECT_EQ(IndexOf(window), -1);
+
+    // Moved off-area elsewhere: one more try, then peace again.
+    Stubborn::UserMoves(window, -2000, 100);
+    EXPECT_GE(ScanWait(), 1000u);
+    EXPECT_EQ(ScanWait(), 0u);
+
+    // Brought back in and out again to the old place: rescued again.
+    Stubborn::UserMoves(window, 100, 100);
+    EXPECT_EQ(ScanWait(), 0u);
+    EXPECT_GE(IndexOf(window), 0);
+    Stubborn::UserMoves(window, -2000, 100);
+    EXPECT_GE(ScanWait(), 1000u);
+    EXPECT_EQ(ScanWait(), 0u);
+
+    // Once it takes moves, the next stray place is rescued for good.
+    Stubborn::Refusing = false;
+    Stubborn::UserMoves(window, -1500, 100);
+    EXPECT_GE(ScanWait(), 1000u);
+    EXPECT_AT(window, 420, 100);
+    EXPECT_GE(IndexOf(window), 0);
+    EXPECT_EQ(ScanWait(), 0u);
+    DestroyWindow(window);
+}
+
+TEST_F(DeskScan, ARefusingWindowDoesNotHoldUpTheRescueOfOthers)
+{
+    HWND stubborn = Stubborn::Create(RECT{-1500, 100, -1300, 250});
+    Stubborn::Refusing = true;
+    EXPECT_GE(ScanWait(), 1000u);
+    HWND stray = Stage("Stray", RECT{3000, 100, 3200, 250});
+    EXPECT_GE(ScanWait(), 1000u);
+    EXPECT_AT(stray, 440, 100);
+    EXPECT_AT(stubborn, -1500, 100);
+    EXPECT_EQ(ScanWait(), 0u);
+    // Gone: forgotten, and nothing else waits for it.
+    DestroyWindow(stubborn);
+    EXPECT_EQ(ScanWait(), 0u);
+    EXPECT_EQ(UnrescuedList.Count, 0);
 }
 
 }  // namespace

@@ -163,4 +163,104 @@ TEST_F(DeskSwitch, GatheringBringsEveryQuadrantOntoTheScreen)
     EXPECT_AT(maximized, -4, -4);
 }
 
+struct AppBarCase {
+    const char *what;
+    RECT work;      // the work area the app bars leave
+};
+
+// Maximized in each quadrant, seen from each active quadrant: gathering puts
+// it where maximizing put it, and the scans after it find nothing to rescue.
+TEST_F(DeskSwitch, GatheringKeepsMaximizedWindowsBesideAppBars)
+{
+    const AppBarCase cases[] = {
+        {"taskbar at the bottom", {0, 0, 640, 460}},
+        {"app bar on the left", {150, 0, 640, 480}},
+        {"app bar at the top", {0, 120, 640, 480}},
+        {"app bars left and top", {150, 120, 640, 480}},
+        {"app bar on the right", {0, 0, 490, 480}},
+    };
+    const Quadrant quadrants[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (const AppBarCase &c : cases) {
+        for (Quadrant active : quadrants) {
+            for (Quadrant home : quadrants) {
+                SCOPED_TRACE(testing::Message() << c.what << ", window in (" << home.Column << ","
+                                                << home.Row << ") seen from (" << active.Column
+                                                << "," << active.Row << ")");
+                UseDeskGeometry(640, 480, 2, 2, active);
+                simwin::SetWorkArea(c.work);
+                HWND window = Stage("Max", RECT{200, 150, 400, 300});
+                ShowWindow(window, SW_MAXIMIZE);
+                RECT maximized = simwin::WindowRectOf(window);
+                SetWindowPos(window, NULL,
+                             maximized.left + (home.Column - active.Column) * 640,
+                             maximized.top + (home.Row - active.Row) * 480, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER);
+
+                GatherAllWindows();
+                EXPECT_AT(window, maximized.left, maximized.top);
+                DWORD before = simwin::Now();
+                ScanWindows(0);
+                ScanWindows(0);
+                EXPECT_EQ(simwin::Now(), before);
+                simwin::DestroyStagedWindow(window);
+            }
+        }
+    }
+}
+
+// The desk: a left app bar 150 pixels wide, the window maximized
+// beside it and then switched away and back.
+TEST_F(DeskSwitch, MaximizedBesideALeftAppBarSurvivesSwitchesAndGathering)
+{
+    simwin::SetWorkArea(RECT{150, 0, 640, 480});
+    HWND window = Stage("Max", RECT{200, 150, 400, 300});
+    ShowWindow(window, SW_MAXIMIZE);
+    EXPECT_RECT(simwin::WindowRectOf(window), 146, -4, 644, 484);
+    ScanWindows(0);
+    SwitchToQuadrant(Quadrant{1, 1});
+    EXPECT_AT(window, 146 - 640, -4 - 480);
+    GatherAllWindows();
+    EXPECT_AT(window, 146, -4);
+    DWORD before = simwin::Now();
+    for (int i = 0; i < 10; i++)
+        ScanWindows(0);
+    EXPECT_EQ(simwin::Now(), before);
+    EXPECT_EQ(WindowTable.Count, 1);
+}
+
+// A window of the test's own that takes no moves while `refusing` is set.
+static bool refusing = false;
+
+static LRESULT CALLBACK StubbornProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_WINDOWPOSCHANGING && refusing)
+        ((WINDOWPOS *)lParam)->flags |= SWP_NOMOVE;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(DeskSwitch, GatheringTriesARefusingWindowOnceMoreWithoutWaiting)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = StubbornProc;
+    wc.hInstance = simwin::ProgramInstance();
+    wc.lpszClassName = "StubbornWindow";
+    RegisterClassA(&wc);
+    HWND window = CreateWindowExA(0, "StubbornWindow", "Stubborn", WS_OVERLAPPEDWINDOW, -1500,
+                                  100, 200, 150, NULL, NULL, simwin::ProgramInstance(), NULL);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    refusing = true;
+    DWORD before = simwin::Now();
+    ScanWindows(0);
+    EXPECT_GE(simwin::Now() - before, 1000u);
+    EXPECT_AT(window, -1500, 100);
+
+    // It takes moves again by the time the program gathers.
+    refusing = false;
+    before = simwin::Now();
+    GatherAllWindows();
+    EXPECT_EQ(simwin::Now(), before);
+    EXPECT_AT(window, 420, 100);
+    DestroyWindow(window);
+}
+
 }  // namespace

@@ -514,6 +514,40 @@ TEST_F(SimwinUser, TheCursorAndTheScreenSize) {
     EXPECT_EQ(simwin::CursorPosition().y, 199);
 }
 
+TEST_F(SimwinUser, MaximizedWindowsFillTheWorkAreaThatATestSets) {
+    struct Case {
+        RECT set, work, maximized;   // maximized: the work area grown by the frame
+    } cases[] = {
+        {{0, 0, 640, 460}, {0, 0, 640, 460}, {-4, -4, 644, 464}},
+        {{150, 0, 640, 480}, {150, 0, 640, 480}, {146, -4, 644, 484}},
+        {{0, 120, 640, 480}, {0, 120, 640, 480}, {-4, 116, 644, 484}},
+        {{-50, -10, 900, 700}, {0, 0, 640, 480}, {-4, -4, 644, 484}},   // kept inside the screen
+    };
+    for (const Case &c : cases) {
+        simwin::SetWorkArea(c.set);
+        RECT work = {};
+        ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+        EXPECT_TRUE(EqualRect(&work, &c.work)) << work.left << "," << work.top << "," << work.right << ","
+                                               << work.bottom;
+        simwin::WindowSpec spec;
+        spec.title = "Staged";
+        HWND staged = simwin::StageWindow(spec);
+        HWND own = Make("Recorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        for (HWND w : {staged, own}) {
+            ShowWindow(w, SW_MAXIMIZE);
+            RECT r = simwin::WindowRectOf(w);
+            EXPECT_TRUE(EqualRect(&r, &c.maximized)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+        }
+        simwin::DestroyStagedWindow(staged);
+        DestroyWindow(own);
+    }
+    // A new screen size brings back the taskbar's work area.
+    simwin::SetScreenSize(800, 600);
+    RECT work = {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_TRUE(work.left == 0 && work.top == 0 && work.right == 800 && work.bottom == 580);
+}
+
 // --- Staged foreign windows ---------------------------------------------------------
 
 TEST_F(SimwinUser, StagedWindowsAreTopLevelWindowsLikeAnyOther) {

@@ -13,6 +13,11 @@ namespace simwin {
 // --- The screen ----------------------------------------------------------
 // Takes effect at once, also while the program runs (SM_CXSCREEN follows).
 void SetScreenSize(int width, int height);
+// What SPI_GETWORKAREA reports and maximized windows fill (grown by their
+// frame), kept inside the screen; as if app bars took the rest. Until the
+// next SetScreenSize, which brings back the default: all but a 20-pixel
+// taskbar at the bottom. Windows maximized before keep their rectangle.
+void SetWorkArea(const RECT &area);
 void SetColorDepth(int bitsPerPixel);       // GetDeviceCaps(BITSPIXEL)
 void SetCursorPosition(int x, int y);       // clamped to the screen, like SetCursorPos
 POINT CursorPosition();

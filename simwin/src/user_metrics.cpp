@@ -17,6 +17,8 @@ int screenWidth = 640;
 int screenHeight = 480;
 int colorDepth = 32;
 constexpr int TaskbarHeight = 20;   // Wine's work area on 640 x 480: (0,0)-(640,460)
+bool workAreaSet = false;           // SetWorkArea's, until the screen changes
+RECT workArea = {0, 0, 0, 0};
 
 // GetSysColor under Wine's default colours, COLOR_SCROLLBAR (0) to COLOR_MENUBAR (30).
 constexpr COLORREF SysColors[] = {
@@ -31,7 +33,10 @@ constexpr int SysColorCount = int(sizeof SysColors / sizeof SysColors[0]);
 
 int ScreenWidth() { return screenWidth; }
 int ScreenHeight() { return screenHeight; }
-RECT WorkArea() { return {0, 0, screenWidth, std::max(0, screenHeight - TaskbarHeight)}; }
+RECT WorkArea() {
+    if (workAreaSet) return workArea;
+    return {0, 0, screenWidth, std::max(0, screenHeight - TaskbarHeight)};
+}
 
 }  // namespace user
 
@@ -39,7 +44,18 @@ int ColorDepth() { return user::colorDepth; }
 
 void SetColorDepth(int bitsPerPixel) { user::colorDepth = bitsPerPixel; }
 
+void SetWorkArea(const RECT &area) {
+    using namespace user;
+    RECT &a = workArea;
+    a.left = std::max(0, std::min(int(area.left), screenWidth));
+    a.top = std::max(0, std::min(int(area.top), screenHeight));
+    a.right = std::max(int(a.left), std::min(int(area.right), screenWidth));
+    a.bottom = std::max(int(a.top), std::min(int(area.bottom), screenHeight));
+    workAreaSet = true;
+}
+
 void SetScreenSize(int width, int height) {
+    user::workAreaSet = false;
     user::screenWidth = std::max(1, width);
     user::screenHeight = std::max(1, height);
     POINT p = CursorPosition();

@@ -11,6 +11,7 @@ void ResetProgramState()
     DeskGeometry = DeskGeometryRecord{};
     WindowTable = WindowTableRecord{};
     RescueList = RescueListRecord{};
+    UnrescuedList = RescueListRecord{};
     ScanState = ScanStateRecord{};
     MotionState = MotionStateRecord{};
     Pager = PagerRecord{};
