@@ -170,6 +170,16 @@ uint32_t StoredColor(const Target &target, COLORREF color) {
 
 static GdiCallCounts Calls;
 
+// Stock objects (the system colours' brushes among them) stay, as the
+// system's own do; selections are counted for the others only.
+static const ResetStep resetGdi([] {
+    for (auto it = Objects.begin(); it != Objects.end();)
+        it = it->second.stock ? std::next(it) : Objects.erase(it);
+    Dcs.clear();
+    OwnDcs.clear();
+    Calls = GdiCallCounts();
+});
+
 void CountCall(int GdiCallCounts::*kind) { ++(Calls.*kind); }
 
 // Drops one selection of an object; a deletion waiting for it happens now.
