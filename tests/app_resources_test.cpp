@@ -1,259 +1,247 @@
-// The compiled resource script as the executable carries it: the version
-// resource and the two dialog templates' headers and control positions.
+// The compiled resource script as the executable carries it, read through the
+// layer: the two dialogs as a user meets them, made from their templates
+// alone (no program code), and the version resource.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "support/program.h"
 
-extern "C" const unsigned char simwin_resource_data[];
-extern "C" const unsigned int simwin_resource_size;
-
 namespace {
 
-struct Resource {
-    int type, id, language;
-    std::vector<uint8_t> data;
+// --- The dialogs ---------------------------------------------------------------------
+
+struct DialogResource {
+    const char *name;
+    int id;
+    const char *caption;
 };
 
-class Reader {
-public:
-    Reader(const uint8_t *data, size_t size) : p(data), n(size) {}
-    uint8_t U8(size_t at) const { return at < n ? p[at] : 0; }
-    uint16_t U16(size_t at) const { return at + 2 <= n ? (uint16_t)(p[at] | p[at + 1] << 8) : 0; }
-    uint32_t U32(size_t at) const { return (uint32_t)U16(at) | (uint32_t)U16(at + 2) << 16; }
-    int16_t S16(size_t at) const { return (int16_t)U16(at); }
-    // A name or ordinal field; ordinals come back as "#<n>".
-    std::string Id(size_t *at) const
-    {
-        if (U16(*at) == 0xFFFF) {
-            std::string s = "#" + std::to_string(U16(*at + 2));
-            *at += 4;
-            return s;
+class DialogResources : public ::testing::TestWithParam<DialogResource> {};
+
+// Closes the dialog with the id of the command it was sent.
+INT_PTR CALLBACK PlainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG)
+        return TRUE;
+    if (message == WM_COMMAND) {
+        EndDialog(dialog, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// Opens the dialog, runs `inside` while it is up (closing it is left to
+// `inside`) and returns what DialogBoxParamA returned.
+INT_PTR WithDialog(int id, const std::function<void(HWND)> &inside)
+{
+    simwin::SetDialogResponder(inside);
+    return DialogBoxParamA(simwin::ProgramInstance(), MAKEINTRESOURCEA(id), nullptr, PlainDialogProc, 0);
+}
+
+bool Inside(const RECT &inner, const RECT &outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+bool IsFrame(const simwin::ControlInfo &c)
+{
+    return (c.className == "Button" && (c.style & BS_TYPEMASK) == BS_GROUPBOX) ||
+           (c.className == "Static" && (c.style & SS_TYPEMASK) == SS_GRAYFRAME);
+}
+
+TEST_P(DialogResources, OkIsTheDefaultButtonAndEnterPressesIt)
+{
+    const char *wanted = GetParam().caption;
+    INT_PTR result = WithDialog(GetParam().id, [&](HWND dialog) {
+        char caption[128] = {};
+        GetWindowTextA(dialog, caption, sizeof caption);
+        EXPECT_STREQ(caption, wanted);
+        EXPECT_EQ(SendMessageA(dialog, DM_GETDEFID, 0, 0), MAKELONG(IDOK, DC_HASDEFID));
+        char text[16] = {};
+        GetDlgItemTextA(dialog, IDOK, text, sizeof text);
+        EXPECT_STREQ(text, "OK");
+        // Drawn as the default button.
+        EXPECT_EQ(GetWindowLongA(GetDlgItem(dialog, IDOK), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+        simwin::KeyPress(dialog, VK_RETURN);
+        simwin::Pump();
+    });
+    EXPECT_EQ(result, IDOK);
+}
+
+// On a 640 x 480 screen all of the dialog is on it, and
+// every control lies within the dialog.
+TEST_P(DialogResources, FitsA640By480ScreenWithEveryControlInside)
+{
+    simwin::SetScreenSize(640, 480);
+    WithDialog(GetParam().id, [](HWND dialog) {
+        RECT outer, client;
+        GetWindowRect(dialog, &outer);
+        GetClientRect(dialog, &client);
+        EXPECT_LE(outer.right - outer.left, 640);
+        EXPECT_LE(outer.bottom - outer.top, 480);
+        std::vector<simwin::ControlInfo> controls = simwin::DialogControls(dialog);
+        EXPECT_FALSE(controls.empty());
+        for (const simwin::ControlInfo &c : controls) {
+            SCOPED_TRACE(testing::Message() << c.className << " " << c.id << " \"" << c.text << "\"");
+            EXPECT_LT(c.rect.left, c.rect.right);
+            EXPECT_LT(c.rect.top, c.rect.bottom);
+            EXPECT_TRUE(Inside(c.rect, client));
         }
-        return Text(at);
-    }
-    std::string Text(size_t *at) const
-    {
-        std::string s;
-        while (*at + 2 <= n) {
-            uint16_t c = U16(*at);
-            *at += 2;
-            if (c == 0)
-                break;
-            s += (char)c;
+        simwin::ClickButton(dialog, IDOK);
+    });
+}
+
+// Every text stands in a frame (a group box or a grey frame); the OK button
+// and the help panels stand outside all of them.
+TEST_P(DialogResources, EveryTextStandsInAFrameAndOkInNone)
+{
+    WithDialog(GetParam().id, [](HWND dialog) {
+        std::vector<simwin::ControlInfo> controls = simwin::DialogControls(dialog);
+        int texts = 0;
+        for (const simwin::ControlInfo &c : controls) {
+            if (IsFrame(c))
+                continue;
+            SCOPED_TRACE(testing::Message() << c.className << " " << c.id << " \"" << c.text << "\"");
+            bool framed = false;
+            for (const simwin::ControlInfo &frame : controls)
+                framed = framed || (IsFrame(frame) && Inside(c.rect, frame.rect));
+            bool label = c.className == "Static";
+            EXPECT_EQ(framed, label);
+            texts += label;
         }
-        return s;
-    }
-
-private:
-    const uint8_t *p;
-    size_t n;
-};
-
-size_t Align4(size_t v)
-{
-    return (v + 3) & ~(size_t)3;
+        EXPECT_GT(texts, 0);
+        simwin::ClickButton(dialog, IDOK);
+    });
 }
 
-std::vector<Resource> CompiledResources()
-{
-    std::vector<Resource> all;
-    Reader r(simwin_resource_data, simwin_resource_size);
-    size_t at = 0;
-    while (at + 8 <= simwin_resource_size) {
-        uint32_t dataSize = r.U32(at), headerSize = r.U32(at + 4);
-        size_t field = at + 8;
-        std::string type = r.Id(&field), name = r.Id(&field);
-        field = Align4(field);
-        int language = r.U16(field + 6);
-        if (type[0] == '#' && name[0] == '#' && dataSize > 0)
-            all.push_back({std::stoi(type.substr(1)), std::stoi(name.substr(1)), language,
-                           std::vector<uint8_t>(simwin_resource_data + at + headerSize,
-                                                simwin_resource_data + at + headerSize + dataSize)});
-        at = Align4(at + headerSize + dataSize);
-    }
-    return all;
-}
+INSTANTIATE_TEST_SUITE_P(
+    Both, DialogResources,
+    ::testing::Values(DialogResource{"About", IDD_ABOUT, "About..."},
+                      DialogResource{"QuickHelp", IDD_QUICKHELP, "The Ostrel Virtual Window Manager's Quick Help..."}),
+    [](const ::testing::TestParamInfo<DialogResource> &info) { return std::string(info.param.name); });
 
-const Resource *Find(const std::vector<Resource> &all, int type, int id)
-{
-    for (const Resource &r : all)
-        if (r.type == type && r.id == id)
-            return &r;
-    return nullptr;
-}
+// --- The version resource --------------------------------------------------------------
 
-// One node of the version tree: key, value bytes, children.
+// One node of the version tree (wLength, wValueLength, wType, key, value,
+// children; each part 32-bit aligned), as the shell reads it for the file's
+// properties.
 struct VersionNode {
     std::string key;
-    std::vector<uint8_t> value;
-    bool text = false;
+    std::vector<uint8_t> value;    // bytes; a text value as its ANSI characters
     std::vector<VersionNode> children;
 };
 
-VersionNode ParseVersionNode(const Reader &r, size_t at)
+uint16_t Word(const std::vector<uint8_t> &b, size_t at)
+{
+    return at + 2 <= b.size() ? uint16_t(b[at] | b[at + 1] << 8) : 0;
+}
+
+size_t Align4(size_t v)
+{
+    return (v + 3) & ~size_t(3);
+}
+
+VersionNode ReadVersionNode(const std::vector<uint8_t> &b, size_t at)
 {
     VersionNode node;
-    size_t length = r.U16(at), valueLength = r.U16(at + 2);
-    node.text = r.U16(at + 4) == 1;
+    size_t end = at + Word(b, at), valueLength = Word(b, at + 2);
+    bool text = Word(b, at + 4) == 1;
     size_t p = at + 6;
-    node.key = r.Text(&p);
-    p = Align4(p);
-    size_t valueBytes = node.text ? valueLength * 2 : valueLength;
-    for (size_t i = 0; i < valueBytes; i++)
-        node.value.push_back(r.U8(p + i));
-    p = Align4(p + valueBytes);
-    while (p + 6 <= at + length) {
-        size_t childLength = r.U16(p);
-        if (childLength == 0)
-            break;
-        node.children.push_back(ParseVersionNode(r, p));
-        p = Align4(p + childLength);
-    }
+    for (uint16_t c; p < end && (c = Word(b, p)) != 0; p += 2)
+        node.key += char(c);
+    p = Align4(p + 2);
+    for (size_t i = 0; i < valueLength && p < end; i++, p += text ? 2 : 1)
+        if (!text || Word(b, p) != 0)
+            node.value.push_back(text ? uint8_t(Word(b, p)) : b[p]);
+    for (p = Align4(p); p + 6 <= end && Word(b, p) != 0; p = Align4(p + Word(b, p)))
+        node.children.push_back(ReadVersionNode(b, p));
     return node;
 }
 
-std::string TextValue(const VersionNode &node)
+const VersionNode *Child(const VersionNode &node, const std::string &key)
 {
-    std::string s;
-    for (size_t i = 0; i < node.value.size(); i += 2)
-        if (node.value[i] != 0)
-            s += (char)node.value[i];
-    return s;
+    for (const VersionNode &child : node.children)
+        if (child.key == key)
+            return &child;
+    return nullptr;
 }
 
-TEST(CompiledResources, VersionResource)
+uint32_t Dword(const std::vector<uint8_t> &b, size_t at)
 {
-    std::vector<Resource> all = CompiledResources();
-    const Resource *version = Find(all, 16, 1);
-    ASSERT_NE(version, nullptr);
-    EXPECT_EQ(version->language, 0x0409);
-    Reader r(version->data.data(), version->data.size());
-    VersionNode root = ParseVersionNode(r, 0);
-    EXPECT_EQ(root.key, "VS_VERSION_INFO");
-    ASSERT_EQ(root.value.size(), 52u);
-    Reader fixed(root.value.data(), root.value.size());
-    EXPECT_EQ(fixed.U32(0), 0xFEEF04BDu);
-    EXPECT_EQ(fixed.U32(8), 0x00010000u);    // file version 1.0
-    EXPECT_EQ(fixed.U32(12), 0u);            //              .0.0
-    EXPECT_EQ(fixed.U32(16), 0x00010000u);   // product version 1.0
-    EXPECT_EQ(fixed.U32(20), 0u);
-    EXPECT_EQ(fixed.U32(28), 0u);            // no file flags
-    EXPECT_EQ(fixed.U32(32), 0x00040004u);   // VOS_NT_WINDOWS32
-    EXPECT_EQ(fixed.U32(36), 1u);            // VFT_APP
+    return Word(b, at) | uint32_t(Word(b, at + 2)) << 16;
+}
 
-    std::map<std::string, std::string> strings;
-    std::vector<uint8_t> translation;
-    for (const VersionNode &block : root.children) {
-        if (block.key == "StringFileInfo") {
-            ASSERT_EQ(block.children.size(), 1u);
-            EXPECT_EQ(block.children[0].key, "040904E4");
-            for (const VersionNode &value : block.children[0].children)
-                strings[value.key] = TextValue(value);
-        } else if (block.key == "VarFileInfo") {
-            ASSERT_EQ(block.children.size(), 1u);
-            EXPECT_EQ(block.children[0].key, "Translation");
-            translation = block.children[0].value;
-        }
-    }
+TEST(VersionResource, PropertiesOfTheFile)
+{
+    std::vector<uint8_t> bytes = simwin::ProgramResource(MAKEINTRESOURCEA(16), MAKEINTRESOURCEA(1));   // RT_VERSION
+    ASSERT_FALSE(bytes.empty());
+    VersionNode root = ReadVersionNode(bytes, 0);
+    EXPECT_EQ(root.key, "VS_VERSION_INFO");
+
+    // VS_FIXEDFILEINFO: signature, struct version, file and product version
+    // (1.0.0.0), flags mask, flags, OS, type.
+    const std::vector<uint8_t> &fixed = root.value;
+    ASSERT_EQ(fixed.size(), 52u);
+    EXPECT_EQ(Dword(fixed, 0), 0xFEEF04BDu);
+    EXPECT_EQ(Dword(fixed, 8), 0x00010000u);
+    EXPECT_EQ(Dword(fixed, 12), 0u);
+    EXPECT_EQ(Dword(fixed, 16), 0x00010000u);
+    EXPECT_EQ(Dword(fixed, 20), 0u);
+    EXPECT_EQ(Dword(fixed, 28), 0u);
+    EXPECT_EQ(Dword(fixed, 32), 0x00040004u);   // VOS_NT_WINDOWS32
+    EXPECT_EQ(Dword(fixed, 36), 1u);            // VFT_APP
+
+    // The translation names the one string table the shell then shows.
+    const VersionNode *var = Child(root, "VarFileInfo");
+    ASSERT_NE(var, nullptr);
+    const VersionNode *translation = Child(*var, "Translation");
+    ASSERT_NE(translation, nullptr);
+    ASSERT_EQ(translation->value.size(), 4u);
+    char table[9];
+    snprintf(table, sizeof table, "%04X%04X", Word(translation->value, 0), Word(translation->value, 2));
+    EXPECT_STREQ(table, "040904E4");   // US English, Windows Latin 1
+    const VersionNode *strings = Child(root, "StringFileInfo");
+    ASSERT_NE(strings, nullptr);
+    ASSERT_EQ(strings->children.size(), 1u);
+    const VersionNode *found = Child(*strings, table);
+    ASSERT_NE(found, nullptr);
+    std::map<std::string, std::string> values;
+    for (const VersionNode &value : found->children)
+        values[value.key] = std::string(value.value.begin(), value.value.end());
     std::map<std::string, std::string> expected = {
         {"CompanyName", "Ostrel Inc."},         {"FileDescription", "The Ostrel Virtual Window Manager"},
         {"FileVersion", "2.21"},                {"InternalName", "ostrelVOV"},
         {"OriginalFilename", "ostrelVOV.exe"}, {"TargetOS", "Windows 95"},
     };
-    EXPECT_EQ(strings, expected);
-    EXPECT_EQ(translation, (std::vector<uint8_t>{0x09, 0x04, 0xE4, 0x04}));
+    EXPECT_EQ(values, expected);
 }
 
-struct TemplateControl {
-    int id;
-    const char *className;   // "#128" button, "#129" edit, "#130" static
-    int x, y, w, h;
-};
-
-struct DialogTemplate {
-    int resource;
-    const char *caption;
-    int x, y, w, h;
-    std::vector<TemplateControl> controls;
-};
-
-TEST(CompiledResources, DialogTemplatesAsLaidOut)
+// The About box names the version the file's properties give.
+TEST(VersionResource, AboutShowsTheFileVersion)
 {
-    const std::vector<DialogTemplate> dialogs = {
-        {700, "About...", 226, 72, 162, 166,
-         {{1, "#128", 16, 144, 132, 14},
-          {-1, "#130", 24, 13, 115, 11},
-          {-1, "#130", 40, 49, 82, 9},
-          {-1, "#130", 38, 45, 86, 17},
-          {-1, "#130", 14, 6, 136, 130}}},
-        {705, "The Ostrel Virtual Window Manager's Quick Help...", 115, 50, 347, 259,
-         {{1, "#128", 321, 13, 17, 232},  {101, "#128", 73, 159, 237, 44}, {-1, "#130", 85, 172, 43, 10},
-          {-1, "#130", 156, 172, 140, 12}, {-1, "#130", 85, 187, 45, 10},  {-1, "#130", 156, 187, 97, 12},
-          {102, "#128", 73, 99, 237, 52},  {-1, "#130", 85, 111, 63, 18},  {-1, "#130", 85, 135, 45, 10},
-          {-1, "#130", 85, 223, 46, 17},   {103, "#128", 73, 211, 237, 37}, {-1, "#130", 156, 135, 149, 10},
-          {-1, "#130", 156, 111, 138, 18}, {-1, "#130", 156, 228, 148, 13}, {-1, "#130", 97, 232, 36, 12},
-          {104, "#128", 73, 6, 237, 42},   {-1, "#130", 86, 17, 219, 27},   {105, "#128", 73, 54, 237, 37},
-          {-1, "#130", 86, 66, 219, 20},   {106, "#129", 9, 18, 55, 103},   {107, "#129", 9, 135, 55, 103}}},
-    };
-    std::vector<Resource> all = CompiledResources();
-    for (const DialogTemplate &d : dialogs) {
-        SCOPED_TRACE(d.resource);
-        const Resource *res = Find(all, 5, d.resource);
-        ASSERT_NE(res, nullptr);
-        EXPECT_EQ(res->language, 0x0409);
-        Reader r(res->data.data(), res->data.size());
-        EXPECT_EQ(r.U32(0), 0x90C800C4u);
-        EXPECT_EQ(r.U32(4), 0u);
-        ASSERT_EQ(r.U16(8), d.controls.size());
-        EXPECT_EQ(r.S16(10), d.x);
-        EXPECT_EQ(r.S16(12), d.y);
-        EXPECT_EQ(r.S16(14), d.w);
-        EXPECT_EQ(r.S16(16), d.h);
-        size_t at = 18;
-        EXPECT_EQ(r.Id(&at), "");   // no menu
-        EXPECT_EQ(r.Id(&at), "");   // the standard dialog class
-        EXPECT_EQ(r.Text(&at), d.caption);
-        EXPECT_EQ(r.U16(at), 8);
-        at += 2;
-        EXPECT_EQ(r.Text(&at), "MS Sans Serif");
-        for (size_t i = 0; i < d.controls.size(); i++) {
-            SCOPED_TRACE(testing::Message() << "control " << i + 1);
-            const TemplateControl &c = d.controls[i];
-            at = Align4(at);
-            EXPECT_EQ(r.U32(at + 4), 0u);
-            EXPECT_EQ(r.S16(at + 8), c.x);
-            EXPECT_EQ(r.S16(at + 10), c.y);
-            EXPECT_EQ(r.S16(at + 12), c.w);
-            EXPECT_EQ(r.S16(at + 14), c.h);
-            EXPECT_EQ(r.S16(at + 16), c.id);
-            at += 18;
-            EXPECT_EQ(r.Id(&at), c.className);
-            r.Id(&at);
-            at += 2 + r.U16(at);
-        }
-    }
-}
+    std::vector<uint8_t> bytes = simwin::ProgramResource(MAKEINTRESOURCEA(16), MAKEINTRESOURCEA(1));
+    VersionNode root = ReadVersionNode(bytes, 0);
+    const VersionNode *strings = Child(root, "StringFileInfo");
+    ASSERT_TRUE(strings && !strings->children.empty());
+    const VersionNode *version = Child(strings->children[0], "FileVersion");
+    ASSERT_NE(version, nullptr);
+    std::string wanted = "Version " + std::string(version->value.begin(), version->value.end());
 
-TEST(CompiledResources, EveryIconOnceInEnglish)
-{
-    std::vector<Resource> all = CompiledResources();
-    std::vector<int> expected = {2, 301};
-    for (int id = 3; id <= 37; id++)
-        expected.push_back(id);
-    for (int id : expected) {
-        SCOPED_TRACE(id);
-        const Resource *group = Find(all, 14, id);
-        ASSERT_NE(group, nullptr);
-        EXPECT_EQ(group->language, 0x0409);
-        Reader r(group->data.data(), group->data.size());
-        EXPECT_EQ(r.U16(4), 1);   // a single image
-        EXPECT_EQ(r.U16(6 + 2), 16);   // of 16 colours
-    }
+    std::vector<std::string> texts;
+    WithDialog(IDD_ABOUT, [&](HWND dialog) {
+        for (const simwin::ControlInfo &c : simwin::DialogControls(dialog))
+            texts.push_back(c.text);
+        simwin::ClickButton(dialog, IDOK);
+    });
+    EXPECT_NE(std::find(texts.begin(), texts.end(), wanted), texts.end()) << wanted;
 }
 
 }  // namespace

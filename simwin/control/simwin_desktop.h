@@ -130,6 +130,14 @@ bool ShouldFail(const std::string &operation);   // used by the layer itself
 // timers, queued messages, a pending WM_QUIT, focus and capture. The screen,
 // the staged windows, the clock and the other parts' state stay.
 void EndProcess();
+// Everything back as a new test process finds it: no windows (staged ones
+// too), classes, timers, queue or scheduled actions; the clock, screen,
+// cursor, keys and time limit at their start; an empty registry, tray,
+// menus, dialogs and message boxes; no pending failures, hooks or
+// responders; empty logs and counts. Stock objects, icons loaded from the
+// program's resources and registered messages stay, as the system's do;
+// handles are never reused.
+void ResetDesktop();
 
 // --- Leak counts -----------------------------------------------------------
 int LiveWindowCount();          // windows created with CreateWindowExA, alive

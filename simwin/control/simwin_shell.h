@@ -27,6 +27,9 @@ struct IconImage {
 };
 IconImage IconPixels(HICON icon);
 int IconResourceId(HICON icon);    // the id it was loaded by, 0 if none
+// The bytes of a resource of the script (the version resource ...), empty
+// when there is none: for what the executable carries but never loads.
+std::vector<uint8_t> ProgramResource(LPCSTR type, LPCSTR name);
 // Which system cursor a handle from LoadCursorA(NULL, IDC_...) is: the IDC_
 // number (32512 for IDC_ARROW ...), 0 for anything else.
 int CursorId(HCURSOR cursor);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 
 namespace simwin {
@@ -169,6 +170,16 @@ uint32_t StoredColor(const Target &target, COLORREF color) {
 }
 
 static GdiCallCounts Calls;
+
+// Stock objects (the system colours' brushes among them) stay, as the
+// system's own do; they keep no selection counts, so nothing of them changes.
+static const ResetStep resetGdi([] {
+    for (auto it = Objects.begin(); it != Objects.end();)
+        it = it->second.stock ? std::next(it) : Objects.erase(it);
+    Dcs.clear();
+    OwnDcs.clear();
+    Calls = GdiCallCounts();
+});
 
 void CountCall(int GdiCallCounts::*kind) { ++(Calls.*kind); }
 

@@ -38,4 +38,11 @@ void ReleaseWindowDCs(HWND window);       // the window is being destroyed
 // Provided by the shell part: called by DestroyWindow so dialog state goes too.
 void ForgetDialog(HWND window);
 
+// simwin::ResetDesktop runs every ResetStep (reset.cpp). Each source that
+// keeps state defines one beside that state, putting back its own file's
+// state as a new process finds it, and nothing else.
+struct ResetStep {
+    explicit ResetStep(void (*reset)());
+};
+
 }  // namespace simwin

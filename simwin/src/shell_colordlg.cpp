@@ -18,6 +18,11 @@ std::function<bool(CHOOSECOLORA &)> &Responder() {
 
 int dialogs = 0;
 DWORD lastError = 0;
+const ResetStep resetColorDialog([] {
+    Responder() = nullptr;
+    dialogs = 0;
+    lastError = 0;
+});
 
 }  // namespace
 

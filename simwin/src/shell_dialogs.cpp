@@ -187,6 +187,15 @@ std::function<void(HWND)> &Responder() {
     return responder;
 }
 
+const ResetStep resetDialogs([] {
+    Dialogs().clear();
+    ControlIds().clear();
+    ButtonChecks().clear();
+    ModalStack().clear();
+    pendingDialog = nullptr;
+    Responder() = nullptr;
+});
+
 Dialog *DialogOf(HWND window) {
     auto it = Dialogs().find(window);
     return it == Dialogs().end() ? nullptr : it->second.get();

@@ -52,6 +52,14 @@ std::function<UINT(const TrackedMenu &)> &Responder() {
 bool tracking = false;       // a popup menu is open
 bool endRequested = false;   // EndMenu while it is open
 
+const ResetStep resetMenus([] {
+    Menus().clear();
+    Tracked().clear();
+    Responder() = nullptr;
+    tracking = false;
+    endRequested = false;
+});
+
 Menu *MenuOf(HMENU menu) {
     auto it = Menus().find(menu);
     return it == Menus().end() ? nullptr : &it->second;

@@ -58,6 +58,12 @@ std::set<std::string> &Blocked() {
     return blocked;
 }
 
+const ResetStep resetRegistry([] {
+    Roots().clear();
+    Handles().clear();
+    Blocked().clear();
+});
+
 bool IsPredefined(HKEY key) {
     uintptr_t v = reinterpret_cast<uintptr_t>(key);
     return v >= 0x80000000u && v <= 0x80000006u;

@@ -269,6 +269,11 @@ ResourceData FindProgramResource(LPCSTR type, LPCSTR name) {
     return ResourceData{};
 }
 
+std::vector<uint8_t> ProgramResource(LPCSTR type, LPCSTR name) {
+    ResourceData found = FindProgramResource(type, name);
+    return std::vector<uint8_t>(found.data, found.data + found.size);
+}
+
 HINSTANCE ProgramInstance() {
     static HINSTANCE instance = NewHandle<HINSTANCE>();
     return instance;

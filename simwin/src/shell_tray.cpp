@@ -16,6 +16,7 @@ std::vector<TrayIcon> &Tray() {
     static std::vector<TrayIcon> icons;
     return icons;
 }
+const ResetStep resetTray([] { Tray().clear(); });
 
 TrayIcon *FindIcon(HWND window, UINT id) {
     for (TrayIcon &icon : Tray())

@@ -10,6 +10,7 @@ std::map<std::string, int> &Pending() {
     static std::map<std::string, int> pending;
     return pending;
 }
+const ResetStep resetFailures([] { Pending().clear(); });
 }  // namespace
 
 void FailNext(const std::string &operation, int count) { Pending()[operation] = count; }

@@ -23,6 +23,14 @@ struct LastPress {
 };
 LastPress presses[3];   // left, right, middle
 
+const ResetStep resetInput([] {
+    cursor = {0, 0};
+    currentCursor = nullptr;
+    capture = nullptr;
+    buttons = 0;
+    for (LastPress &press : presses) press = LastPress();
+});
+
 POINT Clamp(int x, int y) {
     return {std::max(0, std::min(x, ScreenWidth() - 1)), std::max(0, std::min(y, ScreenHeight() - 1))};
 }

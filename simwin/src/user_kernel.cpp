@@ -13,6 +13,7 @@ namespace user {
 
 namespace {
 DWORD lastError = 0;
+const ResetStep resetLastError([] { lastError = 0; });
 }
 
 void SetLastErrorValue(DWORD error) { lastError = error; }

@@ -64,6 +64,27 @@ bool logging = false;
 std::vector<LoggedMessage> messageLog;
 int procDepth = 0;   // window procedures running now, for the log
 
+const ResetStep resetQueue([] {
+    clockMs = 0;
+    timeLimit = 3600000;
+    idlePolls = 0;
+    lastPollClock = ~uint64_t(0);
+    queue.clear();
+    lastTaken = {};
+    lastTakenValid = false;
+    quitPending = false;
+    quitCode = 0;
+    lastMessageTime = 0;
+    lastMessagePos = 0;
+    timers.clear();
+    nextThreadTimer = 0x7FFF;
+    actions.clear();
+    actionOrder = 0;
+    logging = false;
+    messageLog.clear();
+    procDepth = 0;
+});
+
 // Calls a procedure, logging the message first so what it sends comes after it.
 template <typename Call> LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Delivery how,
                                          Call call) {

@@ -12,6 +12,10 @@ std::vector<MessageBoxRecord> &Boxes() {
     return boxes;
 }
 std::function<int(const MessageBoxRecord &)> responder;
+const ResetStep resetBoxes([] {
+    Boxes().clear();
+    responder = nullptr;
+});
 
 // Without a responder the box is closed with its default button.
 int DefaultButton(UINT type) {

@@ -37,6 +37,18 @@ ATOM nextAtom = 0xC000;
 std::function<void(int, HWND)> enumerationHook;
 std::vector<MoveRecord> moves;
 
+const ResetStep resetWindows([] {
+    AllWindows().clear();
+    WindowMap().clear();
+    Classes().clear();
+    ZOrder().clear();
+    activeWindow = nullptr;
+    focusWindow = nullptr;
+    nextAtom = 0xC000;
+    enumerationHook = nullptr;
+    moves.clear();
+});
+
 bool SameName(const std::string &a, const char *b) { return b && strcasecmp(a.c_str(), b) == 0; }
 
 // A class name given as a string or as MAKEINTATOM(atom).

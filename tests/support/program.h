@@ -3,7 +3,9 @@
 //   ResetProgramState()   every process-wide record back to its start value
 //                         and the program's window classes unregistered, so
 //                         a test can start the program more than once (after
-//                         the previous run has ended).
+//                         the previous run has ended). The tests' main
+//                         (main.cpp) calls it, after simwin::ResetDesktop(),
+//                         before every test.
 //   UseDesktop(w, h, ws)  screen size and staged foreign windows in one call.
 //   UseDeskGeometry(w, h, columns, rows, active)
 //                         fresh records as a new process has them once it
