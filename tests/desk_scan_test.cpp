@@ -448,15 +448,12 @@ public:
 
     static HWND Create(RECT rect)
     {
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSA wc = {};
-            wc.lpfnWndProc = Proc;
-            wc.hInstance = simwin::ProgramInstance();
-            wc.lpszClassName = "StubbornWindow";
-            RegisterClassA(&wc);
-            registered = true;
-        }
+        // Every test starts with no classes registered.
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = simwin::ProgramInstance();
+        wc.lpszClassName = "StubbornWindow";
+        RegisterClassA(&wc);
         Refusing = false;
         HWND window = CreateWindowExA(0, "StubbornWindow", "Stubborn", WS_OVERLAPPEDWINDOW,
                                       rect.left, rect.top, rect.right - rect.left,

@@ -16,14 +16,15 @@ namespace {
 int screenWidth = 640;
 int screenHeight = 480;
 int colorDepth = 32;
+constexpr int TaskbarHeight = 20;   // Wine's work area on 640 x 480: (0,0)-(640,460)
+bool workAreaSet = false;           // SetWorkArea's, until the screen changes
+RECT workArea = {0, 0, 0, 0};
 const ResetStep resetScreen([] {
     screenWidth = 640;
     screenHeight = 480;
     colorDepth = 32;
+    workAreaSet = false;
 });
-constexpr int TaskbarHeight = 20;   // Wine's work area on 640 x 480: (0,0)-(640,460)
-bool workAreaSet = false;           // SetWorkArea's, until the screen changes
-RECT workArea = {0, 0, 0, 0};
 
 // GetSysColor under Wine's default colours, COLOR_SCROLLBAR (0) to COLOR_MENUBAR (30).
 constexpr COLORREF SysColors[] = {
