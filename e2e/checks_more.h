@@ -947,6 +947,8 @@ static void CheckTaskbarRestart() {
     ExpectTrayPicture("off-back", IDI_TURNED_OFF);
     long code = CloseProgram(5000);
     Report(code == 0, "quit", "exit code 0", "%ld", code);
+}
+
 // --- The pager's place across restarts ---------------------------------------------
 
 // Moves and resizes the pager from outside (a size change, so that the
@@ -1047,6 +1049,8 @@ static void CheckBadValue() {
     CloseProgram(5000);
     ExpectSaved("AQLineType", 2);
     ExpectSaved("Wrapping", 0);
+}
+
 // --- App bars and windows that stay outside ---------------------------------------
 
 // The longest the program took to answer a message, asked again and again
