@@ -38,7 +38,7 @@ static void Pump() {
 // window from its own thread). A message posted to it and answered by a post
 // back comes after everything queued to it before: once the answer is here,
 // it has done what we asked of it so far.
-static const UINT FlushAsk = WM_APP + 1, FlushAnswer = WM_APP + 2;
+[[maybe_unused]] static const UINT FlushAsk = WM_APP + 1, FlushAnswer = WM_APP + 2;
 static bool Answered = false;
 
 static LRESULT CALLBACK OursProc(HWND w, UINT message, WPARAM wp, LPARAM lp) {

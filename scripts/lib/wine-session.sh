@@ -125,6 +125,14 @@ wine_session_start() {
     # wineboot returns while its setup still runs; let the prefix settle so
     # the first program does not race it.
     wineserver -w >>"$WINE_SESSION_LOG" 2>&1
+    # Marlett (fonts-wine) draws the caption buttons and the menu marks. This
+    # Wine looks for its own fonts beside its data under a path it cannot
+    # resolve, so the prefix gets a copy where it does look. Only Marlett:
+    # the other fonts of fonts-wine would change the text metrics that the
+    # layer matches.
+    if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+        cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>>"$WINE_SESSION_LOG" || true
+    fi
     if ! wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d "$size" /f \
             >>"$WINE_SESSION_LOG" 2>&1 ||
        ! wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f \
