@@ -668,6 +668,19 @@ TEST_F(PagerCaptureTest, ADoubleClickMoveFollowsTheMouseOutsideAndEndsAtARelease
     ExpectTicking();
 }
 
+TEST_F(PagerCaptureTest, AMessageBoxDuringADoubleClickMoveEndsIt)
+{
+    simwin::LeftClick(Pager.PagerWindow, 140, 100);
+    simwin::MouseButton(Pager.PagerWindow, WM_LBUTTONDBLCLK, 140, 100);
+    simwin::Pump();
+    SetActiveWindow(Pager.PagerWindow);
+    ASSERT_EQ(Pager.PagerMoveActive, 1);
+    MessageBoxA(nullptr, "Something else", "Error", MB_OK);
+    EXPECT_EQ(Pager.PagerMoveActive, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    ExpectTicking();
+}
+
 TEST_F(PagerCaptureTest, APagerMoveBegunByASinglePressTakesNoCapture)
 {
     Press(140, 100);
