@@ -748,31 +748,26 @@ static void CheckSettingsRestart() {
 
 // --- Following the active window, with real input -----------------------------
 
-// The left button pressed and released where the cursor is, as the user would.
-static void LeftButton(bool down) {
+// Real mouse input at (x, y) in screen pixels, as the user would make it:
+// the position goes with each event, since Wine may not yet know of the
+// latest SetCursorPos when a button event without one comes.
+static void MouseInput(int x, int y, DWORD buttonFlags) {
+    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     INPUT input = {};
     input.type = INPUT_MOUSE;
-    input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttonFlags;
+    input.mi.dx = (LONG)(((long long)x * 65535 + (sw - 1) / 2) / (sw - 1));
+    input.mi.dy = (LONG)(((long long)y * 65535 + (sh - 1) / 2) / (sh - 1));
     SendInput(1, &input, sizeof input);
     Pump(80);
 }
 
-// A real pointer move to (x, y) in screen pixels.
-static void MouseTo(int x, int y) {
-    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    input.mi.dx = (LONG)(((long long)x * 65535 + (sw - 1) / 2) / (sw - 1));
-    input.mi.dy = (LONG)(((long long)y * 65535 + (sh - 1) / 2) / (sh - 1));
-    SendInput(1, &input, sizeof input);
-    Pump(60);
-}
+static void MouseTo(int x, int y) { MouseInput(x, y, 0); }
 
 static void ClickAt(int x, int y) {
     PutCursor(x, y);
-    LeftButton(true);
-    LeftButton(false);
+    MouseInput(x, y, MOUSEEVENTF_LEFTDOWN);
+    MouseInput(x, y, MOUSEEVENTF_LEFTUP);
 }
 
 // Wine's taskbar makes one button, a child of "Shell_TrayWnd", per window it
@@ -907,11 +902,11 @@ static void CheckDragReleasedOutside() {
     POINT press = {(int)(150 * scaleX), (int)(150 * scaleY)};   // inside the probe's box
     POINT release = {client.right + 40, client.top + press.y + 10};
     PutCursor(client.left + press.x, client.top + press.y);
-    LeftButton(true);
+    MouseInput(client.left + press.x, client.top + press.y, MOUSEEVENTF_LEFTDOWN);
     MouseTo(client.left + press.x + 20, client.top + press.y + 5);
     MouseTo(release.x - 20, release.y);
     MouseTo(release.x, release.y);
-    LeftButton(false);
+    MouseInput(release.x, release.y, MOUSEEVENTF_LEFTUP);
     // Clamped to the last column of the client area; the row as released.
     int travelX = (cw - 1) - press.x, travelY = 10;
     int ex = 100 + (int)((double)travelX / (double)scaleX), ey = 100 + (int)((double)travelY / (double)scaleY);

@@ -208,7 +208,9 @@ void BeginBoxDrag(int index, int x, int y)
     d.StartQuadrant = PagerPointToQuadrant(x, y);
     d.Window = WindowTable.Records[index].Handle;
     d.Index = index;
-    SetWindowPos(d.Window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // Raised now, activated by the move at the release: activating another
+    // program's window takes the mouse capture from the pager.
+    SetWindowPos(d.Window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Pager.BoxDragActive = 1;
     Pager.BoxDragReady = 0;
     const unsigned serial = ++Pager.BoxDragSerial;

@@ -90,7 +90,7 @@ TEST_P(PagerDragTest, MovesTheWindowByTheScaledTravel)
     // Raised at the press, and the table rescanned at the release.
     ASSERT_FALSE(simwin::WindowMoves().empty());
     EXPECT_EQ(simwin::WindowMoves()[0].window, w);
-    EXPECT_EQ(simwin::WindowMoves()[0].flags, (UINT)(SWP_NOMOVE | SWP_NOSIZE));
+    EXPECT_EQ(simwin::WindowMoves()[0].flags, (UINT)(SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
     EXPECT_EQ(WindowTable.Records[0].Rect.left, c.expectX);
 }
 
@@ -413,18 +413,23 @@ namespace {
 
 class PagerRaiseTest : public PagerMouseTest {};
 
-TEST_F(PagerRaiseTest, APressOnABoxRaisesAndActivatesItsWindow)
+// Raised at the press, activated at the release: the pager keeps the mouse
+// (and stays the active window) while the box is dragged.
+TEST_F(PagerRaiseTest, APressOnABoxRaisesItsWindowAndTheReleaseActivatesIt)
 {
     HWND lower = Stage("Lower", {100, 100, 300, 250});
     HWND upper = Stage("Upper", {400, 300, 500, 400});
     StartPager();
     ASSERT_EQ(WindowTable.Records[0].Handle, upper);
+    HWND before = GetForegroundWindow();
     Press(20, 20);
     std::vector<HWND> order = simwin::TopLevelWindows();
     auto position = [&](HWND w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
     EXPECT_LT(position(lower), position(upper));
-    EXPECT_EQ(GetForegroundWindow(), lower);
+    EXPECT_EQ(GetForegroundWindow(), before);
+    EXPECT_EQ(GetCapture(), Pager.PagerWindow);
     Release(20, 20);
+    EXPECT_EQ(GetForegroundWindow(), lower);
     EXPECT_AT(lower, 100, 100);
     EXPECT_EQ(WindowTable.Records[0].Handle, lower);
 }
