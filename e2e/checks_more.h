@@ -915,7 +915,10 @@ static void CheckDragReleasedOutside() {
     char expected[80];
     std::snprintf(expected, sizeof expected, "window at (%d, %d), give or take a pixel", ex, ey);
     Report(std::abs(p.x - ex) <= 1 && std::abs(p.y - ey) <= 1, "moved", expected, "(%ld, %ld)", p.x, p.y);
-    // Raised and activated by the press, it is not followed to where it was dropped.
+    // Activated by the release, it is not followed to where it was dropped.
+    WaitFor(1000, [&] { return GetForegroundWindow() == probe; });
+    Report(GetForegroundWindow() == probe, "activated", "the dropped window in the foreground", "%s",
+           WhichWindow(GetForegroundWindow(), probe, "it", distant, "the distant window"));
     PutCursor(320, 240);
     Pump(800);
     POINT still = WindowAt(probe);
