@@ -154,9 +154,9 @@ int HitTestBox(POINT p)
     return -1;
 }
 
-// The press raised and activated the dragged window: the user chose it on the
-// pager, where it is, and following must not take the desk to it.
-static void NoteDraggedWindowRaised()
+// The release moved and so activated the dragged window: the user chose it
+// on the pager, and following must not take the desk to where it was dropped.
+static void NoteDraggedWindowActivated()
 {
     enum { SkipTicks = 5 };   // its activation may be seen late
     Pager.LastForeground = GetForegroundWindow();
@@ -303,7 +303,6 @@ void EndBoxDrag(int x, int y)
 
     BoxDragRecord &d = Pager.BoxDrag;
     const DeskGeometryRecord &g = DeskGeometry;
-    NoteDraggedWindowRaised();
     // The drop point, held within the client area, takes the picture along:
     // a release far outside the pager does not throw the window away.
     x = ClampInto(x, g.PagerClientRect.left, g.PagerClientRect.right);
@@ -333,17 +332,18 @@ void EndBoxDrag(int x, int y)
         }
     }
 
+    NoteDraggedWindowActivated();
     RefreshPager(1);
     StartPagerTimer();
 }
 
-// The window stays where it is; the repaint removes the picture.
+// The window stays where it is, raised but not activated; the repaint
+// removes the picture.
 static void CancelBoxDrag()
 {
     FreeBoxDragObjects();
     Pager.BoxDragActive = 0;
     ReleasePagerCapture();
-    NoteDraggedWindowRaised();
     RefreshPager(1);
     StartPagerTimer();
 }
