@@ -1,7 +1,8 @@
 // Mouse capture: what SetCapture and ReleaseCapture return, and the
 // WM_CAPTURECHANGED each sends to the window losing the mouse (lParam: the
-// window that has it now), sent before the call returns. The pager's drags
-// end on this message.
+// window that has it now), sent before the call returns; a message box takes
+// the mouse from the active window (WM_CANCELMODE, whose default releases
+// it). The pager's drags end on this message.
 #include "check.h"
 
 struct CaptureNote {
@@ -12,10 +13,18 @@ struct CaptureNote {
 
 static CaptureNote Notes[16];
 static int NoteCount = 0;
+static int CancelModes = 0;
 
 static LRESULT CALLBACK CaptureProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_CAPTURECHANGED && NoteCount < 16) Notes[NoteCount++] = {w, (HWND)lp, GetCapture()};
+    if (m == WM_CANCELMODE) ++CancelModes;
     return DefWindowProcA(w, m, wp, lp);
+}
+
+// Closes the message box of this thread, where one is open.
+static void CALLBACK CloseMessageBox(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = FindWindowA("#32770", NULL);
+    if (box) PostMessageA(box, WM_COMMAND, IDOK, 0);
 }
 
 static void Drain() {
@@ -55,6 +64,12 @@ int main() {
     CHECK(GetCapture() == a, "a has the mouse");
     CHECK_EQ(0, NoteCount);
 
+    // Taken again by the same window: it hears of it, naming itself.
+    NoteCount = 0;
+    CHECK(SetCapture(a) == a, "SetCapture(a) again returns a");
+    CHECK_EQ(1, NoteCount);
+    ExpectNote(0, a, a, a);
+
     // Another window takes it: the loser hears of it at once, naming the taker.
     NoteCount = 0;
     CHECK(SetCapture(b) == a, "SetCapture(b) returns a");
@@ -74,6 +89,21 @@ int main() {
     ReleaseCapture();
     Drain();
     CHECK_EQ(0, NoteCount);
+
+    // A message box while the active window has the mouse.
+    SetForegroundWindow(a);
+    Drain();
+    CHECK(GetActiveWindow() == a, "a is the active window");
+    SetCapture(a);
+    NoteCount = 0;
+    CancelModes = 0;
+    UINT_PTR closer = SetTimer(NULL, 0, 300, CloseMessageBox);
+    MessageBoxA(NULL, "Capture", "Error", MB_OK);
+    KillTimer(NULL, closer);
+    CHECK_EQ(1, CancelModes);
+    CHECK_EQ(1, NoteCount);
+    ExpectNote(0, a, NULL, NULL);
+    CHECK(GetCapture() == NULL, "nobody has the mouse after the message box");
 
     DestroyWindow(a);
     DestroyWindow(b);

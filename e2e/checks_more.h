@@ -1164,6 +1164,189 @@ static void CheckOffAreaRefusing() {
     StubbornRefuses = false;
 }
 
+// --- Following the active window, with real input -----------------------------
+
+// Real mouse input at (x, y) in screen pixels, as the user would make it:
+// the position goes with each event, since Wine may not yet know of the
+// latest SetCursorPos when a button event without one comes.
+static void MouseInput(int x, int y, DWORD buttonFlags) {
+    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttonFlags;
+    input.mi.dx = (LONG)(((long long)x * 65535 + (sw - 1) / 2) / (sw - 1));
+    input.mi.dy = (LONG)(((long long)y * 65535 + (sh - 1) / 2) / (sh - 1));
+    SendInput(1, &input, sizeof input);
+    Pump(80);
+}
+
+static void MouseTo(int x, int y) { MouseInput(x, y, 0); }
+
+static void ClickAt(int x, int y) {
+    PutCursor(x, y);
+    MouseInput(x, y, MOUSEEVENTF_LEFTDOWN);
+    MouseInput(x, y, MOUSEEVENTF_LEFTUP);
+}
+
+// Wine's taskbar makes one button, a child of "Shell_TrayWnd", per window it
+// lists; the button's control id is that window's handle.
+static bool TaskbarButtonOf(HWND window, RECT *rect) {
+    HWND taskbar = FindWindowA("Shell_TrayWnd", nullptr);
+    if (!taskbar) return false;
+    for (HWND b = FindWindowExA(taskbar, nullptr, "Button", nullptr); b;
+         b = FindWindowExA(taskbar, b, "Button", nullptr)) {
+        if (IsWindowVisible(b) && (DWORD)GetWindowLongA(b, GWL_ID) == (DWORD)(DWORD_PTR)window) {
+            GetWindowRect(b, rect);
+            return true;
+        }
+    }
+    return false;
+}
+
+static const char *WhichWindow(HWND window, HWND a, const char *aName, HWND b, const char *bName) {
+    return window == a ? aName : window == b ? bName : window ? "another" : "none";
+}
+
+// A click on the taskbar button of a window in (1,0) activates it without
+// raising it; the program follows it there.
+static void CheckFollowTaskbarClick() {
+    ResetSettings();
+    HWND distant = StageWindow("Far window", 800, 100, 200, 150, false);
+    HWND probe = StageWindow("Probe window", 100, 100, 200, 150, true);
+    if (!StartProgram() || !PagerWindow()) return;
+    RECT button = {};
+    bool found = WaitFor(3000, [&] { return TaskbarButtonOf(distant, &button); });
+    Report(found, "button", "the distant window's taskbar button", found ? "(%ld, %ld)-(%ld, %ld)" : "none",
+           button.left, button.top, button.right, button.bottom);
+    if (!found) return;
+    ClickAt((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    ExpectWindowAt("distant", distant, 160, 100, 3000);
+    ExpectWindowAt("probe", probe, -540, 100, 1000);
+    HWND fg = GetForegroundWindow();
+    Report(fg == distant, "foreground", "the distant window in the foreground", "%s",
+           WhichWindow(fg, distant, "it", probe, "the probe"));
+    PutCursor(320, 240);
+    CloseProgram(5000);
+}
+
+// SetForegroundWindow alone, with no raise: followed.
+static void CheckFollowUnraised() {
+    ResetSettings();
+    HWND distant = StageWindow("Far window", 800, 100, 200, 150, false);
+    HWND probe = StageWindow("Probe window", 100, 100, 200, 150, true);
+    if (!StartProgram() || !PagerWindow()) return;
+    SetForegroundWindow(distant);
+    ExpectWindowAt("distant", distant, 160, 100, 3000);
+    ExpectWindowAt("probe", probe, -540, 100, 1000);
+    Report(GetForegroundWindow() == distant, "foreground", "the distant window in the foreground", "%s",
+           WhichWindow(GetForegroundWindow(), distant, "it", probe, "the probe"));
+    CloseProgram(5000);
+}
+
+// An always-on-top window in (1,0) while a window of (0,0) is activated by a
+// click: nothing moves. Activated itself, it is followed.
+static void CheckFollowAlwaysOnTop() {
+    ResetSettings();
+    HWND topmost = StageWindow("Always on top", 800, 100, 200, 150, false);
+    SetWindowPos(topmost, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    HWND other = StageWindow("Other window", 300, 250, 200, 150, false);
+    HWND probe = StageWindow("Probe window", 100, 100, 150, 100, true);
+    if (!StartProgram() || !PagerWindow()) return;
+    ClickAt(400, 300);   // inside the other window, outside the probe
+    bool moved = WaitFor(1500, [&] { return !WindowIsAt(probe, 100, 100) || !WindowIsAt(topmost, 800, 100); });
+    HWND fg = GetForegroundWindow();
+    Report(fg == other, "clicked", "the other window in the foreground", "%s",
+           WhichWindow(fg, other, "it", probe, "the probe"));
+    Report(!moved, "stays", "no switch: the probe at (100, 100), the always-on-top window at (800, 100)",
+           "(%ld, %ld) and (%ld, %ld)", WindowAt(probe).x, WindowAt(probe).y, WindowAt(topmost).x,
+           WindowAt(topmost).y);
+    SetForegroundWindow(topmost);
+    ExpectWindowAt("followed", topmost, 160, 100, 3000);
+    PutCursor(320, 240);
+    CloseProgram(5000);
+}
+
+// The foreground window closes and the next one, which lives in (1,1),
+// becomes the foreground window: no switch. Chosen later, it is followed.
+static void CheckFollowClose() {
+    ResetSettings();
+    HWND probe = StageWindow("Probe window", 100, 100, 200, 150, true);
+    HWND next = StageWindow("Next window", 800, 580, 200, 150, false);
+    HWND closing = StageWindow("Closing window", 150, 150, 200, 150, true);
+    if (!StartProgram() || !PagerWindow()) return;
+    SetForegroundWindow(closing);
+    Pump(400);
+    DestroyWindow(closing);
+    for (size_t i = 0; i < Staged.size(); ++i)
+        if (Staged[i] == closing) Staged.erase(Staged.begin() + (long)i);
+    Pump(50);
+    if (GetForegroundWindow() != next) {
+        // The system chose another window: the same comes of activating the
+        // next one at once.
+        std::printf("  note: after the close the foreground was %s; activating the next window\n",
+                    WhichWindow(GetForegroundWindow(), probe, "the probe", nullptr, ""));
+        SetForegroundWindow(next);
+    }
+    bool moved = WaitFor(1500, [&] { return !WindowIsAt(probe, 100, 100) || !WindowIsAt(next, 800, 580); });
+    Report(GetForegroundWindow() == next, "foreground", "the next window in the foreground", "%s",
+           WhichWindow(GetForegroundWindow(), next, "it", probe, "the probe"));
+    Report(!moved, "stays", "no switch: the probe at (100, 100), the next window at (800, 580)",
+           "(%ld, %ld) and (%ld, %ld)", WindowAt(probe).x, WindowAt(probe).y, WindowAt(next).x, WindowAt(next).y);
+    SetForegroundWindow(probe);
+    Pump(400);
+    SetForegroundWindow(next);
+    ExpectWindowAt("followed", next, 160, 100, 3000);
+    CloseProgram(5000);
+}
+
+// --- A box drag released outside the pager ------------------------------------
+
+// A real drag of a box released beside the pager: the window moves by the
+// travel to the pager's edge, the timer runs afterwards (a new foreground
+// window is followed).
+static void CheckDragReleasedOutside() {
+    ResetSettings();
+    if (!StartProgram()) return;
+    CloseProgram(5000);
+    StoreLargePager();
+    HWND probe = StageWindow("Probe window", 100, 100, 200, 150, true);
+    HWND distant = StageWindow("Far window", 800, 100, 200, 150, false);
+    SetForegroundWindow(probe);
+    if (!StartProgram() || !PagerWindow()) return;
+    RECT client = PagerClientOnScreen();
+    int cw = client.right - client.left, ch = client.bottom - client.top;
+    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    float scaleX = (float)cw / (float)(2 * sw), scaleY = (float)ch / (float)(2 * sh);
+    POINT press = {(int)(150 * scaleX), (int)(150 * scaleY)};   // inside the probe's box
+    POINT release = {client.right + 40, client.top + press.y + 10};
+    PutCursor(client.left + press.x, client.top + press.y);
+    MouseInput(client.left + press.x, client.top + press.y, MOUSEEVENTF_LEFTDOWN);
+    MouseTo(client.left + press.x + 20, client.top + press.y + 5);
+    MouseTo(release.x - 20, release.y);
+    MouseTo(release.x, release.y);
+    MouseInput(release.x, release.y, MOUSEEVENTF_LEFTUP);
+    // Clamped to the last column of the client area; the row as released.
+    int travelX = (cw - 1) - press.x, travelY = 10;
+    int ex = 100 + (int)((double)travelX / (double)scaleX), ey = 100 + (int)((double)travelY / (double)scaleY);
+    WaitFor(2000, [&] { return !WindowIsAt(probe, 100, 100); });
+    POINT p = WindowAt(probe);
+    char expected[80];
+    std::snprintf(expected, sizeof expected, "window at (%d, %d), give or take a pixel", ex, ey);
+    Report(std::abs(p.x - ex) <= 1 && std::abs(p.y - ey) <= 1, "moved", expected, "(%ld, %ld)", p.x, p.y);
+    // Activated by the release, it is not followed to where it was dropped.
+    WaitFor(1000, [&] { return GetForegroundWindow() == probe; });
+    Report(GetForegroundWindow() == probe, "activated", "the dropped window in the foreground", "%s",
+           WhichWindow(GetForegroundWindow(), probe, "it", distant, "the distant window"));
+    PutCursor(320, 240);
+    Pump(800);
+    POINT still = WindowAt(probe);
+    Report(still.x == p.x && still.y == p.y, "not-followed", "the dropped window stays where it landed",
+           "(%ld, %ld)", still.x, still.y);
+    SetForegroundWindow(distant);
+    ExpectWindowAt("ticking", distant, 160, 100, 3000);
+    CloseProgram(5000);
+}
+
 // The command table entries of these checks.
 #define MORE_CHECK_COMMANDS                                                                                      \
     {"every-kind", CheckEveryKind, nullptr, "windows of every kind: a switch and Quit"}, \
@@ -1185,4 +1368,9 @@ static void CheckOffAreaRefusing() {
     {"app-bar-maximized", CheckAppBarMaximized, nullptr, "maximized beside a left app bar: gathered in place"}, \
     {"off-area-far-left", CheckOffAreaFarLeft, nullptr, "a window far to the left: one rescue onto the screen"}, \
     {"off-area-refusing", CheckOffAreaRefusing, nullptr, "a window that takes no moves costs one wait only"}, \
+    {"follow-taskbar-click", CheckFollowTaskbarClick, nullptr, "a click on a taskbar button is followed"}, \
+    {"follow-unraised", CheckFollowUnraised, nullptr, "a window made foreground without raising is followed"}, \
+    {"follow-always-on-top", CheckFollowAlwaysOnTop, nullptr, "an always-on-top window elsewhere is not"}, \
+    {"follow-close", CheckFollowClose, nullptr, "the window activated after a close is not followed"}, \
+    {"drag-release-outside", CheckDragReleasedOutside, nullptr, "a box drag released outside the pager"}, \
     /* end of the table */

@@ -44,6 +44,13 @@ struct PagerRecord {
     POINT CursorPos = {0, 0};        // cursor at the latest tick, screen coordinates
     POINT PrevCursorPos = {0, 0};    // cursor at the tick before
     HWND LastForeground = nullptr;
+    // Following: the managed windows at the latest tick, and what holds back
+    // the next foreground change.
+    HWND FollowKnown[MaxTabledWindows] = {};
+    int FollowKnownCount = 0;
+    int FollowHoldTicks = 0;         // a managed window went away lately
+    HWND FollowSkip = nullptr;       // the window the latest box drag raised,
+    int FollowSkipTicks = 0;         // not followed for this many ticks
 
     // The mouse.
     int PagerMoveActive = 0;
@@ -114,6 +121,8 @@ void OnPagerLButtonDblClk(int x, int y);
 void OnPagerRButtonDown(int x, int y);
 void OnPagerMouseMove(int x, int y);
 void OnPagerLButtonUp(int x, int y);
+// The mouse was taken from the pager (newCapture: the window that has it now).
+void OnPagerCaptureChanged(HWND newCapture);
 int HitTestBox(POINT p);
 void BeginBoxDrag(int index, int x, int y);
 void ContinueBoxDrag(int x, int y);

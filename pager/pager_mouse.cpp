@@ -1,8 +1,12 @@
 // The pager's mouse handlers: the right-click switch, moving the pager, and
-// dragging a window's box to move the window.
+// dragging a window's box to move the window. A box drag and a pager move
+// begun by a double click capture the mouse, so that their release is seen
+// wherever it happens.
 #include "pager.h"
 
 #include "../settings/settings.h"
+
+static void CancelBoxDrag();
 
 static void SetPagerCursor(LPCSTR cursor)
 {
@@ -17,6 +21,37 @@ static void BeginPagerMove(int x, int y)
     Pager.PagerMoveAnchor.y = y;
 }
 
+// Called with the drag's flags already cleared: the WM_CAPTURECHANGED this
+// sends finds nothing left to end.
+static void ReleasePagerCapture()
+{
+    if (Pager.PagerWindow != NULL && GetCapture() == Pager.PagerWindow)
+        ReleaseCapture();
+}
+
+// A move ends where the pager now is, and the timer runs again.
+static void EndPagerMove()
+{
+    SetPagerCursor(IDC_ARROW);
+    Pager.PagerMoveActive = 0;
+    ReleasePagerCapture();
+    StartPagerTimer();
+}
+
+static int InsideClient(int x, int y)
+{
+    const RECT &r = DeskGeometry.PagerClientRect;
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+// A point held within the client area (a drop outside lands at its edge).
+static int ClampInto(int value, LONG low, LONG high)
+{
+    if (high <= low || value < low)
+        return (int)low;
+    return value > high - 1 ? (int)(high - 1) : value;
+}
+
 // Coordinates wrap rather than overflow.
 static LONG Shift(LONG value, int by)
 {
@@ -25,8 +60,8 @@ static LONG Shift(LONG value, int by)
 
 void OnPagerLButtonDown(int x, int y)
 {
-    // A drag lasts until a release over the pager; a press that comes first
-    // (the release happened outside) must not set up a second one over it.
+    // A press that comes before the drag's release (one made while a failure
+    // message of its set-up was open) must not set up a second one over it.
     if (Pager.BoxDragActive)
         return;
     POINT p = PagerPointToScreenOffset(x, y);
@@ -43,12 +78,15 @@ void OnPagerLButtonDblClk(int x, int y)
         return;
     StopPagerTimer();
     BeginPagerMove(x, y);
+    // With the timer stopped only the release can end this move.
+    SetCapture(Pager.PagerWindow);
 }
 
 void OnPagerRButtonDown(int x, int y)
 {
-    // A switch would move and rescan the windows under the drag.
-    if (Pager.BoxDragActive)
+    // A switch would move and rescan the windows under the drag. A press
+    // outside the pager reaches it only through the capture of a move.
+    if (Pager.BoxDragActive || !InsideClient(x, y))
         return;
     Quadrant q = PagerPointToQuadrant(x, y);
     SwitchToQuadrant(q);
@@ -83,11 +121,26 @@ void OnPagerLButtonUp(int x, int y)
             EndBoxDrag(x, y);
         return;
     }
-    if (Pager.PagerMoveActive) {
-        SetPagerCursor(IDC_ARROW);
-        Pager.PagerMoveActive = 0;
-        StartPagerTimer();
+    if (Pager.PagerMoveActive)
+        EndPagerMove();
+}
+
+// Alt+Tab, a message box or another window taking the mouse: a box drag ends
+// without moving its window, a pager move where the pager is; the timer that
+// the drag stopped runs again.
+void OnPagerCaptureChanged(HWND newCapture)
+{
+    if (Pager.PagerWindow == NULL || newCapture == Pager.PagerWindow)
+        return;
+    if (Pager.BoxDragActive) {
+        // The capture is taken only once the drag is set up.
+        if (!Pager.BoxDragReady)
+            return;
+        CancelBoxDrag();
+        return;
     }
+    if (Pager.PagerMoveActive)
+        EndPagerMove();
 }
 
 int HitTestBox(POINT p)
@@ -99,6 +152,16 @@ int HitTestBox(POINT p)
             return i;
     }
     return -1;
+}
+
+// The release moved and so activated the dragged window: the user chose it
+// on the pager, and following must not take the desk to where it was dropped.
+static void NoteDraggedWindowActivated()
+{
+    enum { SkipTicks = 5 };   // its activation may be seen late
+    Pager.LastForeground = GetForegroundWindow();
+    Pager.FollowSkip = Pager.BoxDrag.Window;
+    Pager.FollowSkipTicks = SkipTicks;
 }
 
 static void FreeBoxDragObjects()
@@ -145,7 +208,9 @@ void BeginBoxDrag(int index, int x, int y)
     d.StartQuadrant = PagerPointToQuadrant(x, y);
     d.Window = WindowTable.Records[index].Handle;
     d.Index = index;
-    SetWindowPos(d.Window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // Raised now, activated by the move at the release: activating another
+    // program's window takes the mouse capture from the pager.
+    SetWindowPos(d.Window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Pager.BoxDragActive = 1;
     Pager.BoxDragReady = 0;
     const unsigned serial = ++Pager.BoxDragSerial;
@@ -193,6 +258,8 @@ void BeginBoxDrag(int index, int x, int y)
     BitBlt(d.UnderBoxDC, 0, 0, d.BoxWidth, d.BoxHeight, pagerDC, d.BoxLeft, d.BoxTop, SRCCOPY);
     BitBlt(pagerDC, d.BoxLeft, d.BoxTop, d.BoxWidth, d.BoxHeight, d.BoxImageDC, 0, 0, SRCCOPY);
     Pager.BoxDragReady = 1;
+    // Taken once the set-up is done: a failure message above may take it away.
+    SetCapture(Pager.PagerWindow);
 }
 
 void ContinueBoxDrag(int x, int y)
@@ -232,9 +299,18 @@ void EndBoxDrag(int x, int y)
 {
     FreeBoxDragObjects();
     Pager.BoxDragActive = 0;
+    ReleasePagerCapture();
 
     BoxDragRecord &d = Pager.BoxDrag;
     const DeskGeometryRecord &g = DeskGeometry;
+    // The drop point, held within the client area, takes the picture along:
+    // a release far outside the pager does not throw the window away.
+    x = ClampInto(x, g.PagerClientRect.left, g.PagerClientRect.right);
+    y = ClampInto(y, g.PagerClientRect.top, g.PagerClientRect.bottom);
+    d.BoxLeft = (int)((unsigned)d.BoxLeft + (unsigned)x - (unsigned)d.LastMouseX);
+    d.BoxTop = (int)((unsigned)d.BoxTop + (unsigned)y - (unsigned)d.LastMouseY);
+    d.LastMouseX = x;
+    d.LastMouseY = y;
     int dx = Travel(d.BoxLeft - d.StartLeft, g.ScaleX);
     int dy = Travel(d.BoxTop - d.StartTop, g.ScaleY);
 
@@ -256,6 +332,18 @@ void EndBoxDrag(int x, int y)
         }
     }
 
+    NoteDraggedWindowActivated();
+    RefreshPager(1);
+    StartPagerTimer();
+}
+
+// The window stays where it is, raised but not activated; the repaint
+// removes the picture.
+static void CancelBoxDrag()
+{
+    FreeBoxDragObjects();
+    Pager.BoxDragActive = 0;
+    ReleasePagerCapture();
     RefreshPager(1);
     StartPagerTimer();
 }
@@ -271,4 +359,5 @@ void AbandonMouseActions()
         SetPagerCursor(IDC_ARROW);
         Pager.PagerMoveActive = 0;
     }
+    ReleasePagerCapture();
 }

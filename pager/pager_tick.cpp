@@ -14,33 +14,103 @@ static long long FloorDivide(long long a, long long b)
     return q;
 }
 
-// The quadrant that holds the topmost managed window's reference point.
-static Quadrant QuadrantOfTopWindow()
+// The quadrant that holds a window's reference point, clamped into the grid:
+// a window in the margin past the grid is followed to the nearest quadrant.
+static Quadrant QuadrantHolding(const RECT &rect)
 {
-    const RECT &rect = WindowTable.Records[0].Rect;
-    Quadrant target = DeskGeometry.ActiveQuadrant;
-    if (DeskGeometry.ScreenW != 0)
-        target.Column += (int)FloorDivide((long long)rect.left + 32, DeskGeometry.ScreenW);
-    if (DeskGeometry.ScreenH != 0)
-        target.Row += (int)FloorDivide((long long)rect.top + 32, DeskGeometry.ScreenH);
-    return target;
+    const DeskGeometryRecord &g = DeskGeometry;
+    long long column = g.ActiveQuadrant.Column, row = g.ActiveQuadrant.Row;
+    if (g.ScreenW != 0)
+        column += FloorDivide((long long)rect.left + 32, g.ScreenW);
+    if (g.ScreenH != 0)
+        row += FloorDivide((long long)rect.top + 32, g.ScreenH);
+    long long lastColumn = SaneGridSize(g.Columns) - 1, lastRow = SaneGridSize(g.Rows) - 1;
+    Quadrant q;
+    q.Column = (int)(column < 0 ? 0 : column > lastColumn ? lastColumn : column);
+    q.Row = (int)(row < 0 ? 0 : row > lastRow ? lastRow : row);
+    return q;
 }
 
+static int TableIndexOf(HWND window)
+{
+    for (int i = 0; i < WindowTable.Count; i++)
+        if (WindowTable.Records[i].Handle == window)
+            return i;
+    return -1;
+}
+
+// Closed, hidden or minimized: the system then activates another window.
+static int WindowWentAway(HWND window)
+{
+    return !IsWindow(window) || !IsWindowVisible(window) || IsIconic(window);
+}
+
+// A window that goes away hands the foreground to the next one, which may
+// live in another quadrant: that change is the system's, not the user's, and
+// is not followed. The two may be seen in either order (a scan may see the
+// close a tick before the tick sees the new foreground window, and the
+// foreground may pass through no window or the desktop on the way), so every
+// tick compares the managed windows with those of the tick before; one that
+// has left the table and went away (not one merely pushed past the last
+// record or renamed) holds back the next change to a managed window for a
+// few ticks.
+enum { FollowHoldPeriodTicks = 5 };
+
+static void NoteDepartedWindows()
+{
+    for (int i = 0; i < Pager.FollowKnownCount; i++) {
+        HWND known = Pager.FollowKnown[i];
+        if (TableIndexOf(known) < 0 && WindowWentAway(known))
+            Pager.FollowHoldTicks = FollowHoldPeriodTicks;
+    }
+    int n = WindowTable.Count;
+    if (n < 0)
+        n = 0;
+    if (n > MaxTabledWindows)
+        n = MaxTabledWindows;
+    for (int i = 0; i < n; i++)
+        Pager.FollowKnown[i] = WindowTable.Records[i].Handle;
+    Pager.FollowKnownCount = n;
+}
+
+// A new foreground window that is managed brings its own quadrant in. The
+// z-order says nothing here: a window activated from the taskbar need not be
+// raised, and one shown without activation is on top before it is chosen.
 static int FollowForegroundWindow()
 {
+    if (Pager.FollowHoldTicks > 0)
+        Pager.FollowHoldTicks -= 1;
+    if (Pager.FollowSkipTicks > 0)
+        Pager.FollowSkipTicks -= 1;
+    NoteDepartedWindows();
+    if (!Settings.SwitchToActive)
+        return 0;
+
     HWND foreground = GetForegroundWindow();
     if (foreground == Pager.LastForeground)
         return 0;
+    HWND previous = Pager.LastForeground;
     Pager.LastForeground = foreground;
 
-    int n = ScanWindows(0);
-    // A closed window also changes the foreground; only a table that did not
-    // shrink means a window to follow.
-    if (WindowTable.Count >= 1 && n >= WindowTable.PreviousCount)
-        SwitchToQuadrant(QuadrantOfTopWindow());
     ScanWindows(0);
-    // A message box of the switch may have let the pager be destroyed; a null
-    // window would invalidate the whole desktop.
+    NoteDepartedWindows();
+    int index = foreground != NULL ? TableIndexOf(foreground) : -1;
+    if (index >= 0) {
+        // The window a box drag raised was chosen on the pager, where it is.
+        int held = Pager.FollowHoldTicks > 0 || (previous != NULL && WindowWentAway(previous)) ||
+                   (foreground == Pager.FollowSkip && Pager.FollowSkipTicks > 0);
+        Pager.FollowHoldTicks = 0;
+        Pager.FollowSkipTicks = 0;
+        if (!held) {
+            Quadrant target = QuadrantHolding(WindowTable.Records[index].Rect);
+            const Quadrant &active = DeskGeometry.ActiveQuadrant;
+            if (target.Column != active.Column || target.Row != active.Row)
+                SwitchToQuadrant(target);
+        }
+    }
+    ScanWindows(0);
+    // The pager may be gone (a nested loop of the switch); a null window
+    // would invalidate the whole desktop.
     if (Pager.PagerWindow != NULL)
         InvalidateRect(Pager.PagerWindow, NULL, TRUE);
     return 1;
@@ -73,9 +143,7 @@ void OnPagerTimer(HWND, UINT_PTR)
     Pager.PrevCursorPos = Pager.CursorPos;
     GetCursorPos(&Pager.CursorPos);
 
-    int followed = 0;
-    if (Settings.SwitchToActive)
-        followed = FollowForegroundWindow();
+    int followed = FollowForegroundWindow();
     if (TickOverridden(pager))
         return;
 

@@ -157,6 +157,9 @@ LRESULT CALLBACK PagerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_RBUTTONDOWN:
         OnPagerRButtonDown(x, y);
         return 0;
+    case WM_CAPTURECHANGED:
+        OnPagerCaptureChanged((HWND)lParam);
+        return 0;
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }

@@ -90,7 +90,7 @@ TEST_P(PagerDragTest, MovesTheWindowByTheScaledTravel)
     // Raised at the press, and the table rescanned at the release.
     ASSERT_FALSE(simwin::WindowMoves().empty());
     EXPECT_EQ(simwin::WindowMoves()[0].window, w);
-    EXPECT_EQ(simwin::WindowMoves()[0].flags, (UINT)(SWP_NOMOVE | SWP_NOSIZE));
+    EXPECT_EQ(simwin::WindowMoves()[0].flags, (UINT)(SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
     EXPECT_EQ(WindowTable.Records[0].Rect.left, c.expectX);
 }
 
@@ -345,7 +345,7 @@ TEST_F(PagerMouseTest, ARightPressDuringABoxDragIsIgnored)
 
 TEST_F(PagerMouseTest, APressBeforeTheReleaseSetsUpNoSecondDrag)
 {
-    // The release of the first press happened outside the pager.
+    // A second press before the release (input the layer may deliver out of turn).
     HWND w = Stage("Editor", {100, 100, 300, 250});
     StartPager();
     Press(20, 20);
@@ -382,7 +382,7 @@ class PagerMouseEndTest : public PagerMouseTest {};
 
 TEST_F(PagerMouseEndTest, ADragLeftOpenEndsWithThePagerAndLeaksNothing)
 {
-    // The release happened outside, then the manager was turned off.
+    // The manager turned off in the middle of a drag.
     HWND w = Stage("Editor", {100, 100, 300, 250});
     StartPager();
     int dcs = simwin::LiveDcCount(), objects = simwin::LiveGdiObjectCount();
@@ -413,18 +413,23 @@ namespace {
 
 class PagerRaiseTest : public PagerMouseTest {};
 
-TEST_F(PagerRaiseTest, APressOnABoxRaisesAndActivatesItsWindow)
+// Raised at the press, activated at the release: the pager keeps the mouse
+// (and stays the active window) while the box is dragged.
+TEST_F(PagerRaiseTest, APressOnABoxRaisesItsWindowAndTheReleaseActivatesIt)
 {
     HWND lower = Stage("Lower", {100, 100, 300, 250});
     HWND upper = Stage("Upper", {400, 300, 500, 400});
     StartPager();
     ASSERT_EQ(WindowTable.Records[0].Handle, upper);
+    HWND before = GetForegroundWindow();
     Press(20, 20);
     std::vector<HWND> order = simwin::TopLevelWindows();
     auto position = [&](HWND w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
     EXPECT_LT(position(lower), position(upper));
-    EXPECT_EQ(GetForegroundWindow(), lower);
+    EXPECT_EQ(GetForegroundWindow(), before);
+    EXPECT_EQ(GetCapture(), Pager.PagerWindow);
     Release(20, 20);
+    EXPECT_EQ(GetForegroundWindow(), lower);
     EXPECT_AT(lower, 100, 100);
     EXPECT_EQ(WindowTable.Records[0].Handle, lower);
 }
@@ -486,6 +491,239 @@ TEST_F(PagerDragAbandonTest, ANewDragOnANewPagerMeanwhileIsLeftToItself)
     // The new pager's timer runs again.
     simwin::Advance(350);
     EXPECT_EQ(Pager.ScanTickCounter, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The mouse is captured for a box drag and a double-click move: input over
+// other windows comes to the pager in its client coordinates, and the drag
+// ends at a release anywhere. "Elsewhere" covers the screen right of x = 350,
+// outside the pager's client area from its client x = 246 on.
+class PagerCaptureTest : public PagerMouseTest {
+protected:
+    void SetUp() override
+    {
+        PagerMouseTest::SetUp();
+        elsewhere = Stage("Elsewhere", {350, 0, 640, 480});
+        editor = Stage("Editor", {100, 100, 300, 250});
+        StartPager();
+        Paint();
+    }
+
+    // Input at a pager client point, delivered to the window under it.
+    static void InputOver(HWND over, UINT message, int x, int y)
+    {
+        POINT p = ScreenOf(x, y);
+        ScreenToClient(over, &p);
+        if (message == WM_MOUSEMOVE)
+            simwin::MouseMove(over, p.x, p.y);
+        else
+            simwin::MouseButton(over, message, p.x, p.y);
+        simwin::Pump();
+    }
+
+    // The timer runs: three ticks in 350 ms from a fresh count.
+    static void ExpectTicking()
+    {
+        int before = Pager.ScanTickCounter;
+        simwin::Advance(350);
+        EXPECT_EQ(Pager.ScanTickCounter, (before + 3) % ScanPeriodTicks);
+    }
+
+    HWND elsewhere = nullptr, editor = nullptr;
+};
+
+struct OutsideCase {
+    const char *name;
+    POINT via;              // moved through this pager client point
+    POINT release;          // released at this one, over "Elsewhere" when outside
+    int expectX, expectY;   // the editor's new top-left corner
+};
+
+class PagerReleaseOutsideTest : public PagerCaptureTest,
+                                public ::testing::WithParamInterface<OutsideCase> {};
+
+TEST_P(PagerReleaseOutsideTest, EndsTheBoxDragWithTheDropPointClampedIntoThePager)
+{
+    const OutsideCase &c = GetParam();
+    int dcs = simwin::LiveDcCount(), objects = simwin::LiveGdiObjectCount();
+    Press(20, 20);
+    ASSERT_EQ(GetCapture(), Pager.PagerWindow);
+    InputOver(elsewhere, WM_MOUSEMOVE, 280, 30);
+    Move(c.via.x, c.via.y);
+    bool outside = c.release.x >= 160 || c.release.y >= 120 || c.release.x < 0 || c.release.y < 0;
+    if (outside)
+        InputOver(elsewhere, WM_LBUTTONUP, c.release.x, c.release.y);
+    else
+        Release(c.release.x, c.release.y);
+    EXPECT_EQ(Pager.BoxDragActive, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_AT(editor, c.expectX, c.expectY);
+    EXPECT_EQ(simwin::LiveDcCount(), dcs);
+    EXPECT_EQ(simwin::LiveGdiObjectCount(), objects);
+    ExpectTicking();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, PagerReleaseOutsideTest,
+    ::testing::Values(
+        // x 280 is clamped to 159: 139 pager pixels right, 5 down.
+        OutsideCase{"RightOfThePager", {280, 25}, {280, 25}, 1212, 140},
+        OutsideCase{"BelowAndRight", {250, 200}, {250, 200}, 1212, 892},
+        // Above and left: clamped to (0, 0), twenty pager pixels each way.
+        OutsideCase{"AboveAndLeft", {-50, -40}, {-50, -40}, -60, -60},
+        OutsideCase{"BackInside", {280, 25}, {30, 25}, 180, 140}),
+    [](const ::testing::TestParamInfo<OutsideCase> &info) { return info.param.name; });
+
+// How the mouse is taken away: another window takes it, or it is released
+// (a message box cancelling the mode, Alt+Tab to another program).
+enum class TakenBy { AnotherWindow, Release };
+
+struct TakenCase {
+    const char *name;
+    TakenBy how;
+};
+
+class PagerCaptureTakenTest : public PagerCaptureTest,
+                              public ::testing::WithParamInterface<TakenCase> {
+protected:
+    void TakeTheMouse()
+    {
+        if (GetParam().how == TakenBy::Release) {
+            ReleaseCapture();
+            return;
+        }
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = App.AppInstance;
+        wc.lpszClassName = "CaptureTaker";
+        RegisterClassA(&wc);
+        HWND taker = CreateWindowExA(0, "CaptureTaker", "", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                     nullptr, App.AppInstance, nullptr);
+        ASSERT_NE(taker, nullptr);
+        EXPECT_EQ(SetCapture(taker), Pager.PagerWindow);
+    }
+};
+
+TEST_P(PagerCaptureTakenTest, ABoxDragEndsWithoutMovingTheWindow)
+{
+    int dcs = simwin::LiveDcCount(), objects = simwin::LiveGdiObjectCount();
+    Press(20, 20);
+    Move(30, 90);   // the picture in cell (0,1)
+    ASSERT_EQ(Pager.BoxDragActive, 1);
+    ASSERT_EQ(simwin::WindowPixel(Pager.PagerWindow, 30, 95), (COLORREF)BoxFill);
+    TakeTheMouse();
+    EXPECT_EQ(Pager.BoxDragActive, 0);
+    EXPECT_EQ(simwin::LiveDcCount(), dcs);
+    EXPECT_EQ(simwin::LiveGdiObjectCount(), objects);
+    ExpectTicking();
+    // The picture is gone: the repaint shows the box at its place.
+    Paint();
+    EXPECT_PIXEL(30, 95, Background);
+    EXPECT_PIXEL(20, 20, BoxFill);
+    // The release that follows does nothing.
+    Release(30, 90);
+    EXPECT_AT(editor, 100, 100);
+}
+
+TEST_P(PagerCaptureTakenTest, ADoubleClickMoveEndsWhereThePagerIs)
+{
+    simwin::LeftClick(Pager.PagerWindow, 140, 100);   // the background of cell (1,1)
+    simwin::MouseButton(Pager.PagerWindow, WM_LBUTTONDBLCLK, 140, 100);
+    simwin::Pump();
+    ASSERT_EQ(Pager.PagerMoveActive, 1);
+    RECT before = Settings.PagerRect;
+    Move(130, 90);
+    TakeTheMouse();
+    EXPECT_EQ(Pager.PagerMoveActive, 0);
+    EXPECT_EQ((HCURSOR)(LONG_PTR)GetClassLongA(Pager.PagerWindow, GCL_HCURSOR),
+              LoadCursorA(nullptr, IDC_ARROW));
+    EXPECT_EQ(Settings.PagerRect.left, before.left - 10);
+    ExpectTicking();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PagerCaptureTakenTest,
+                         ::testing::Values(TakenCase{"ByAnotherWindow", TakenBy::AnotherWindow},
+                                           TakenCase{"Released", TakenBy::Release}),
+                         [](const ::testing::TestParamInfo<TakenCase> &info) {
+                             return info.param.name;
+                         });
+
+TEST_F(PagerCaptureTest, ADoubleClickMoveFollowsTheMouseOutsideAndEndsAtAReleaseAnywhere)
+{
+    simwin::LeftClick(Pager.PagerWindow, 140, 100);
+    simwin::MouseButton(Pager.PagerWindow, WM_LBUTTONDBLCLK, 140, 100);
+    simwin::Pump();
+    ASSERT_EQ(GetCapture(), Pager.PagerWindow);
+    RECT before = Settings.PagerRect;
+    // 150 client pixels right: over "Elsewhere", and the pager comes along.
+    InputOver(elsewhere, WM_MOUSEMOVE, 290, 100);
+    EXPECT_EQ(Settings.PagerRect.left, before.left + 150);
+    // A right press outside the pager switches nothing.
+    InputOver(elsewhere, WM_RBUTTONDOWN, 400, 100);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 0);
+    InputOver(elsewhere, WM_LBUTTONUP, 400, 100);
+    EXPECT_EQ(Pager.PagerMoveActive, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ((HCURSOR)(LONG_PTR)GetClassLongA(Pager.PagerWindow, GCL_HCURSOR),
+              LoadCursorA(nullptr, IDC_ARROW));
+    EXPECT_EQ(Settings.PagerRect.left, before.left + 150);
+    ExpectTicking();
+}
+
+TEST_F(PagerCaptureTest, AMessageBoxDuringADoubleClickMoveEndsIt)
+{
+    simwin::LeftClick(Pager.PagerWindow, 140, 100);
+    simwin::MouseButton(Pager.PagerWindow, WM_LBUTTONDBLCLK, 140, 100);
+    simwin::Pump();
+    SetActiveWindow(Pager.PagerWindow);
+    ASSERT_EQ(Pager.PagerMoveActive, 1);
+    MessageBoxA(nullptr, "Something else", "Error", MB_OK);
+    EXPECT_EQ(Pager.PagerMoveActive, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    ExpectTicking();
+}
+
+TEST_F(PagerCaptureTest, APagerMoveBegunByASinglePressTakesNoCapture)
+{
+    Press(140, 100);
+    ASSERT_EQ(Pager.PagerMoveActive, 1);
+    EXPECT_EQ(GetCapture(), nullptr);
+    Release(140, 100);
+}
+
+TEST_F(PagerCaptureTest, TheManagerTurnedOffDuringADragLetsTheMouseGo)
+{
+    Press(20, 20);
+    ASSERT_EQ(GetCapture(), Pager.PagerWindow);
+    SetPagerState(PagerNone);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(Pager.BoxDragActive, 0);
+}
+
+// Following stays where the user works: the window a drag raised and
+// activated was chosen on the pager, also when it is dropped elsewhere.
+TEST_F(PagerCaptureTest, AWindowDroppedInAnotherQuadrantIsNotFollowedThere)
+{
+    Settings.SwitchToActive = 1;
+    Settings.AQSOn = 0;
+    SetForegroundWindow(elsewhere);
+    simwin::Advance(200);
+    Drag(20, 20, 110, 80);   // into quadrant (1,1)
+    ASSERT_EQ(GetForegroundWindow(), editor);
+    EXPECT_AT(editor, 820, 580);
+    simwin::Advance(1000);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 0);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Row, 0);
+    // Chosen again later, it is followed.
+    SetForegroundWindow(elsewhere);
+    simwin::Advance(200);
+    SetForegroundWindow(editor);
+    simwin::Advance(200);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Row, 1);
 }
 
 }  // namespace

@@ -9,8 +9,9 @@ namespace {
 class PagerTickTest : public PagerTest {
 protected:
     // 640 x 480 in 3 columns and 1 row, active (1,0), following the foreground
-    // window, no motion switching; one tick to see the first foreground window.
-    void StartFollowingInOneRowOfThree()
+    // window, no motion switching; one tick to see the first foreground window
+    // (the given one, else the pager that showing it activated).
+    void StartFollowingInOneRowOfThree(HWND foreground = nullptr)
     {
         PagerSetup setup;
         setup.rows = 1;
@@ -21,6 +22,8 @@ protected:
         StartPager(setup);
         Settings.SwitchToActive = 1;
         Settings.AQSOn = 0;
+        if (foreground != nullptr)
+            simwin::SetForeground(foreground);
         Tick(1);
     }
 };
@@ -70,43 +73,40 @@ TEST_F(PagerTickTest, OtherTitlesDoNotPause)
     EXPECT_EQ(Pager.ScanTickCounter, 3);
 }
 
-// 640 x 480, 3 columns and 1 row, active (1,0): the topmost window moved to
-// (left, 10) while it becomes the foreground window.
+// 640 x 480, 3 columns and 1 row, active (1,0): the lower of two windows is
+// moved to (left, 10) as it becomes the foreground window; the upper one stays
+// in the active quadrant.
 struct FollowCase {
     const char *name;
     int left;
-    int column;          // active column afterwards
-    int neverNeverLand;  // the out-of-grid message came
-    int scans;           // scans in that tick
+    int column;   // active column afterwards
+    int scans;    // scans in that tick
 };
 
 class PagerFollowTest : public PagerTickTest,
                         public ::testing::WithParamInterface<FollowCase> {};
 
-TEST_P(PagerFollowTest, SwitchesToTheQuadrantOfTheTopWindow)
+TEST_P(PagerFollowTest, SwitchesToTheQuadrantOfTheForegroundWindow)
 {
     const FollowCase &c = GetParam();
-    HWND other = Stage("Other", {300, 300, 400, 400});
+    HWND chosen = Stage("Chosen", {300, 300, 400, 400});
     HWND top = Stage("Top", {200, 200, 400, 300});
-    simwin::SetForeground(other);
-    StartFollowingInOneRowOfThree();   // "Other" is on the screen: no switch
+    simwin::SetForeground(top);
+    StartFollowingInOneRowOfThree();
     ASSERT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
     Paint();
     ASSERT_EQ(WindowTable.Records[0].Handle, top);
 
-    SetWindowPos(top, nullptr, c.left, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    simwin::SetForeground(top);
+    SetWindowPos(chosen, nullptr, c.left, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    simwin::SetForeground(chosen);
     simwin::ClearMessageBoxes();
     CountScans();
     Tick(1);
 
-    EXPECT_EQ(Pager.LastForeground, top);
+    EXPECT_EQ(Pager.LastForeground, chosen);
     EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, c.column);
     EXPECT_EQ(DeskGeometry.ActiveQuadrant.Row, 0);
-    ASSERT_EQ(simwin::MessageBoxes().size(), c.neverNeverLand ? 1u : 0u);
-    if (c.neverNeverLand) {
-        EXPECT_EQ(simwin::MessageBoxes()[0].text, "Attempt to switch into Never Never Land");
-    }
+    EXPECT_TRUE(simwin::MessageBoxes().empty()) << simwin::MessageBoxes()[0].text;
     EXPECT_EQ(scans, c.scans);
     RECT update;
     EXPECT_TRUE(GetUpdateRect(Pager.PagerWindow, &update, FALSE));
@@ -114,10 +114,93 @@ TEST_P(PagerFollowTest, SwitchesToTheQuadrantOfTheTopWindow)
 
 INSTANTIATE_TEST_SUITE_P(
     Lefts, PagerFollowTest,
-    ::testing::Values(FollowCase{"Minus600", -600, 0, 0, 3}, FollowCase{"Minus672", -672, 0, 0, 3},
-                      FollowCase{"Minus700", -700, 1, 1, 2}, FollowCase{"Plus608", 608, 2, 0, 3},
-                      FollowCase{"Plus100", 100, 1, 0, 2}),
+    ::testing::Values(FollowCase{"Minus600", -600, 0, 3}, FollowCase{"Minus672", -672, 0, 3},
+                      // The reference point in the margin left of the grid, and right of it.
+                      FollowCase{"Minus700", -700, 0, 3}, FollowCase{"Plus1260", 1260, 2, 3},
+                      FollowCase{"Plus608", 608, 2, 3}, FollowCase{"Plus100", 100, 1, 2}),
     [](const ::testing::TestParamInfo<FollowCase> &info) { return info.param.name; });
+
+// 3 x 1, active (1,0): "Home" in the active quadrant is the foreground
+// window, then another window is activated.
+struct ForegroundCase {
+    const char *name;
+    const char *title;     // of the window activated
+    RECT rect;
+    int showCmd;
+    int above;             // staged above "Home" (already on top before its activation)
+    int alwaysOnTop;       // an always-on-top window waits in quadrant (2,0)
+    int raise;             // activated by a click that raises it, else only activated
+    int column;            // active column afterwards
+};
+
+class PagerForegroundTest : public PagerTickTest,
+                            public ::testing::WithParamInterface<ForegroundCase> {};
+
+TEST_P(PagerForegroundTest, FollowsTheForegroundWindowWhateverTheZOrder)
+{
+    const ForegroundCase &c = GetParam();
+    HWND chosen = nullptr, home = nullptr;
+    if (c.above) {
+        home = Stage("Home", {200, 200, 400, 300});
+        chosen = Stage(c.title, c.rect, c.showCmd);
+    } else {
+        chosen = Stage(c.title, c.rect, c.showCmd);
+        home = Stage("Home", {200, 200, 400, 300});
+    }
+    if (c.alwaysOnTop) {
+        HWND topmost = Stage("Always on top", {700, 10, 900, 110});
+        SetWindowPos(topmost, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    StartFollowingInOneRowOfThree(home);
+    ASSERT_EQ(Pager.LastForeground, home);
+    ASSERT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
+    Tick(6);   // a periodic scan too
+
+    if (c.raise)
+        SetWindowPos(chosen, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(chosen);
+    ASSERT_EQ(GetForegroundWindow(), chosen);
+    Tick(1);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, c.column);
+    EXPECT_TRUE(simwin::MessageBoxes().empty());
+    // Nothing more comes of it.
+    Tick(6);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, c.column);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, PagerForegroundTest,
+    ::testing::Values(
+        // Activated from the taskbar: foreground, not raised.
+        ForegroundCase{"BelowAnotherWindow", "Far", {-500, 10, -300, 110}, SW_SHOWNORMAL, 0, 0, 0, 0},
+        // Shown without activation it is on top already; activating it changes no z-order.
+        ForegroundCase{"ShownWithoutActivationThenActivated", "Far", {-500, 10, -300, 110},
+                       SW_SHOWNORMAL, 1, 0, 0, 0},
+        ForegroundCase{"RaisedByAClick", "Far", {700, 10, 900, 110}, SW_SHOWNORMAL, 0, 0, 1, 2},
+        // An always-on-top window elsewhere stays there.
+        ForegroundCase{"InTheActiveQuadrantUnderAnAlwaysOnTopWindow", "Near", {300, 300, 400, 400},
+                       SW_SHOWNORMAL, 0, 1, 1, 1},
+        ForegroundCase{"TheAlwaysOnTopWindowsNeighbour", "Far", {-500, 10, -300, 110},
+                       SW_SHOWNORMAL, 0, 1, 0, 0},
+        // Windows that are not managed.
+        ForegroundCase{"ProgramManager", "Program Manager", {-500, 10, -300, 110}, SW_SHOWNORMAL, 0,
+                       0, 1, 1},
+        ForegroundCase{"EmptyCaption", "", {-500, 10, -300, 110}, SW_SHOWNORMAL, 0, 0, 1, 1},
+        ForegroundCase{"Minimized", "Far", {-500, 10, -300, 110}, SW_SHOWMINIMIZED, 0, 0, 0, 1}),
+    [](const ::testing::TestParamInfo<ForegroundCase> &info) { return info.param.name; });
+
+TEST_F(PagerTickTest, ThePagerAndNoWindowInTheForegroundChangeNothing)
+{
+    Stage("Far", {-500, 10, -300, 110});
+    HWND home = Stage("Home", {200, 200, 400, 300});
+    StartFollowingInOneRowOfThree(home);
+    SetForegroundWindow(Pager.PagerWindow);
+    Tick(1);
+    simwin::SetForeground(nullptr);
+    Tick(1);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
+    EXPECT_EQ(Pager.LastForeground, nullptr);
+}
 
 TEST_F(PagerTickTest, FollowsEvenAHiddenPagerAndNothingWhenTheOptionIsOff)
 {
@@ -139,23 +222,93 @@ TEST_F(PagerTickTest, FollowsEvenAHiddenPagerAndNothingWhenTheOptionIsOff)
     EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
 }
 
-TEST_F(PagerTickTest, AClosedWindowChangesTheForegroundWithoutASwitch)
-{
-    // 3 x 1, active (1,0): "Left" lies in quadrant (0,0).
-    Stage("Other", {300, 300, 400, 400});
-    HWND left = Stage("Left", {-600, 10, -400, 110});
-    HWND closing = Stage("Closing", {200, 200, 400, 300});
-    simwin::SetForeground(closing);
-    StartFollowingInOneRowOfThree();
-    ASSERT_EQ(WindowTable.Count, 3);
+// 3 x 1, active (1,0): a window of the active quadrant goes away and the
+// system activates "Left", which lives in (0,0): no switch, whichever of the
+// periodic scan and the tick sees it first, and whether or not a tick saw the
+// window in the foreground before (a click on its close box activates it a
+// moment before it closes). A later choice is followed again.
+enum class GoneBy { Closing, Minimizing, Hiding };
 
-    simwin::DestroyStagedWindow(closing);
+struct CloseCase {
+    const char *name;
+    GoneBy how;
+    int scanFirst;         // the periodic scan sees it go before the new foreground
+    int seenInForeground;  // a tick saw it as the foreground window
+};
+
+class PagerCloseTest : public PagerTickTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(PagerCloseTest, TheWindowActivatedAfterAWindowWentAwayIsNotFollowed)
+{
+    const CloseCase &c = GetParam();
+    HWND other = Stage("Other", {300, 300, 400, 400});
+    HWND right = Stage("Right", {700, 10, 900, 110});
+    HWND left = Stage("Left", {-600, 10, -400, 110});
+    HWND going = Stage("Going", {200, 200, 400, 300});
+    StartFollowingInOneRowOfThree(c.seenInForeground ? going : other);
+    ASSERT_EQ(Pager.LastForeground, c.seenInForeground ? going : other);
+    ASSERT_EQ(WindowTable.Count, 4);
+    ASSERT_EQ(Pager.ScanTickCounter, 1);
+
+    switch (c.how) {
+    case GoneBy::Closing: simwin::DestroyStagedWindow(going); break;
+    case GoneBy::Minimizing: ShowWindow(going, SW_MINIMIZE); break;
+    case GoneBy::Hiding: ShowWindow(going, SW_HIDE); break;
+    }
+    if (c.scanFirst) {
+        Tick(4);   // the fifth tick scans
+        ASSERT_EQ(WindowTable.Count, 3);
+    }
     simwin::SetForeground(left);
     Tick(1);
-    EXPECT_EQ(WindowTable.Count, 2);
-    EXPECT_EQ(WindowTable.Records[0].Handle, left);
+    EXPECT_EQ(WindowTable.Count, 3);
+    EXPECT_EQ(Pager.LastForeground, left);
     EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
     EXPECT_TRUE(simwin::MessageBoxes().empty());
+
+    // The user's next choice.
+    SetForegroundWindow(right);
+    Tick(1);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, PagerCloseTest,
+    ::testing::Values(CloseCase{"ClosedSameTick", GoneBy::Closing, 0, 1},
+                      CloseCase{"ClosedScanFirst", GoneBy::Closing, 1, 1},
+                      CloseCase{"ClosedUnseenSameTick", GoneBy::Closing, 0, 0},
+                      CloseCase{"ClosedUnseenScanFirst", GoneBy::Closing, 1, 0},
+                      CloseCase{"MinimizedSameTick", GoneBy::Minimizing, 0, 1},
+                      CloseCase{"MinimizedScanFirst", GoneBy::Minimizing, 1, 0},
+                      CloseCase{"HiddenScanFirst", GoneBy::Hiding, 1, 1}),
+    [](const ::testing::TestParamInfo<CloseCase> &info) { return info.param.name; });
+
+TEST_F(PagerTickTest, AWindowThatWentAwayLongAgoHoldsNothingBack)
+{
+    HWND left = Stage("Left", {-600, 10, -400, 110});
+    HWND going = Stage("Going", {200, 200, 400, 300});
+    HWND home = Stage("Home", {300, 300, 400, 400});
+    StartFollowingInOneRowOfThree(home);
+    simwin::DestroyStagedWindow(going);
+    Tick(10);
+    SetForegroundWindow(left);
+    Tick(1);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 0);
+}
+
+TEST_F(PagerTickTest, AWindowPushedOutOfTheTableHoldsNothingBack)
+{
+    // Renamed to an excluded caption: it left the table but is still there.
+    HWND left = Stage("Left", {-600, 10, -400, 110});
+    HWND renamed = Stage("Renamed", {200, 200, 400, 300});
+    HWND home = Stage("Home", {300, 300, 400, 400});
+    StartFollowingInOneRowOfThree(home);
+    SetWindowTextA(renamed, "Program Manager");
+    Tick(4);
+    ASSERT_EQ(WindowTable.Count, 2);
+    SetForegroundWindow(left);
+    Tick(1);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 0);
 }
 
 // A message box opened inside a tick runs a nested loop in which the user may
@@ -175,17 +328,6 @@ struct NestedLoopCase {
 class PagerNestedLoopTest : public PagerTickTest,
                             public ::testing::WithParamInterface<NestedLoopCase> {
 public:
-    void FollowIntoNeverNeverLand()
-    {
-        HWND other = Stage("Other", {300, 300, 400, 400});
-        HWND top = Stage("Top", {200, 200, 400, 300});
-        simwin::SetForeground(other);
-        StartFollowingInOneRowOfThree();
-        // Its reference point lies left of quadrant (0,0).
-        SetWindowPos(top, nullptr, -700, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        simwin::SetForeground(top);
-    }
-
     void FailingTooltip()
     {
         Stage("Editor", {0, 0, 640, 480});   // its box covers the pager's cell (0,0)
@@ -240,10 +382,6 @@ TEST_P(PagerNestedLoopTest, TheRestOfTheTickDoesNotSwitch)
 INSTANTIATE_TEST_SUITE_P(
     Boxes, PagerNestedLoopTest,
     ::testing::Values(
-        NestedLoopCase{"TurnedOffWhileFollowingIntoNeverNeverLand",
-                       &PagerNestedLoopTest::FollowIntoNeverNeverLand, {120, 40}, 1},
-        NestedLoopCase{"DragBegunWhileFollowingIntoNeverNeverLand",
-                       &PagerNestedLoopTest::FollowIntoNeverNeverLand, {120, 40}, 0},
         NestedLoopCase{"TurnedOffWhileATooltipFails", &PagerNestedLoopTest::FailingTooltip,
                        {20, 20}, 1},
         NestedLoopCase{"DragBegunWhileATooltipFails", &PagerNestedLoopTest::FailingTooltip,

@@ -189,11 +189,13 @@ SHORT WINAPI GetAsyncKeyState(int virtualKey) { return KeyState(virtualKey); }
 
 HWND WINAPI GetCapture(void) { return Live(capture) ? capture : nullptr; }
 
+// The window losing the mouse hears of it before the call returns, also when
+// it takes the mouse again itself (lParam: the window that has it now).
 HWND WINAPI SetCapture(HWND window) {
     HWND old = GetCapture();
     if (!Live(window)) return old;
     capture = window;
-    if (old && old != window) SendMessageA(old, WM_CAPTURECHANGED, 0, (LPARAM)window);
+    if (old) SendMessageA(old, WM_CAPTURECHANGED, 0, (LPARAM)window);
     return old;
 }
 

@@ -560,6 +560,10 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_QUERYOPEN:
     case WM_NCACTIVATE:
         return TRUE;
+    case WM_CANCELMODE:
+        // Ends the modes of the window, the mouse capture among them.
+        if (GetCapture() == window) ReleaseCapture();
+        return 0;
     case WM_ERASEBKGND: {
         // The class brush over the area being painted; no brush, no erase.
         HBRUSH brush = w->cls ? w->cls->background : nullptr;

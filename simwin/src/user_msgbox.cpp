@@ -46,6 +46,9 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         user::SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
+    // The active window is told to end its modes first, as when any modal
+    // window comes up: its default handling lets go of the mouse.
+    if (HWND active = GetActiveWindow()) SendMessageA(active, WM_CANCELMODE, 0, 0);
     // A null caption is shown as "Error", as Win32 does.
     MessageBoxRecord record = {owner, text ? text : "", caption ? caption : "Error", type, Now()};
     Boxes().push_back(record);
