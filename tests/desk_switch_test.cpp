@@ -8,7 +8,8 @@
 
 namespace {
 
-const UINT DeskMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+// Position only, and queued for the window's own thread.
+const UINT DeskMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS;
 
 class DeskSwitch : public testing::Test {
 protected:

@@ -90,7 +90,7 @@ TEST_P(PagerDragTest, MovesTheWindowByTheScaledTravel)
     // Raised at the press, and the table rescanned at the release.
     ASSERT_FALSE(simwin::WindowMoves().empty());
     EXPECT_EQ(simwin::WindowMoves()[0].window, w);
-    EXPECT_EQ(simwin::WindowMoves()[0].flags, (UINT)(SWP_NOMOVE | SWP_NOSIZE));
+    EXPECT_EQ(simwin::WindowMoves()[0].flags, (UINT)(SWP_NOMOVE | SWP_NOSIZE | SWP_ASYNCWINDOWPOS));
     EXPECT_EQ(WindowTable.Records[0].Rect.left, c.expectX);
 }
 

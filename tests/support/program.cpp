@@ -11,6 +11,8 @@ void ResetProgramState()
     DeskGeometry = DeskGeometryRecord{};
     WindowTable = WindowTableRecord{};
     RescueList = RescueListRecord{};
+    OutstandingMoves = OutstandingMovesRecord{};
+    NotRespondingChanged = nullptr;
     ScanState = ScanStateRecord{};
     MotionState = MotionStateRecord{};
     Pager = PagerRecord{};
