@@ -69,8 +69,8 @@ void RescueOffAreaWindows();
 POINT VisibleScreenPosition(const WindowRecord &record);
 
 // Moves of the managed windows (moves.cpp). None waits for the window's
-// own thread: the move is queued for it and lands when it answers; until
-// then the scan counts the window at its target.
+// own thread: the move is queued for it and lands when it gets to it; until
+// the window has answered, the scan counts it at its target.
 enum { MaxOutstandingMoves = 2 * MaxTabledWindows };
 
 struct OutstandingMoveRecord {

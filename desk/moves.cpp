@@ -4,9 +4,10 @@
 // window's thread has handled it, so one window that does not answer would
 // hold the whole program up. Every move is therefore left queued for the
 // window's own thread (SWP_ASYNCWINDOWPOS: the call returns at once; for a
-// window of this thread it is an ordinary move). Until the window stands at
-// its target the scan counts it there, so the moves that follow (switches,
-// gathering, Quit) start from where it was sent, as if it had answered.
+// window of this thread it is an ordinary move). Until the window's thread
+// has answered, the scan counts it at its target, so the moves that follow
+// (switches, gathering, Quit) start from where it was sent, as if it had
+// answered at once.
 //
 // Each move is followed by a WM_NULL sent with SendMessageCallbackA, which
 // does not wait either. Its answer comes back through this thread's queue
@@ -108,12 +109,9 @@ void AtOutstandingTarget(HWND Window, RECT *Rect)
     int i = FindOutstanding(Window);
     if (i < 0)
         return;
+    // Standing at its target proves nothing: a window sent there and back
+    // again during a hang stands at the target all the time.
     const OutstandingMoveRecord &e = OutstandingMoves.Entries[i];
-    if (Rect->left == e.Target.x && Rect->top == e.Target.y) {
-        // Landed; whatever is still queued to it ends here too.
-        RemoveOutstanding(i);
-        return;
-    }
     long long w = (long long)Rect->right - Rect->left, h = (long long)Rect->bottom - Rect->top;
     Rect->left = e.Target.x;
     Rect->top = e.Target.y;
