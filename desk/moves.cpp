@@ -80,8 +80,11 @@ static void CALLBACK MoveAnswered(HWND window, UINT, ULONG_PTR serial, LRESULT)
 {
     int i = FindOutstanding(window);
     // A later move is not answered for by it.
-    if (i >= 0 && OutstandingMoves.Entries[i].Serial == (unsigned)serial)
-        RemoveOutstanding(i);
+    if (i < 0 || OutstandingMoves.Entries[i].Serial != (unsigned)serial)
+        return;
+    RemoveOutstanding(i);
+    // The tip need not wait for a scan (none runs while turned off).
+    SettleOutstandingMoves();
 }
 
 void MoveDeskWindow(HWND Window, long long X, long long Y, UINT Flags)

@@ -205,12 +205,38 @@ TEST_F(DeskHung, TrayTipCountsTheWindowsThatDoNotRespond)
     simwin::Advance(600);
     EXPECT_EQ(Tip(), "Ostrel Virtual Window Manager - 2 windows not responding");
 
-    simwin::Advance(3000 - 1700 + 600);
+    // The first wakes at 3000 ms, the second at 6000 ms: the tip follows
+    // their answers at once.
+    simwin::Advance(3000 - 1700 + 10);
     EXPECT_EQ(Tip(), "Ostrel Virtual Window Manager - 1 window not responding");
     simwin::Advance(3000);
     EXPECT_EQ(Tip(), PlainTip);
     EXPECT_AT(first, 100, 100);
     EXPECT_AT(second, 150, 120);
+    StopProgram();
+}
+
+// Turned off during a hang: gathered when it wakes, and the tip clears with
+// its answer, though nothing scans while the manager is off.
+TEST_F(DeskHung, TurnOffDuringAHangGathersItWhenItWakes)
+{
+    HWND hung = Stage("Hung", RECT{700, 100, 900, 250});   // in quadrant (1, 0)
+    ASSERT_NE(StartProgram(), nullptr);
+    SwitchToQuadrant(Quadrant{1, 1});
+    simwin::Advance(100);
+    simwin::HangWindow(hung, simwin::Now() + 3000);
+    SwitchToQuadrant(Quadrant{0, 1});
+    simwin::Advance(1000);
+    ASSERT_EQ(Tip(), "Ostrel Virtual Window Manager - 1 window not responding");
+
+    DWORD before = simwin::Now();
+    OnCommand(App.MainWindow, CMD_TURN_ON_OFF, 0, 0);
+    EXPECT_LE(simwin::Now() - before, 100u);
+    ASSERT_EQ(Pager.PagerState, PagerNone);
+    EXPECT_AT(hung, 60, -380);
+    simwin::Advance(2000);
+    EXPECT_AT(hung, 60, 100);
+    EXPECT_EQ(Tip(), PlainTip);
     StopProgram();
 }
 
