@@ -74,7 +74,7 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     RECT rect = {0, 0, 0, 0};
     if (!GetWindowRect(window, &rect))
         return TRUE;
-    // A window whose move has not landed yet counts where it was sent.
+    // A window that has not yet answered its latest move counts where it was sent.
     AtOutstandingTarget(window, &rect);
 
     WindowRecord &slot = t.Records[t.Count];
