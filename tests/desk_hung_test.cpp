@@ -89,6 +89,7 @@ TEST_F(DeskHung, OneHungWindowAmongTenHoldsNoSwitchUp)
     ASSERT_NE(RecordOf(hung), nullptr);
     EXPECT_EQ(RecordOf(hung)->Rect.left, -540);
     EXPECT_EQ(WindowTable.Count, 10);
+    EXPECT_EQ(ScanWindows(0), -1) << "a scan sees no change";
 
     simwin::Advance(15100);
     EXPECT_AT(hung, -540, -380);
@@ -154,6 +155,29 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{1, 0}, {0, 0}, {1, 1}, {0, 1}, {1, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 0}, {0, 1}},
                                 0}),
     [](const ::testing::TestParamInfo<BurstCase> &info) { return std::string(info.param.name); });
+
+// Following the foreground window to a hung window's quadrant: the tick's
+// switch is not held up (Advance ends on time only if nothing waited).
+TEST_F(DeskHung, FollowingTheForegroundWindowIsNotHeldUp)
+{
+    HWND answering = Stage("Answering", RECT{100, 100, 300, 250});
+    ASSERT_NE(StartProgram(), nullptr);
+    simwin::Advance(200);
+    // A new window of another program, in quadrant (1, 0), that hangs.
+    HWND hung = Stage("Hung", RECT{700, 100, 900, 250});
+    simwin::HangWindow(hung, simwin::Now() + 3000);
+    simwin::SetForeground(hung);
+
+    DWORD before = simwin::Now();
+    simwin::Advance(150);
+    EXPECT_EQ(simwin::Now() - before, 150u);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
+    EXPECT_AT(answering, -540, 100);
+    EXPECT_AT(hung, 700, 100);
+    simwin::Advance(3000);
+    EXPECT_AT(hung, 60, 100);
+    StopProgram();
+}
 
 TEST_F(DeskHung, BoxDropOnAHungWindowLandsWhenItWakes)
 {
