@@ -927,16 +927,18 @@ static void CheckHungBurst() {
     WaitUntil(wakes);
     ExpectWindowAt("pager-burst-hung", hung, 300 - sw, 200 - sh, 3000);
 
-    // At the edge: from (1,1) left to (0,1), up to (0,0), and back.
+    // Ten at the edge: from (1,1) left, up, right, down and round again,
+    // ending at (0,0).
     SetCursorPos(320, 240);
     PostCommand(CMD_SENSITIVITY_SPEEDY);
     Pump(300);
-    wakes = FallAsleep(2500);
+    wakes = FallAsleep(5000);
     struct Edge {
         int x, y;
     };
-    static const Edge edges[] = {{0, 240}, {320, 0}, {sw - 1, 240}, {320, sh - 1}};
-    int column = 1, row = 1;
+    const Edge left = {0, 240}, up = {320, 0}, right = {sw - 1, 240}, down = {320, sh - 1};
+    const Edge edges[] = {left, up, right, down, left, up, right, down, left, up};
+    int column = 1, row = 1, step = 0;
     for (const Edge &e : edges) {
         int wantColumn = e.x == 0 ? 0 : e.x == sw - 1 ? 1 : column;
         int wantRow = e.y == 0 ? 0 : e.y == sh - 1 ? 1 : row;
@@ -945,15 +947,17 @@ static void CheckHungBurst() {
         column = wantColumn;
         row = wantRow;
         char name[32];
-        std::snprintf(name, sizeof name, "edge-to-%d-%d", column, row);
+        std::snprintf(name, sizeof name, "edge-%d-to-%d-%d", ++step, column, row);
         Report(switched, name, "a switch at the edge during the hang", switched ? "one" : "none");
         SetCursorPos(320, 240);
         Pump(150);
     }
+    bool asleep = (LONG)(wakes - GetTickCount()) > 0;
+    Report(asleep, "edge-during-hang", "the ten edge switches made during the hang", asleep ? "they were" : "not all");
     WaitUntil(wakes);
-    ExpectWindowAt("edge-burst-hung", hung, 300 - sw, 200 - sh, 3000);
-    ExpectSwitchWithin("home", ten, 0, 0, 500);
-    ExpectWindowAt("home-hung", hung, 300, 200, 3000);
+    ExpectWindowAt("edge-burst-hung", hung, 300, 200, 3000);
+    Report(AllAt(ten, 0, 0), "edge-burst-answering", "the ten windows in place", "%s",
+           AllAt(ten, 0, 0) ? "they are" : "not all");
     CloseProgram(5000);
 }
 
