@@ -53,7 +53,8 @@ void ClearWindowMoves();
 // SWP_ASYNCWINDOWPOS returns at once and is left queued: the queued moves
 // land at `until`, in order; GetWindowRect shows the old place until then.
 // SendMessageCallbackA's callback comes after them, at the caller's next
-// message retrieval. A later call replaces `until`; the queue stays.
+// message retrieval from `until` on (for a staged window that answers, at the
+// next one). A later call replaces `until`; the queue stays.
 void HangWindow(HWND window, DWORD until);
 
 // --- Virtual time ----------------------------------------------------------
