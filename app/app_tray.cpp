@@ -24,8 +24,21 @@ int TrayIconIdFor(int rows, int columns, Quadrant quadrant)
     return FirstIconId[rows - 1][columns - 1] - (quadrant.Row * columns + quadrant.Column);
 }
 
+// The tip names the windows that do not answer while there are any; plain
+// ASCII, so it reads the same in every code page.
+static void ShowNotResponding(int count)
+{
+    if (count <= 0)
+        lstrcpyA(TrayIconData.szTip, TrayTip);
+    else
+        wsprintfA(TrayIconData.szTip, "%s - %d window%s not responding", TrayTip, count,
+                  count == 1 ? "" : "s");
+    Shell_NotifyIconA(NIM_MODIFY, &TrayIconData);
+}
+
 void AddTrayIcon(HWND window)
 {
+    NotRespondingChanged = ShowNotResponding;
     lstrcpyA(TrayIconData.szTip, TrayTip);
     TrayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     TrayIconData.uID = TrayIconId;
@@ -45,6 +58,7 @@ void UpdateTrayIcon(Quadrant quadrant)
 
 void RemoveTrayIcon()
 {
+    NotRespondingChanged = nullptr;
     Shell_NotifyIconA(NIM_DELETE, &TrayIconData);
 }
 

@@ -72,6 +72,36 @@ int ScanWindows(int Nested);
 void RescueOffAreaWindows();
 POINT VisibleScreenPosition(const WindowRecord &record);
 
+// Moves of the managed windows (moves.cpp). None waits for the window's
+// own thread: the move is queued for it and lands when it gets to it; until
+// the window has answered, the scan counts it at its target.
+enum { MaxOutstandingMoves = 2 * MaxTabledWindows };
+
+struct OutstandingMoveRecord {
+    HWND Handle;
+    POINT Target;          // top-left corner it was sent to
+    DWORD WaitingSince;    // GetTickCount of the first move it has not answered
+    unsigned Serial;       // of the latest move, sent with the WM_NULL after it
+};
+
+struct OutstandingMovesRecord {
+    OutstandingMoveRecord Entries[MaxOutstandingMoves] = {};
+    int Count = 0;
+    int NotResponding = 0;      // as of the latest scan
+    unsigned NextSerial = 0;
+};
+
+extern OutstandingMovesRecord OutstandingMoves;
+// Called by a scan when the number of windows not responding has changed;
+// set by the shell, which shows it in the tray tip.
+extern void (*NotRespondingChanged)(int Count);
+
+void MoveDeskWindow(HWND Window, long long X, long long Y, UINT Flags);
+void RaiseDeskWindow(HWND Window);
+void AtOutstandingTarget(HWND Window, RECT *Rect);
+void SettleOutstandingMoves();
+int NotRespondingCount();
+
 // Switching and gathering.
 void SwitchToQuadrant(Quadrant Target);
 void MoveAllWindows();

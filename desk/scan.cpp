@@ -109,6 +109,8 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     RECT rect = {0, 0, 0, 0};
     if (!GetWindowRect(window, &rect))
         return TRUE;
+    // A window that has not yet answered its latest move counts where it was sent.
+    AtOutstandingTarget(window, &rect);
 
     WindowRecord &slot = t.Records[t.Count];
     const WindowRecord old = slot;
@@ -175,6 +177,7 @@ int ScanWindows(int Nested)
     ComputeVirtualBounds();
     ForgetVanishedUnrescued();
     EnumWindows(ScanOneWindow, 0);
+    SettleOutstandingMoves();
 
     if (RescueList.Count > 0 && !Nested) {
         WaitBeforeRescue();
@@ -201,8 +204,7 @@ void RescueOffAreaWindows()
     for (int i = RescueList.Count - 1; i >= 0; i--) {
         const WindowRecord &entry = RescueList.Entries[i];
         POINT p = VisibleScreenPosition(entry);
-        SetWindowPos(entry.Handle, NULL, p.x, p.y, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        MoveDeskWindow(entry.Handle, p.x, p.y, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     RescueList.Count = 0;
 }

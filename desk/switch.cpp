@@ -9,7 +9,7 @@ enum { DeskMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE };
 
 static void MoveWindowTo(HWND window, long long x, long long y)
 {
-    SetWindowPos(window, NULL, (int)x, (int)y, 0, 0, DeskMoveFlags);
+    MoveDeskWindow(window, x, y, DeskMoveFlags);
 }
 
 void SwitchToQuadrant(Quadrant Target)

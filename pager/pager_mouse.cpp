@@ -210,7 +210,7 @@ void BeginBoxDrag(int index, int x, int y)
     d.Index = index;
     // Raised now, activated by the move at the release: activating another
     // program's window takes the mouse capture from the pager.
-    SetWindowPos(d.Window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RaiseDeskWindow(d.Window);
     Pager.BoxDragActive = 1;
     Pager.BoxDragReady = 0;
     const unsigned serial = ++Pager.BoxDragSerial;
@@ -325,10 +325,10 @@ void EndBoxDrag(int x, int y)
                              (unsigned)(q.Column - d.StartQuadrant.Column) * (unsigned)g.ScreenW);
             int top = (int)((unsigned)r.top +
                             (unsigned)(q.Row - d.StartQuadrant.Row) * (unsigned)g.ScreenH);
-            SetWindowPos(record.Handle, NULL, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            MoveDeskWindow(record.Handle, left, top, SWP_NOSIZE | SWP_NOZORDER);
         } else {
-            SetWindowPos(d.Window, NULL, (int)((unsigned)r.left + (unsigned)dx),
-                         (int)((unsigned)r.top + (unsigned)dy), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            MoveDeskWindow(d.Window, (int)((unsigned)r.left + (unsigned)dx),
+                           (int)((unsigned)r.top + (unsigned)dy), SWP_NOSIZE | SWP_NOZORDER);
         }
     }
 

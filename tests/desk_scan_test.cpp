@@ -240,7 +240,7 @@ TEST_F(DeskScan, StrayWindowIsRescuedAfterOneSecond)
     const auto &moves = simwin::WindowMoves();
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0].window, stray);
-    EXPECT_EQ(moves[0].flags, (UINT)(SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+    EXPECT_EQ(moves[0].flags, (UINT)(SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS));
 
     EXPECT_EQ(result, 2);
     EXPECT_EQ(WindowTable.Count, 2);

@@ -8,7 +8,8 @@
 
 namespace {
 
-const UINT DeskMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+// Position only, and queued for the window's own thread.
+const UINT DeskMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS;
 
 class DeskSwitch : public testing::Test {
 protected:
@@ -201,7 +202,7 @@ TEST_F(DeskSwitch, GatheringKeepsMaximizedWindowsBesideAppBars)
                 DWORD before = simwin::Now();
                 ScanWindows(0);
                 ScanWindows(0);
-                EXPECT_EQ(simwin::Now(), before);
+                EXPECT_LT(simwin::Now() - before, 1000u) << "no rescue wait";
                 simwin::DestroyStagedWindow(window);
             }
         }

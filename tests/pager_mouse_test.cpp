@@ -90,7 +90,8 @@ TEST_P(PagerDragTest, MovesTheWindowByTheScaledTravel)
     // Raised at the press, and the table rescanned at the release.
     ASSERT_FALSE(simwin::WindowMoves().empty());
     EXPECT_EQ(simwin::WindowMoves()[0].window, w);
-    EXPECT_EQ(simwin::WindowMoves()[0].flags, (UINT)(SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+    EXPECT_EQ(simwin::WindowMoves()[0].flags,
+              (UINT)(SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS));
     EXPECT_EQ(WindowTable.Records[0].Rect.left, c.expectX);
 }
 

@@ -51,6 +51,17 @@ struct MoveRecord {
 const std::vector<MoveRecord> &WindowMoves();
 void ClearWindowMoves();
 
+// --- Staged windows whose thread does not answer ---------------------------
+// The window's thread handles nothing until GetTickCount reaches `until`. A
+// plain SetWindowPos (MoveWindow, BringWindowToTop) on it waits for it: the
+// clock moves on to `until` before the move is made. One with
+// SWP_ASYNCWINDOWPOS returns at once and is left queued: the queued moves
+// land at `until`, in order; GetWindowRect shows the old place until then.
+// SendMessageCallbackA's callback comes after them, at the caller's next
+// message retrieval from `until` on (for a staged window that answers, at the
+// next one). A later call replaces `until`; the queue stays.
+void HangWindow(HWND window, DWORD until);
+
 // --- Virtual time ----------------------------------------------------------
 // GetTickCount reads this clock; Sleep advances it without dispatching.
 DWORD Now();

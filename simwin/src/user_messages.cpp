@@ -168,6 +168,7 @@ void SetCursorFor(const MSG &m) {
 
 // One retrieval at the current time, without waiting.
 bool TryGet(MSG *msg, HWND filter, UINT min, UINT max, bool remove, bool allowQuit) {
+    RunDueCallbacks();
     for (;;) {
         for (auto it = queue.begin(); it != queue.end(); ++it) {
             if (!WindowMatches(it->hwnd, filter) || !InRange(it->message, min, max)) continue;
@@ -217,6 +218,11 @@ bool NextEvent(uint64_t *at, HWND filter) {
     }
     for (const Action &a : actions) {
         if (!any || a.at < *at) *at = a.at;
+        any = true;
+    }
+    uint64_t callback = 0;
+    if (NextCallbackAt(&callback)) {
+        if (!any || callback < *at) *at = callback;
         any = true;
     }
     return any;

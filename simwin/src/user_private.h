@@ -93,6 +93,20 @@ void PurgeMessages(HWND window);                // user_messages.cpp
 void ForgetProcessWindows();                    // EndProcess
 void ForgetProcessQueue();                      // EndProcess, user_messages.cpp
 
+// SetWindowPos itself, for the queued moves of another thread's window.
+BOOL PositionNow(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags);
+
+// --- Windows whose thread does not answer (user_hung.cpp) ---------------------------
+// A staged window's queued moves that are due, made now; Live does it.
+void LandDueMoves(HWND window);
+// A move of a window whose thread does not answer: queued, or waited for. True
+// when the call is done with; false when the caller makes the move now.
+bool QueueOrWait(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags);
+void ForgetHungWindow(HWND window);            // DestroyStagedWindow
+void RunDueCallbacks();                        // message retrieval
+bool NextCallbackAt(uint64_t *at);             // false when none is waiting
+void ForgetCallbacks();                        // EndProcess
+
 // --- The screen (user_metrics.cpp) -------------------------------------------------
 int ScreenWidth();
 int ScreenHeight();

@@ -485,7 +485,12 @@ void CopyText(const std::string &text, LPSTR buffer, int maxCount, int *copied) 
 Window *Live(HWND handle) {
     auto it = WindowMap().find(handle);
     if (it == WindowMap().end() || !it->second->alive) return nullptr;
+    if (it->second->staged) LandDueMoves(handle);
     return it->second;
+}
+
+BOOL PositionNow(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags) {
+    return PositionWindow(window, after, x, y, cx, cy, flags);
 }
 
 // A window a test made one of the reading calls fail for looks destroyed to
@@ -662,6 +667,7 @@ int LiveWindowCount() {
 void EndProcess() {
     ForgetProcessWindows();
     ForgetProcessQueue();
+    ForgetCallbacks();
     ForgetInputWindow(nullptr);
 }
 
@@ -691,6 +697,7 @@ void DestroyStagedWindow(HWND window) {
     Window *w = Live(window);
     if (!w || !w->staged) return;
     w->alive = false;
+    ForgetHungWindow(window);
     ZRemove(window);
     if (activeWindow == window) activeWindow = nullptr;
 }
@@ -1303,17 +1310,21 @@ BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) {
 BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height,
                          UINT flags) {
     Record(window, x, y, flags);
+    if (QueueOrWait(window, insertAfter, x, y, width, height, flags)) return TRUE;
     return PositionWindow(window, insertAfter, x, y, width, height, flags);
 }
 
 BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW);
     Record(window, x, y, flags);
+    if (QueueOrWait(window, nullptr, x, y, width, height, flags)) return TRUE;
     return PositionWindow(window, nullptr, x, y, width, height, flags);
 }
 
 BOOL WINAPI BringWindowToTop(HWND window) {
-    return PositionWindow(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    const UINT flags = SWP_NOMOVE | SWP_NOSIZE;
+    if (QueueOrWait(window, HWND_TOP, 0, 0, 0, 0, flags)) return TRUE;
+    return PositionWindow(window, HWND_TOP, 0, 0, 0, 0, flags);
 }
 
 BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT *placement) {

@@ -12,6 +12,8 @@ void ResetProgramState()
     WindowTable = WindowTableRecord{};
     RescueList = RescueListRecord{};
     UnrescuedList = RescueListRecord{};
+    OutstandingMoves = OutstandingMovesRecord{};
+    NotRespondingChanged = nullptr;
     ScanState = ScanStateRecord{};
     MotionState = MotionStateRecord{};
     Pager = PagerRecord{};
