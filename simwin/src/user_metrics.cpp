@@ -16,6 +16,7 @@ namespace {
 int screenWidth = 640;
 int screenHeight = 480;
 int colorDepth = 32;
+bool screenSaverRunning = false;
 constexpr int TaskbarHeight = 20;   // Wine's work area on 640 x 480: (0,0)-(640,460)
 
 // GetSysColor under Wine's default colours, COLOR_SCROLLBAR (0) to COLOR_MENUBAR (30).
@@ -38,6 +39,8 @@ RECT WorkArea() { return {0, 0, screenWidth, std::max(0, screenHeight - TaskbarH
 int ColorDepth() { return user::colorDepth; }
 
 void SetColorDepth(int bitsPerPixel) { user::colorDepth = bitsPerPixel; }
+
+void SetScreenSaverRunning(bool running) { user::screenSaverRunning = running; }
 
 void SetScreenSize(int width, int height) {
     user::screenWidth = std::max(1, width);
@@ -117,9 +120,12 @@ BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT
         *(RECT *)pvParam = WorkArea();
         return TRUE;
     case SPI_GETSCREENSAVEACTIVE:
-    case SPI_GETSCREENSAVERRUNNING:
         if (!pvParam) return FALSE;
         *(BOOL *)pvParam = FALSE;
+        return TRUE;
+    case SPI_GETSCREENSAVERRUNNING:
+        if (!pvParam) return FALSE;
+        *(BOOL *)pvParam = screenSaverRunning ? TRUE : FALSE;
         return TRUE;
     default:
         return FALSE;
