@@ -49,7 +49,7 @@ measure_pid_of() {
             *"$1"*) ;;
             *) continue ;;
         esac
-        tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
+        tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
         echo "${p#/proc/}"
         return 0
     done
@@ -62,7 +62,7 @@ measure_wineserver_pid() {
     for p in /proc/[0-9]*; do
         case $(cat "$p/comm" 2>/dev/null) in wineserver*) ;; *) continue ;; esac
         tr '\0' ' ' 2>/dev/null <"$p/cmdline" | grep -q -- ' -[wk]' && continue
-        tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
+        tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
         echo "${p#/proc/}"
         return 0
     done

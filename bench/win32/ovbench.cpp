@@ -11,7 +11,8 @@
 //                         then a bare poller alone; each phase lasts until the
 //                         shell side has measured it (OV_SIGNAL\phaseN)
 //   ovbench poll          (started by `idle`) the bare poller
-//   ovbench lookups       the cost of the screen-saver guard's calls
+//   ovbench lookups       the cost of the screen-saver guard's calls, made
+//                         by a second process (`lookups-child`)
 //   ovbench hold          75 windows and the program, idle until OV_SIGNAL\done
 //   ovbench random SECS   75 windows and the program under random use for SECS,
 //                         then idle until OV_SIGNAL\done
@@ -539,10 +540,20 @@ static int IdleCost(int rounds) {
 }
 
 // --- The screen-saver guard's calls ----------------------------------------------------
-// Microseconds per call with 75 and with 150 windows of ours: a lookup that
-// reads every caption grows with the windows, one by class name does not.
+// Microseconds per call, made from a second process as the program makes
+// them, with 75 and with 150 windows of ours. Under Wine a lookup by title
+// reads the caption of every other process's top-level window through the
+// server; one by class name is one request.
 
-static void TimeLookups(int windows) {
+static std::string SignalPath(const char *name) {
+    const char *dir = std::getenv("OV_SIGNAL");
+    return std::string(dir ? dir : ".") + "\\" + name;
+}
+
+// The child: appends its lines to OV_SIGNAL\lookups.txt.
+static int LookupChild(const char *label) {
+    FILE *out = std::fopen(SignalPath("lookups.txt").c_str(), "a");
+    if (!out) return 1;
     struct Lookup {
         const char *name;
         const char *className, *title;
@@ -556,25 +567,56 @@ static void TimeLookups(int windows) {
     for (const Lookup &l : lookups) {
         LONGLONG start = Now();
         for (int i = 0; i < calls; ++i) FindWindowA(l.className, l.title);
-        Say("RESULT lookup_%s_%d_us %.2f", l.name, windows, Microseconds(Now() - start) / calls);
+        std::fprintf(out, "RESULT lookup_%s_%s_us %.2f\n", l.name, label, Microseconds(Now() - start) / calls);
     }
     LONGLONG start = Now();
-    for (int i = 0; i < calls; ++i) {
-        BOOL running = FALSE;
-        SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &running, 0);
+    BOOL ok = FALSE, running = TRUE;
+    for (int i = 0; i < calls; ++i) ok = SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &running, 0);
+    std::fprintf(out, "RESULT lookup_spi_running_%s_us %.2f\n", label, Microseconds(Now() - start) / calls);
+    std::fprintf(out, "RESULT spi_running_answer_%s %d %d\n", label, (int)ok, (int)running);
+    std::fclose(out);
+    return 0;
+}
+
+// With OV_TRACE_MARKS set, the child makes each call once, between atom
+// lookups whose names mark it in a trace of the server's requests
+// (WINEDEBUG=+server while the wineserver starts).
+static int MarkedLookups() {
+    GlobalFindAtomA("ov-mark-title");
+    FindWindowA(nullptr, "Screen Saver");
+    GlobalFindAtomA("ov-mark-class");
+    FindWindowA("WindowsScreenSaverClass", nullptr);
+    GlobalFindAtomA("ov-mark-spi");
+    BOOL running = FALSE;
+    SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &running, 0);
+    GlobalFindAtomA("ov-mark-end");
+    return 0;
+}
+
+static void RunLookupChild(const char *label) {
+    PROCESS_INFORMATION child = {};
+    if (!StartSelf((std::string("lookups-child ") + label).c_str(), &child)) {
+        Check(false, "lookups", "could not start the second process");
+        return;
     }
-    Say("RESULT lookup_spi_running_%d_us %.2f", windows, Microseconds(Now() - start) / calls);
+    WaitFor(60000, [&] { return WaitForSingleObject(child.hProcess, 0) == WAIT_OBJECT_0; });
+    EndHelper(&child, nullptr);
 }
 
 static int LookupCost() {
     AddTableOfWindows();
-    TimeLookups(75);
-    AddTableOfWindows();
-    TimeLookups(150);
-    BOOL running = TRUE;
-    BOOL ok = SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &running, 0);
-    Say("RESULT spi_running_answer %d %d", (int)ok, (int)running);
-    return 0;
+    DeleteFileA(SignalPath("lookups.txt").c_str());
+    RunLookupChild("75");
+    if (!std::getenv("OV_TRACE_MARKS")) {
+        AddTableOfWindows();
+        RunLookupChild("150");
+    }
+    FILE *in = std::fopen(SignalPath("lookups.txt").c_str(), "r");
+    char line[200];
+    while (in && std::fgets(line, sizeof line, in)) std::fputs(line, stdout);
+    if (in) std::fclose(in);
+    std::fflush(stdout);
+    return Failures ? 1 : 0;
 }
 
 // --- Idle and random use -------------------------------------------------------
@@ -796,6 +838,8 @@ int main(int argc, char **argv) {
     if (command == "idle") return IdleCost(argc > 2 ? std::atoi(argv[2]) : 3);
     if (command == "poll") return BarePoller();
     if (command == "lookups") return LookupCost();
+    if (command == "lookups-child")
+        return std::getenv("OV_TRACE_MARKS") ? MarkedLookups() : LookupChild(argc > 2 ? argv[2] : "");
     if (command == "hold") return Hold();
     if (command == "random") return RandomUse(argc > 2 ? std::atoi(argv[2]) : 60);
     if (command == "kill-switch") return KillCheck(false);
