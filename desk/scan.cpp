@@ -90,6 +90,11 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     if (GetWindowTextA(window, title, TitleLimit) <= 0)
         return TRUE;
     title[TitleLimit - 1] = '\0';
+    // Never managed: the pager's tick pauses while it is up.
+    if (lstrcmpiA(title, "Screen Saver") == 0 || lstrcmpiA(title, "Windows Screen Saver") == 0) {
+        ScanState.ScreenSaverTitleSeen = 1;
+        return TRUE;
+    }
     if (IsExcludedTitle(title))
         return TRUE;
     char className[20] = {0};

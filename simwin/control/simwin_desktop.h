@@ -22,6 +22,7 @@ void SetColorDepth(int bitsPerPixel);       // GetDeviceCaps(BITSPIXEL)
 void SetCursorPosition(int x, int y);       // clamped to the screen, like SetCursorPos
 POINT CursorPosition();
 void SetForeground(HWND window);            // what GetForegroundWindow returns
+void SetScreenSaverRunning(bool running);   // SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING)
 
 // --- Foreign top-level windows -------------------------------------------
 struct WindowSpec {
