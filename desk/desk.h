@@ -39,7 +39,8 @@ enum { MaxTabledWindows = 75 };
 struct WindowRecord {
     HWND Handle;
     int Kind;          // a WindowKind
-    char Title[36];    // at most 33 characters and the NUL
+    char Title[36];    // at most 33 characters and the NUL, as the ANSI calls read it
+    WCHAR WideTitle[36]; // the same in UTF-16 where captions are read so, else empty
     RECT Rect;         // screen coordinates at the time of the scan
 };
 
@@ -59,6 +60,7 @@ struct ScanStateRecord {
     int EmptyReported = 0;                  // an empty table has been reported once
     RECT VirtualBounds = {0, 0, 0, 0};      // virtual area grown by 32 pixels
     int ScreenSaverTitleSeen = 0;           // a shown window titled like a screen saver; the pager clears it
+    int WideCaptions = -1;                  // see WideCaptionsAvailable; -1 until the first look
 };
 
 extern WindowTableRecord WindowTable;
@@ -70,6 +72,13 @@ extern ScanStateRecord ScanState;
 extern RescueListRecord UnrescuedList;
 
 int ScanWindows(int Nested);
+// Captions are read and drawn in UTF-16 where the system has the wide calls
+// (the NT family, Wine); on Windows 95, whose GetWindowTextW is a stub, in
+// ANSI. Decided once, at the first call.
+int WideCaptionsAvailable();
+// A window's caption in UTF-16 into Size units with the NUL; a surrogate
+// pair that does not fit whole is left out. Its length in units.
+int ReadWideCaption(HWND Window, WCHAR *Text, int Size);
 void RescueOffAreaWindows();
 POINT VisibleScreenPosition(const WindowRecord &record);
 

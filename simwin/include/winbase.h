@@ -39,6 +39,8 @@ DWORD WINAPI GetCurrentProcessId(void);
 [[noreturn]] void WINAPI ExitProcess(UINT exitCode);
 void WINAPI OutputDebugStringA(LPCSTR text);
 int WINAPI MulDiv(int number, int numerator, int denominator);
+// The system's version: the high bit set on Windows 95 (see simwin::SetWindows95).
+DWORD WINAPI GetVersion(void);
 
 // --- ANSI strings ------------------------------------------------------------------------
 int WINAPI lstrcmpA(LPCSTR a, LPCSTR b);
