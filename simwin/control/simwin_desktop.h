@@ -144,7 +144,7 @@ void SetMessageBoxResponder(std::function<int(const MessageBoxRecord &)> respond
 // Makes the next `count` calls of an operation fail. Names: "RegisterClassA",
 // "RegisterClassA:<class name>", "CreateWindowExA", "CreateWindowExA:<class>",
 // "SelectObject", "RegCreateKeyExA", "Shell_NotifyIconA", ...
-// The window reads "GetWindowTextA", "GetClassNameA", "GetWindowPlacement",
+// The window reads "GetWindowTextA", "GetWindowTextW", "GetClassNameA", "GetWindowPlacement",
 // "GetWindowRect" and "IsWindowVisible" (also "<name>:<class of the window>")
 // fail as for a window destroyed meanwhile: 0, the dead window's last error
 // and buffer. The layer's own reads (hit testing, WindowRectOf) leave them be.
