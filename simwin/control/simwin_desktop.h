@@ -62,6 +62,9 @@ void ClearWindowMoves();
 // message retrieval from `until` on (for a staged window that answers, at the
 // next one). A later call replaces `until`; the queue stays.
 void HangWindow(HWND window, DWORD until);
+// A staged window whose program keeps it where it is: every move of it, made
+// at once or queued, changes no position (size and z-order still change).
+void RefuseMoves(HWND window, bool refuse);
 
 // --- Virtual time ----------------------------------------------------------
 // GetTickCount reads this clock; Sleep advances it without dispatching.
