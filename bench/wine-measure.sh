@@ -5,6 +5,10 @@
 #   measure_setup BUILD_DIR          exports OV_PROGRAM and OV_SIGNAL for ovbench
 #   measure_program_pid              unix pid of the running ostrelVOV.exe of
 #                                    this prefix (empty when none)
+#   measure_pid_of TEXT              the same for the process whose command
+#                                    line contains TEXT
+#   measure_wineserver_pid           unix pid of this prefix's wineserver
+#   measure_cpu_ns PID               CPU time of all of PID's threads so far, ns
 #   measure_ovbench OUT SECS args... runs ovbench.exe with its lines in OUT and
 #                                    answers its KILL requests; its exit code
 #   measure_wait_line OUT LINE SECS  waits until OUT has a line LINE
@@ -34,18 +38,41 @@ measure_signal() {
 # The program's own process: the one of this prefix whose command line names
 # ostrelVOV.exe. Only processes with our WINEPREFIX are looked at.
 measure_program_pid() {
+    measure_pid_of ostrelVOV.exe
+}
+
+measure_pid_of() {
     local p cmd
     for p in /proc/[0-9]*; do
         cmd=$(tr '\0' ' ' 2>/dev/null <"$p/cmdline") || continue
         case $cmd in
-            *ostrelVOV.exe*) ;;
+            *"$1"*) ;;
             *) continue ;;
         esac
-        tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
+        tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
         echo "${p#/proc/}"
         return 0
     done
     return 1
+}
+
+# The server itself, not a `wineserver -w` or `-k` run meanwhile.
+measure_wineserver_pid() {
+    local p
+    for p in /proc/[0-9]*; do
+        case $(cat "$p/comm" 2>/dev/null) in wineserver*) ;; *) continue ;; esac
+        tr '\0' ' ' 2>/dev/null <"$p/cmdline" | grep -q -- ' -[wk]' && continue
+        tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
+        echo "${p#/proc/}"
+        return 0
+    done
+    return 1
+}
+
+# Run time of every thread from the scheduler's statistics (nanoseconds; the
+# clock ticks of /proc/PID/stat are too coarse for a 20 s phase of ~1 %).
+measure_cpu_ns() {
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%.0f\n", ns}'
 }
 
 measure_wait_line() {

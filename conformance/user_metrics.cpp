@@ -51,6 +51,11 @@ int main() {
     CHECK(work.left == 0 && work.top == 0 && work.right == 640 && work.bottom == 460,
           "work area (%ld,%ld)-(%ld,%ld)", (long)work.left, (long)work.top, (long)work.right, (long)work.bottom);
 
+    // The screen-saver guard of the pager's tick asks this; none runs here.
+    BOOL saverRunning = TRUE;
+    CHECK(SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &saverRunning, 0), "SPI_GETSCREENSAVERRUNNING");
+    CHECK(saverRunning == FALSE, "no screen saver runs, got %d", (int)saverRunning);
+
     struct Colour {
         int index;
         const char *name;

@@ -58,6 +58,7 @@ struct ScanStateRecord {
     int ScanChanged = 0;                    // a record differs from its slot's old one
     int EmptyReported = 0;                  // an empty table has been reported once
     RECT VirtualBounds = {0, 0, 0, 0};      // virtual area grown by 32 pixels
+    int ScreenSaverTitleSeen = 0;           // a shown window titled like a screen saver; the pager clears it
 };
 
 extern WindowTableRecord WindowTable;

@@ -56,7 +56,9 @@ static void ForgetUnrescued(int index)
     u.Entries[index] = u.Entries[--u.Count];
 }
 
-// The windows that the rescue just made could not bring back, where they are now.
+// The windows the rescue is about to move, where they are now. Its moves are
+// queued and land later, so only a later scan can tell which ones refused:
+// those are found again at the same place.
 static void RememberUnrescued()
 {
     RescueListRecord &u = UnrescuedList;
@@ -90,6 +92,11 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     if (GetWindowTextA(window, title, TitleLimit) <= 0)
         return TRUE;
     title[TitleLimit - 1] = '\0';
+    // Never managed: the pager's tick pauses while it is up.
+    if (lstrcmpiA(title, "Screen Saver") == 0 || lstrcmpiA(title, "Windows Screen Saver") == 0) {
+        ScanState.ScreenSaverTitleSeen = 1;
+        return TRUE;
+    }
     if (IsExcludedTitle(title))
         return TRUE;
     char className[20] = {0};
@@ -109,6 +116,7 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     RECT rect = {0, 0, 0, 0};
     if (!GetWindowRect(window, &rect))
         return TRUE;
+    const RECT real = rect;
     // A window that has not yet answered its latest move counts where it was sent.
     AtOutstandingTarget(window, &rect);
 
@@ -123,7 +131,7 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     // Moved since the rescue failed (by the user, or the move came through
     // late): rescued again if it is outside again.
     int unrescued = FindUnrescued(window);
-    if (unrescued >= 0 && !SameRect(UnrescuedList.Entries[unrescued].Rect, rect)) {
+    if (unrescued >= 0 && !SameRect(UnrescuedList.Entries[unrescued].Rect, real)) {
         ForgetUnrescued(unrescued);
         unrescued = -1;
     }
@@ -183,9 +191,9 @@ int ScanWindows(int Nested)
         WaitBeforeRescue();
         RescueList.Count = 0;
         ScanWindows(1);
+        RememberUnrescued();
         RescueOffAreaWindows();
         ScanWindows(1);
-        RememberUnrescued();
         return t.Count;
     }
     if (ScanState.ScanChanged) {

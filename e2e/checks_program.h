@@ -254,8 +254,9 @@ static void CheckResolutionChange() {
 
 // --- A screen saver ---------------------------------------------------------------
 
-// While a window titled "Screen Saver" exists, neither a new foreground
-// window nor the edge switches; once it is gone, both do.
+// While a shown window titled "Screen Saver" exists, neither a new foreground
+// window nor the edge switches; once it is gone, both do. The title is
+// noticed by the next periodic scan, within 500 ms.
 static void CheckScreenSaverPause() {
     ResetSettings();
     HWND distant = StageWindow("Far window", 800, 150, 200, 150, false);
@@ -264,7 +265,8 @@ static void CheckScreenSaverPause() {
     RegisterStageClass();
     HWND saver = CreateWindowExA(0, STAGE_CLASS, "Screen Saver", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                  GetModuleHandleA(nullptr), nullptr);
-    Pump(300);
+    ShowWindow(saver, SW_SHOWNOACTIVATE);
+    Pump(800);
     bool moved = SlideAlongEdge(0, 150, 1200, [&] { return !WindowIsAt(probe, 100, 100); });
     Report(!moved, "edge-paused", "no switch at the edge", "window at (%ld, %ld)", WindowAt(probe).x,
            WindowAt(probe).y);

@@ -129,12 +129,33 @@ static int OutsideRect(POINT p, const RECT &r)
     return p.x < r.left || p.x > r.right || p.y < r.top || p.y > r.bottom;
 }
 
+// A running screen saver: a window of the class screen savers use, or the
+// system saying so where it can. Neither reads a caption, which under Wine
+// is a trip to the server for every top-level window, so both are asked at
+// every tick. A shown window titled like a screen saver, of any class, is
+// noted by the scan, which reads every shown caption anyway (within 500 ms);
+// while it pauses the tick no scan runs, so its titles are then looked up
+// directly until it has gone.
+static int ScreenSaverRunning()
+{
+    if (FindWindowA("WindowsScreenSaverClass", NULL) != NULL)
+        return 1;
+    BOOL running = FALSE;
+    if (SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &running, 0) && running)
+        return 1;
+    if (!ScanState.ScreenSaverTitleSeen)
+        return 0;
+    if (FindWindowA(NULL, "Screen Saver") != NULL ||
+        FindWindowA(NULL, "Windows Screen Saver") != NULL)
+        return 1;
+    ScanState.ScreenSaverTitleSeen = 0;
+    return 0;
+}
+
 void OnPagerTimer(HWND, UINT_PTR)
 {
     const HWND pager = Pager.PagerWindow;
-    HWND saver = FindWindowA(NULL, "Screen Saver");
-    HWND windowsSaver = FindWindowA(NULL, "Windows Screen Saver");
-    if (saver != NULL || windowsSaver != NULL)
+    if (ScreenSaverRunning())
         return;
 
     Pager.ScanTickCounter += 1;

@@ -564,6 +564,22 @@ TEST_F(DeskScan, AWindowThatRefusesToMoveIsWaitedForOnce)
     DestroyWindow(window);
 }
 
+// The rescue's move is queued: a window that answers only later and then
+// refuses it is found at its old place again, and not waited for again.
+TEST_F(DeskScan, AWindowThatRefusesLateIsWaitedForOnce)
+{
+    HWND window = Stage("Late", RECT{-1500, 100, -1300, 250});
+    simwin::RefuseMoves(window, true);
+    simwin::HangWindow(window, simwin::Now() + 3000);
+    EXPECT_GE(ScanWait(), 1000u);
+    EXPECT_EQ(ScanWait(), 0u);
+    simwin::Advance(3000);
+    EXPECT_AT(window, -1500, 100);
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(ScanWait(), 0u) << "scan " << i;
+    EXPECT_EQ(IndexOf(window), -1);
+}
+
 TEST_F(DeskScan, ARefusingWindowDoesNotHoldUpTheRescueOfOthers)
 {
     HWND stubborn = Stubborn::Create(RECT{-1500, 100, -1300, 250});

@@ -44,6 +44,10 @@ TEST_P(PagerScreenSaverTest, PausesEverythingUntilTheSaverGoes)
     int scanCounter = Pager.ScanTickCounter, hoverCounter = Pager.HoverTickCounter;
 
     HWND saver = Stage(GetParam(), {0, 0, 640, 480});
+    // The next periodic scan notes the title; the tick after it pauses.
+    Tick(3);
+    scanCounter = Pager.ScanTickCounter, hoverCounter = Pager.HoverTickCounter;
+    sampled = Pager.CursorPos;
     simwin::SetForeground(saver);
     simwin::SetCursorPosition(0, 240);   // the left edge of quadrant (1,0)
     CountScans();
@@ -72,6 +76,94 @@ TEST_F(PagerTickTest, OtherTitlesDoNotPause)
     Tick(3);
     EXPECT_EQ(Pager.ScanTickCounter, 3);
 }
+
+// How soon each kind of screen saver pauses the tick. The class and the
+// system's word are asked at every tick; a title of any class is noted by the
+// periodic scan (every fifth tick), so up to five ticks may still run.
+struct SaverCase {
+    const char *name;
+    const char *className;
+    const char *title;
+    bool visible;
+    bool systemSaysRunning;
+    int ticksMayRun;   // ticks that may still run once it is up
+};
+
+void PrintTo(const SaverCase &c, std::ostream *os) { *os << c.name; }
+
+class PagerSaverKindTest : public PagerTickTest,
+                           public ::testing::WithParamInterface<SaverCase> {
+protected:
+    void SetUp() override
+    {
+        PagerTickTest::SetUp();
+        simwin::SetScreenSaverRunning(false);
+    }
+    void TearDown() override
+    {
+        simwin::SetScreenSaverRunning(false);
+        PagerTickTest::TearDown();
+    }
+
+    // One tick with the cursor at a new place: true when it was sampled.
+    static bool TickRan()
+    {
+        static int x = 100;
+        x = x == 300 ? 100 : x + 1;
+        simwin::SetCursorPosition(x, 200);
+        Tick(1);
+        return Pager.CursorPos.x == x;
+    }
+};
+
+TEST_P(PagerSaverKindTest, PausesSoonAndResumesAtTheNextTickOnceGone)
+{
+    const SaverCase &c = GetParam();
+    StartPager();
+    // Put up at every point of the scan cycle.
+    for (int phase = 0; phase < 5; phase++) {
+        SCOPED_TRACE(phase);
+        StartPagerTimer();
+        Tick(phase);
+        HWND saver = nullptr;
+        if (c.className != nullptr) {
+            simwin::WindowSpec staged;
+            staged.title = c.title;
+            staged.className = c.className;
+            staged.rect = {0, 0, 640, 480};
+            staged.visible = c.visible;
+            saver = simwin::StageWindow(staged);
+        }
+        simwin::SetScreenSaverRunning(c.systemSaysRunning);
+        int ran = 0;
+        while (ran <= 6 && TickRan())
+            ran++;
+        EXPECT_LE(ran, c.ticksMayRun);
+        CountScans();
+        for (int i = 0; i < 20; i++)
+            EXPECT_FALSE(TickRan()) << "tick " << i << " after the pause began";
+        EXPECT_EQ(scans, 0);
+        for (int i = 0; i < WindowTable.Count; i++)
+            EXPECT_NE(WindowTable.Records[i].Handle, saver) << "a screen saver is never managed";
+
+        if (saver != nullptr)
+            simwin::DestroyStagedWindow(saver);
+        simwin::SetScreenSaverRunning(false);
+        EXPECT_TRUE(TickRan());
+        simwin::SetEnumerationHook(nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PagerSaverKindTest,
+    ::testing::Values(
+        SaverCase{"UntitledOfTheSaverClass", "WindowsScreenSaverClass", "", true, false, 0},
+        SaverCase{"HiddenOfTheSaverClass", "WindowsScreenSaverClass", "", false, false, 0},
+        SaverCase{"SystemSaysRunning", nullptr, "", true, true, 0},
+        SaverCase{"TitledScreenSaverOfAnyClass", "Notepad", "Screen Saver", true, false, 5},
+        SaverCase{"TitledWindowsScreenSaverOfAnyClass", "SimStagedWindow", "windows screen saver",
+                  true, false, 5}),
+    [](const ::testing::TestParamInfo<SaverCase> &info) { return std::string(info.param.name); });
 
 // 640 x 480, 3 columns and 1 row, active (1,0): the lower of two windows is
 // moved to (left, 10) as it becomes the foreground window; the upper one stays

@@ -3,9 +3,16 @@
 // and it starts ostrelVOV.exe itself. The shell side (scripts/bench,
 // scripts/test-measured) reads /proc and kills processes on its requests.
 //
-//   ovbench switch REPS   switch cost: the program's right-press switch against
-//                         a bare mover making the same moves and reads
+//   ovbench switch REPS   switch cost: REPS right-press switches of the program,
+//                         each followed by one move of the same windows by a
+//                         bare mover making the same reads and moves
 //   ovbench bare          (started by `switch`) the bare mover
+//   ovbench idle ROUNDS   idle cost: ROUNDS pairs of phases, the program alone,
+//                         then a bare poller alone; each phase lasts until the
+//                         shell side has measured it (OV_SIGNAL\phaseN)
+//   ovbench poll          (started by `idle`) the bare poller
+//   ovbench lookups       the cost of the screen-saver guard's calls, made
+//                         by a second process (`lookups-child`)
 //   ovbench hold          75 windows and the program, idle until OV_SIGNAL\done
 //   ovbench random SECS   75 windows and the program under random use for SECS,
 //                         then idle until OV_SIGNAL\done
@@ -34,6 +41,7 @@
 #define PAGER_CLASS "ostrelVOVClass"
 #define BENCH_CLASS "OvBenchWin"
 #define BARE_CLASS "OvBareMover"
+#define POLLER_CLASS "OvBarePoller"
 
 static const int ScreenW = 640, ScreenH = 480;   // the session's desktop
 static const int GridColumns = 2, GridRows = 2;  // the program's default grid
@@ -272,86 +280,114 @@ static std::vector<int> MovesNow() {
     return v;
 }
 
-static std::vector<double> BareRun(int reps) {
-    std::vector<double> times;
+static void Summary(const char *name, const std::vector<double> &t, const char *unit = "us") {
+    if (t.empty()) return;
+    Say("RESULT %s_median_%s %.3f", name, unit, Median(t));
+    Say("RESULT %s_min_%s %.3f", name, unit, *std::min_element(t.begin(), t.end()));
+    Say("RESULT %s_max_%s %.3f", name, unit, *std::max_element(t.begin(), t.end()));
+    Say("RESULT %s_n %d", name, (int)t.size());
+}
+
+static std::vector<double> Ratios(const std::vector<double> &a, const std::vector<double> &b) {
+    std::vector<double> r;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (b[i] > 0) r.push_back(a[i] / b[i]);
+    return r;
+}
+
+static bool StartSelf(const char *mode, PROCESS_INFORMATION *info) {
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, sizeof self);
+    return StartProcess(std::string("\"") + self + "\" " + mode, info);
+}
+
+static void EndHelper(PROCESS_INFORMATION *info, HWND window) {
+    if (window) PostMessageA(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(info->hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(info->hProcess, 99);
+    CloseHandle(info->hProcess);
+    CloseHandle(info->hThread);
+}
+
+// One timed switch: `send` hands the request over with SendMessage, which
+// returns once the receiving window procedure has returned, so the time to
+// its return is the receiver's own time in the switch (and the same round
+// trip for both receivers); the time to the last of the 75
+// WM_WINDOWPOSCHANGED is the time until every window has moved. Our windows
+// keep receiving their messages while this thread waits in SendMessage.
+static bool TimedSwitch(const char *name, HWND to, UINT message, WPARAM wParam, LPARAM lParam, double *own,
+                        double *last) {
+    std::vector<int> before = MovesNow();
+    int moved = 0;
+    LONGLONG start = Now();
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(to, message, wParam, lParam, SMTO_NORMAL, 20000, &answer)) {
+        Check(false, name, "no answer within 20 s");
+        return false;
+    }
+    *own = Microseconds(Now() - start);
+    *last = TimeToLastMove(start, before, &moved);
+    if (*last < 0) {
+        Check(false, name, "only " + std::to_string(moved) + " of 75 windows moved");
+        return false;
+    }
+    return true;
+}
+
+// Switch cost: the program's switches and the bare mover's moves alternate in
+// one session, both processes running throughout. The program switches
+// between (0,0) and (1,0), moving our windows by -640 and +640; after each of
+// its switches the bare mover moves them by the opposite amount, so that they
+// go 0, -640, 0, +640, 0 ... and stay inside the program's whole area.
+static int SwitchCost(int reps) {
+    AddTableOfWindows();
     PROCESS_INFORMATION bare = {};
-    if (!StartProcess(std::string("\"") + self + "\" bare", &bare)) {
+    if (!StartSelf("bare", &bare)) {
         Check(false, "bare", "could not start the bare mover");
-        return times;
+        return 1;
     }
     HWND server = nullptr;
     WaitFor(10000, [&] { return (server = FindClassOf(BARE_CLASS, bare.dwProcessId)) != nullptr; });
     if (!server) {
         Check(false, "bare", "the bare mover's window did not appear");
-    } else {
-        Pump(300);
+        EndHelper(&bare, nullptr);
+        return 1;
+    }
+    std::vector<double> programOwn, programLast, bareOwn, bareLast;
+    if (StartProgram()) {
+        // A second for the first scans.
+        Pump(1500);
         for (int i = 0; i < reps; ++i) {
-            int dx = i % 2 == 0 ? -ScreenW : ScreenW;
-            std::vector<int> before = MovesNow();
-            int moved = 0;
-            LONGLONG start = Now();
-            PostMessageA(server, WM_APP, (WPARAM)dx, 0);
-            double t = TimeToLastMove(start, before, &moved);
-            if (t < 0) {
-                Check(false, "bare", "only " + std::to_string(moved) + " of 75 windows moved");
-                break;
-            }
-            times.push_back(t);
-            Pump(100);
+            int column = i % 2 == 0 ? 1 : 0;
+            HWND pager = ProgramWindow(PAGER_CLASS);
+            POINT p = CellCentre(pager, column, 0);
+            double own = 0, last = 0;
+            if (!TimedSwitch("switch", pager, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.x, p.y), &own, &last)) break;
+            PostMessageA(pager, WM_RBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+            programOwn.push_back(own);
+            programLast.push_back(last);
+            // The switch's own rescan, the tray picture and a tick or two.
+            Pump(400);
+            int dx = column == 1 ? ScreenW : -ScreenW;
+            if (!TimedSwitch("bare", server, WM_APP, (WPARAM)dx, 0, &own, &last)) break;
+            bareOwn.push_back(own);
+            bareLast.push_back(last);
+            // The program's periodic scan sees the windows where they are now
+            // before it switches again.
+            Pump(800);
         }
-        PostMessageA(server, WM_CLOSE, 0, 0);
+        QuitProgram();
     }
-    if (WaitForSingleObject(bare.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(bare.hProcess, 99);
-    CloseHandle(bare.hProcess);
-    CloseHandle(bare.hThread);
-    return times;
-}
-
-static std::vector<double> ProgramRun(int reps) {
-    std::vector<double> times;
-    if (!StartProgram()) return times;
-    // A second for the first scans.
-    Pump(1500);
-    for (int i = 0; i < reps; ++i) {
-        int column = i % 2 == 0 ? 1 : 0;
-        std::vector<int> before = MovesNow();
-        int moved = 0;
-        LONGLONG start = Now();
-        RightPressCell(column, 0);
-        double t = TimeToLastMove(start, before, &moved);
-        if (t < 0) {
-            Check(false, "switch", "only " + std::to_string(moved) + " of 75 windows moved");
-            break;
-        }
-        times.push_back(t);
-        // The switch's own rescan, the tray picture and a tick or two.
-        Pump(400);
+    EndHelper(&bare, server);
+    Summary("switch_program_own", programOwn);
+    Summary("switch_program_last", programLast);
+    Summary("switch_bare_own", bareOwn);
+    Summary("switch_bare_last", bareLast);
+    Summary("switch_ratio_own", Ratios(programOwn, bareOwn), "x");
+    Summary("switch_ratio_last", Ratios(programLast, bareLast), "x");
+    if (!programOwn.empty() && !bareOwn.empty()) {
+        Say("RESULT switch_ratio_of_medians_own %.3f", Median(programOwn) / Median(bareOwn));
+        Say("RESULT switch_ratio_of_medians_last %.3f", Median(programLast) / Median(bareLast));
     }
-    QuitProgram();
-    return times;
-}
-
-static void Summary(const char *name, const std::vector<double> &t) {
-    if (t.empty()) return;
-    Say("RESULT %s_median_us %.0f", name, Median(t));
-    Say("RESULT %s_min_us %.0f", name, *std::min_element(t.begin(), t.end()));
-    Say("RESULT %s_max_us %.0f", name, *std::max_element(t.begin(), t.end()));
-    Say("RESULT %s_reps %d", name, (int)t.size());
-}
-
-static int SwitchCost(int reps) {
-    AddTableOfWindows();
-    // Bare before and after the program, so drift in the machine shows.
-    std::vector<double> bare = BareRun(reps / 2);
-    std::vector<double> program = ProgramRun(reps);
-    std::vector<double> bareAfter = BareRun(reps - reps / 2);
-    bare.insert(bare.end(), bareAfter.begin(), bareAfter.end());
-    Summary("switch_program", program);
-    Summary("switch_bare", bare);
-    if (!program.empty() && !bare.empty())
-        Say("RESULT switch_ratio %.3f", Median(program) / Median(bare));
     return Failures ? 1 : 0;
 }
 
@@ -410,6 +446,177 @@ static int BareServer() {
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
     return 0;
+}
+
+// --- The bare poller ---------------------------------------------------------------
+// The polling the program's design needs and nothing else: a 100 ms timer, and
+// on every fifth tick one EnumWindows pass with the scan's reads (visibility;
+// then caption, class, placement and rectangle of the shown windows with a
+// caption), stopping after 75 such windows as the scan's table does.
+
+static BOOL CALLBACK PollOneWindow(HWND window, LPARAM param) {
+    int *count = (int *)param;
+    if (*count >= 75) return FALSE;
+    if (!IsWindowVisible(window)) return TRUE;
+    char title[36], cls[20];
+    if (GetWindowTextA(window, title, 34) <= 0) return TRUE;
+    GetClassNameA(window, cls, 19);
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    GetWindowPlacement(window, &placement);
+    RECT r;
+    GetWindowRect(window, &r);
+    ++*count;
+    return TRUE;
+}
+
+static LRESULT CALLBACK PollerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    static int ticks = 0;
+    if (message == WM_TIMER) {
+        if (++ticks % 5 == 0) {
+            int count = 0;
+            EnumWindows(PollOneWindow, (LPARAM)&count);
+        }
+        return 0;
+    }
+    if (message == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+static int BarePoller() {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = PollerWndProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = POLLER_CLASS;
+    RegisterClassA(&wc);
+    HWND window = CreateWindowExA(0, POLLER_CLASS, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
+                                  nullptr);
+    SetTimer(window, 1, 100, nullptr);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    return 0;
+}
+
+// --- Idle cost, alternated ----------------------------------------------------------
+// Phases of the program alone and of the bare poller alone, with our 75
+// windows throughout; the shell side reads the CPU of the phase's process and
+// of the wineserver, then answers with the file "phaseN".
+
+static bool WaitForPhaseEnd(int phase) {
+    std::string name = "phase" + std::to_string(phase);
+    if (WaitFor(10 * 60 * 1000, [&] { return SignalFile(name.c_str()); }, 100)) return true;
+    Check(false, "idle", "no answer for " + name + " within 10 minutes");
+    return false;
+}
+
+static int IdleCost(int rounds) {
+    AddTableOfWindows();
+    int phase = 0;
+    for (int round = 0; round < rounds && !Failures; ++round) {
+        if (!StartProgram()) break;
+        Pump(3000);
+        Say("PHASE %d program", ++phase);
+        bool answered = WaitForPhaseEnd(phase);
+        Check(QuitProgram(), "quit", "the program ends after Quit");
+        if (!answered) break;
+        Pump(1000);
+
+        PROCESS_INFORMATION poller = {};
+        if (!StartSelf("poll", &poller)) {
+            Check(false, "poll", "could not start the bare poller");
+            break;
+        }
+        HWND window = nullptr;
+        WaitFor(10000, [&] { return (window = FindClassOf(POLLER_CLASS, poller.dwProcessId)) != nullptr; });
+        Pump(3000);
+        Say("PHASE %d poller", ++phase);
+        answered = WaitForPhaseEnd(phase);
+        EndHelper(&poller, window);
+        if (!answered) break;
+        Pump(1000);
+    }
+    Say("DONE");
+    return Failures ? 1 : 0;
+}
+
+// --- The screen-saver guard's calls ----------------------------------------------------
+// Microseconds per call, made from a second process as the program makes
+// them, with 75 and with 150 windows of ours. Under Wine a lookup by title
+// reads the caption of every other process's top-level window through the
+// server; one by class name is one request.
+
+static std::string SignalPath(const char *name) {
+    const char *dir = std::getenv("OV_SIGNAL");
+    return std::string(dir ? dir : ".") + "\\" + name;
+}
+
+// The child: appends its lines to OV_SIGNAL\lookups.txt.
+static int LookupChild(const char *label) {
+    FILE *out = std::fopen(SignalPath("lookups.txt").c_str(), "a");
+    if (!out) return 1;
+    struct Lookup {
+        const char *name;
+        const char *className, *title;
+    };
+    static const Lookup lookups[] = {
+        {"title_screen_saver", nullptr, "Screen Saver"},
+        {"title_windows_screen_saver", nullptr, "Windows Screen Saver"},
+        {"class_saver", "WindowsScreenSaverClass", nullptr},
+    };
+    const int calls = 300;
+    for (const Lookup &l : lookups) {
+        LONGLONG start = Now();
+        for (int i = 0; i < calls; ++i) FindWindowA(l.className, l.title);
+        std::fprintf(out, "RESULT lookup_%s_%s_us %.2f\n", l.name, label, Microseconds(Now() - start) / calls);
+    }
+    LONGLONG start = Now();
+    BOOL ok = FALSE, running = TRUE;
+    for (int i = 0; i < calls; ++i) ok = SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &running, 0);
+    std::fprintf(out, "RESULT lookup_spi_running_%s_us %.2f\n", label, Microseconds(Now() - start) / calls);
+    std::fprintf(out, "RESULT spi_running_answer_%s %d %d\n", label, (int)ok, (int)running);
+    std::fclose(out);
+    return 0;
+}
+
+// With OV_TRACE_MARKS set, the child makes each call once, between atom
+// lookups whose names mark it in a trace of the server's requests
+// (WINEDEBUG=+server while the wineserver starts).
+static int MarkedLookups() {
+    GlobalFindAtomA("ov-mark-title");
+    FindWindowA(nullptr, "Screen Saver");
+    GlobalFindAtomA("ov-mark-class");
+    FindWindowA("WindowsScreenSaverClass", nullptr);
+    GlobalFindAtomA("ov-mark-spi");
+    BOOL running = FALSE;
+    SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &running, 0);
+    GlobalFindAtomA("ov-mark-end");
+    return 0;
+}
+
+static void RunLookupChild(const char *label) {
+    PROCESS_INFORMATION child = {};
+    if (!StartSelf((std::string("lookups-child ") + label).c_str(), &child)) {
+        Check(false, "lookups", "could not start the second process");
+        return;
+    }
+    WaitFor(60000, [&] { return WaitForSingleObject(child.hProcess, 0) == WAIT_OBJECT_0; });
+    EndHelper(&child, nullptr);
+}
+
+static int LookupCost() {
+    AddTableOfWindows();
+    DeleteFileA(SignalPath("lookups.txt").c_str());
+    RunLookupChild("75");
+    if (!std::getenv("OV_TRACE_MARKS")) {
+        AddTableOfWindows();
+        RunLookupChild("150");
+    }
+    FILE *in = std::fopen(SignalPath("lookups.txt").c_str(), "r");
+    char line[200];
+    while (in && std::fgets(line, sizeof line, in)) std::fputs(line, stdout);
+    if (in) std::fclose(in);
+    std::fflush(stdout);
+    return Failures ? 1 : 0;
 }
 
 // --- Idle and random use -------------------------------------------------------
@@ -628,10 +835,15 @@ int main(int argc, char **argv) {
     std::string command = argc > 1 ? argv[1] : "";
     if (command == "switch") return SwitchCost(argc > 2 ? std::atoi(argv[2]) : 20);
     if (command == "bare") return BareServer();
+    if (command == "idle") return IdleCost(argc > 2 ? std::atoi(argv[2]) : 3);
+    if (command == "poll") return BarePoller();
+    if (command == "lookups") return LookupCost();
+    if (command == "lookups-child")
+        return std::getenv("OV_TRACE_MARKS") ? MarkedLookups() : LookupChild(argc > 2 ? argv[2] : "");
     if (command == "hold") return Hold();
     if (command == "random") return RandomUse(argc > 2 ? std::atoi(argv[2]) : 60);
     if (command == "kill-switch") return KillCheck(false);
     if (command == "kill-drag") return KillCheck(true);
-    std::fprintf(stderr, "usage: ovbench switch REPS | hold | random SECONDS | kill-switch | kill-drag\n");
+    std::fprintf(stderr, "usage: ovbench switch REPS | idle ROUNDS | lookups | hold | random SECONDS | kill-switch | kill-drag\n");
     return 2;
 }

@@ -22,6 +22,7 @@ void SetColorDepth(int bitsPerPixel);       // GetDeviceCaps(BITSPIXEL)
 void SetCursorPosition(int x, int y);       // clamped to the screen, like SetCursorPos
 POINT CursorPosition();
 void SetForeground(HWND window);            // what GetForegroundWindow returns
+void SetScreenSaverRunning(bool running);   // SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING)
 
 // --- Foreign top-level windows -------------------------------------------
 struct WindowSpec {
@@ -61,6 +62,9 @@ void ClearWindowMoves();
 // message retrieval from `until` on (for a staged window that answers, at the
 // next one). A later call replaces `until`; the queue stays.
 void HangWindow(HWND window, DWORD until);
+// A staged window whose program keeps it where it is: every move of it, made
+// at once or queued, changes no position (size and z-order still change).
+void RefuseMoves(HWND window, bool refuse);
 
 // --- Virtual time ----------------------------------------------------------
 // GetTickCount reads this clock; Sleep advances it without dispatching.

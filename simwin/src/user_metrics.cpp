@@ -16,6 +16,7 @@ namespace {
 int screenWidth = 640;
 int screenHeight = 480;
 int colorDepth = 32;
+bool screenSaverRunning = false;
 constexpr int TaskbarHeight = 20;   // Wine's work area on 640 x 480: (0,0)-(640,460)
 bool workAreaSet = false;           // SetWorkArea's, until the screen changes
 RECT workArea = {0, 0, 0, 0};
@@ -24,6 +25,7 @@ const ResetStep resetScreen([] {
     screenHeight = 480;
     colorDepth = 32;
     workAreaSet = false;
+    screenSaverRunning = false;
 });
 
 // GetSysColor under Wine's default colours, COLOR_SCROLLBAR (0) to COLOR_MENUBAR (30).
@@ -59,6 +61,8 @@ void SetWorkArea(const RECT &area) {
     a.bottom = std::max(int(a.top), std::min(int(area.bottom), screenHeight));
     workAreaSet = true;
 }
+
+void SetScreenSaverRunning(bool running) { user::screenSaverRunning = running; }
 
 void SetScreenSize(int width, int height) {
     user::workAreaSet = false;
@@ -139,9 +143,12 @@ BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT
         *(RECT *)pvParam = WorkArea();
         return TRUE;
     case SPI_GETSCREENSAVEACTIVE:
-    case SPI_GETSCREENSAVERRUNNING:
         if (!pvParam) return FALSE;
         *(BOOL *)pvParam = FALSE;
+        return TRUE;
+    case SPI_GETSCREENSAVERRUNNING:
+        if (!pvParam) return FALSE;
+        *(BOOL *)pvParam = screenSaverRunning ? TRUE : FALSE;
         return TRUE;
     default:
         return FALSE;
