@@ -64,7 +64,7 @@ static HWND FindClassOf(const char *className, DWORD pid) {
 // --- Windows of our own ------------------------------------------------------
 
 // A window class of ours; registering it again does nothing.
-inline void RegisterOwnClass(const char *className, WNDPROC proc, int stockBrush) {
+static void RegisterOwnClass(const char *className, WNDPROC proc, int stockBrush) {
     WNDCLASSA wc = {};
     wc.lpfnWndProc = proc;
     wc.hInstance = GetModuleHandleA(nullptr);
@@ -75,14 +75,14 @@ inline void RegisterOwnClass(const char *className, WNDPROC proc, int stockBrush
 }
 
 // A plain overlapped window of a class of ours at (x, y), not yet shown.
-inline HWND CreateOwnWindow(const char *className, const char *caption, int x, int y, int w, int h) {
+static HWND CreateOwnWindow(const char *className, const char *caption, int x, int y, int w, int h) {
     return CreateWindowExA(0, className, caption, WS_OVERLAPPEDWINDOW, x, y, w, h, nullptr, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
 }
 
 // Shows it, put back at (x, y) where showing moved it. Without activation
 // the foreground window stays where it was.
-inline void ShowOwnWindow(HWND window, int x, int y, bool activate) {
+static void ShowOwnWindow(HWND window, int x, int y, bool activate) {
     ShowWindow(window, activate ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE);
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     UpdateWindow(window);
