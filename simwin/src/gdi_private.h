@@ -54,7 +54,6 @@ struct Dc {
     HWND window = nullptr;
     bool own = false;             // the CS_OWNDC DC of its window
     DcState state;
-    std::vector<DcState> saved;   // SaveDC stack
 };
 
 Object *FindObject(HGDIOBJ handle);

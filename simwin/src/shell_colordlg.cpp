@@ -41,7 +41,7 @@ using namespace simwin;
 BOOL WINAPI ChooseColorA(LPCHOOSECOLORA lpcc) {
     lastError = 0;
     if (!lpcc) return FALSE;
-    if (!lpcc->lpCustColors || ShouldFail("ChooseColorA")) {
+    if (!lpcc->lpCustColors || ShouldFail(Op::ChooseColorA)) {
         lastError = CDERR_INITIALIZATION;
         return FALSE;
     }
@@ -56,5 +56,3 @@ BOOL WINAPI ChooseColorA(LPCHOOSECOLORA lpcc) {
     lpcc->rgbResult = shown.rgbResult & 0x00FFFFFF;
     return TRUE;
 }
-
-DWORD WINAPI CommDlgExtendedError(void) { return lastError; }

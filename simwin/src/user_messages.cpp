@@ -479,15 +479,6 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax,
     return TRUE;
 }
 
-BOOL WINAPI WaitMessage(void) {
-    MSG m;
-    if (!TryGet(&m, nullptr, 0, 0, false, true)) WaitForNextEvent("WaitMessage", nullptr);
-    return TRUE;
-}
-
-LONG WINAPI GetMessageTime(void) { return lastMessageTime; }
-DWORD WINAPI GetMessagePos(void) { return lastMessagePos; }
-
 LRESULT WINAPI DispatchMessageA(const MSG *msg) {
     if (!msg) return 0;
     const MSG &t = lastTaken;
@@ -536,11 +527,6 @@ BOOL WINAPI TranslateMessage(const MSG *msg) {
 void WINAPI PostQuitMessage(int exitCode) {
     quitPending = true;
     quitCode = exitCode;
-}
-
-LRESULT WINAPI CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!proc) return 0;
-    return proc(window, message, wParam, lParam);
 }
 
 UINT WINAPI RegisterWindowMessageA(LPCSTR name) {
@@ -687,21 +673,6 @@ BOOL WINAPI UpdateWindow(HWND window) {
     Window *w = Live(window);
     if (!w) return FALSE;
     if (NeedsPaint(*w)) SendMessageA(window, WM_PAINT, 0, 0);
-    return TRUE;
-}
-
-BOOL WINAPI RedrawWindow(HWND window, const RECT *rect, HRGN region, UINT flags) {
-    (void)region;
-    if (window && !Live(window)) return FALSE;
-    if (flags & RDW_INVALIDATE) InvalidateRect(window, rect, (flags & RDW_ERASE) != 0);
-    if (flags & RDW_VALIDATE) ValidateRect(window, rect);
-    if (flags & RDW_UPDATENOW) {
-        if (window) UpdateWindow(window);
-        else for (HWND h : std::vector<HWND>(ZOrder())) UpdateWindow(h);
-    } else if ((flags & RDW_ERASENOW) && window) {
-        RECT r;
-        GetUpdateRect(window, &r, TRUE);
-    }
     return TRUE;
 }
 

@@ -73,7 +73,7 @@ struct Window {
 Window *Live(HWND handle);          // null unless alive
 Window *Any(HWND handle);           // alive or destroyed, null if never made
 // Live, unless a test made `operation` fail for this read (simwin::FailNext).
-Window *Readable(HWND handle, const char *operation);
+Window *Readable(HWND handle, Op operation);
 RECT ScreenRectOf(const Window &w); // outer rectangle in screen coordinates
 std::vector<HWND> &ZOrder();        // top-level, alive, from the top
 RECT ClientRectOf(const Window &w); // client coordinates, (0,0)-(w,h)

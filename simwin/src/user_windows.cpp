@@ -495,11 +495,11 @@ BOOL PositionNow(HWND window, HWND after, int x, int y, int cx, int cy, UINT fla
 
 // A window a test made one of the reading calls fail for looks destroyed to
 // that call: the window might have gone between enumeration and the read.
-Window *Readable(HWND handle, const char *operation) {
+Window *Readable(HWND handle, Op operation) {
     Window *w = Live(handle);
     if (!w) return nullptr;
     const std::string &name = w->cls ? w->cls->name : w->className;
-    if (ShouldFail(std::string(operation) + ":" + name) || ShouldFail(operation)) return nullptr;
+    if (ShouldFail(operation, name)) return nullptr;
     return w;
 }
 
@@ -737,7 +737,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA *wc) {
     std::string name = IS_INTRESOURCE(wc->lpszClassName)
                            ? "#" + std::to_string((ULONG_PTR)wc->lpszClassName)
                            : std::string(wc->lpszClassName);
-    if (ShouldFail("RegisterClassA:" + name) || ShouldFail("RegisterClassA")) {
+    if (ShouldFail(Op::RegisterClassA, name)) {
         SetLastErrorValue(ERROR_NOT_ENOUGH_MEMORY);
         return 0;
     }
@@ -760,18 +760,6 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA *wc) {
     c->menuName = wc->lpszMenuName;
     ATOM atom = c->atom;
     Classes().push_back(std::move(c));
-    return atom;
-}
-
-ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *wcx) {
-    if (!wcx || wcx->cbSize != sizeof(WNDCLASSEXA)) {
-        SetLastErrorValue(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    WNDCLASSA wc = {wcx->style, wcx->lpfnWndProc, wcx->cbClsExtra, wcx->cbWndExtra, wcx->hInstance,
-                    wcx->hIcon, wcx->hCursor, wcx->hbrBackground, wcx->lpszMenuName, wcx->lpszClassName};
-    ATOM atom = RegisterClassA(&wc);
-    if (atom) FindClass(MAKEINTATOM(atom))->iconSmall = wcx->hIconSm;
     return atom;
 }
 
@@ -911,22 +899,8 @@ DWORD WINAPI GetClassLongA(HWND window, int index) {
     return (DWORD)v;
 }
 
-ULONG_PTR WINAPI SetClassLongPtrA(HWND window, int index, LONG_PTR value) {
-    WindowClass *c = ClassOfWindow(window);
-    ULONG_PTR v = (ULONG_PTR)value;
-    if (!c || !ClassField(c, index, &v, true, true)) return 0;
-    return v;
-}
-
-ULONG_PTR WINAPI GetClassLongPtrA(HWND window, int index) {
-    WindowClass *c = ClassOfWindow(window);
-    ULONG_PTR v = 0;
-    if (!c || !ClassField(c, index, &v, false, true)) return 0;
-    return v;
-}
-
 int WINAPI GetClassNameA(HWND window, LPSTR className, int maxCount) {
-    Window *w = Readable(window, "GetClassNameA");
+    Window *w = Readable(window, Op::GetClassNameA);
     if (!w) {
         // Wine's error for a window that is gone; the buffer stays as it was.
         SetLastErrorValue(ERROR_INVALID_PARAMETER);
@@ -945,7 +919,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
                             HINSTANCE instance, LPVOID param) {
     WindowClass *c = FindClass(className);
     std::string name = c ? c->name : (className && !IS_INTRESOURCE(className) ? className : "");
-    if (ShouldFail("CreateWindowExA:" + name) || ShouldFail("CreateWindowExA")) {
+    if (ShouldFail(Op::CreateWindowExA, name)) {
         SetLastErrorValue(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -1189,7 +1163,7 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
 BOOL WINAPI IsWindow(HWND window) { return Live(window) != nullptr; }
 
 BOOL WINAPI IsWindowVisible(HWND window) {
-    Window *w = Readable(window, "IsWindowVisible");
+    Window *w = Readable(window, Op::IsWindowVisible);
     if (!w) {
         SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
@@ -1240,7 +1214,7 @@ BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
         if (rect) *rect = {0, 0, ScreenWidth(), ScreenHeight()};
         return TRUE;
     }
-    Window *w = Readable(window, "GetWindowRect");
+    Window *w = Readable(window, Op::GetWindowRect);
     if (!w || !rect) {
         SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
@@ -1281,18 +1255,6 @@ BOOL WINAPI ScreenToClient(HWND window, LPPOINT point) {
     return TRUE;
 }
 
-int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
-    POINT a = {0, 0}, b = {0, 0};
-    if (from && !ClientToScreen(from, &a)) return 0;
-    if (to && !ClientToScreen(to, &b)) return 0;
-    int dx = a.x - b.x, dy = a.y - b.y;
-    for (UINT i = 0; points && i < count; ++i) {
-        points[i].x += dx;
-        points[i].y += dy;
-    }
-    return MAKELONG((WORD)(SHORT)dx, (WORD)(SHORT)dy);
-}
-
 BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
     if (!rect) return FALSE;
     Insets in = FrameInsets(style, exStyle);
@@ -1328,7 +1290,7 @@ BOOL WINAPI BringWindowToTop(HWND window) {
 }
 
 BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT *placement) {
-    Window *w = Readable(window, "GetWindowPlacement");
+    Window *w = Readable(window, Op::GetWindowPlacement);
     if (!w || !placement) {
         SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
@@ -1343,19 +1305,6 @@ BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT *placement) {
     placement->ptMinPosition = (w->style & WS_MINIMIZE) ? POINT{w->rect.left, w->rect.top} : POINT{-1, -1};
     placement->ptMaxPosition = {-1, -1};
     placement->rcNormalPosition = (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->normal : w->rect;
-    return TRUE;
-}
-
-BOOL WINAPI SetWindowPlacement(HWND window, const WINDOWPLACEMENT *placement) {
-    Window *w = Live(window);
-    if (!w || !placement) return FALSE;
-    w->normal = placement->rcNormalPosition;
-    if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) {
-        const RECT &r = placement->rcNormalPosition;
-        PositionWindow(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    ShowWindow(window, int(placement->showCmd));
     return TRUE;
 }
 
@@ -1560,7 +1509,7 @@ DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD processId) {
 // --- Text -------------------------------------------------------------------------------------------------
 
 int WINAPI GetWindowTextA(HWND window, LPSTR text, int maxCount) {
-    Window *w = Readable(window, "GetWindowTextA");
+    Window *w = Readable(window, Op::GetWindowTextA);
     if (!w) {
         // Wine empties the buffer of a failed call.
         if (text && maxCount > 0) text[0] = 0;
