@@ -94,9 +94,12 @@ static WineDifference WineDifferences[32];
 static int WineDifferenceCount = 0;
 
 static inline void WineDiffersAt(const char *file, int line, const char *what) {
+    const char *name = file;   // the file's own name, without its folders
+    for (const char *p = file; *p; ++p)
+        if (*p == '/' || *p == '\\') name = p + 1;
     for (int i = 0; i < WineDifferenceCount; ++i)
-        if (WineDifferences[i].line == line && std::strcmp(WineDifferences[i].file, file) == 0) return;
-    if (WineDifferenceCount < 32) WineDifferences[WineDifferenceCount++] = {file, line, what};
+        if (WineDifferences[i].line == line && std::strcmp(WineDifferences[i].file, name) == 0) return;
+    if (WineDifferenceCount < 32) WineDifferences[WineDifferenceCount++] = {name, line, what};
 }
 
 #define WINE_DIFFERS(what) WineDiffersAt(__FILE__, __LINE__, (what))
