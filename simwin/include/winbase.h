@@ -33,8 +33,6 @@ void WINAPI Sleep(DWORD milliseconds);
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
 DWORD WINAPI GetLastError(void);
 void WINAPI SetLastError(DWORD error);
-DWORD WINAPI GetCurrentThreadId(void);
-DWORD WINAPI GetCurrentProcessId(void);
 int WINAPI MulDiv(int number, int numerator, int denominator);
 
 // --- ANSI strings ------------------------------------------------------------------------

@@ -834,7 +834,6 @@ HWND WINAPI GetDesktopWindow(void);
 BOOL WINAPI EnumWindows(WNDENUMPROC callback, LPARAM lParam);
 HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName);
 HWND WINAPI WindowFromPoint(POINT point);
-DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD processId);
 
 int WINAPI GetWindowTextA(HWND window, LPSTR text, int maxCount);
 int WINAPI GetWindowTextLengthA(HWND window);
@@ -1199,7 +1198,6 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height,
                          UINT flags);
-BOOL WINAPI DestroyIcon(HICON icon);
 
 #define AppendMenu AppendMenuA
 #define ModifyMenu ModifyMenuA

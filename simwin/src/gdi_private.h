@@ -44,7 +44,6 @@ struct DcState {
     int bkMode = OPAQUE;
     COLORREF bkColor = 0xFFFFFF;
     COLORREF textColor = 0x000000;
-    int rop2 = R2_COPYPEN;
     UINT textAlign = TA_LEFT | TA_TOP;
     POINT position = {0, 0};
 };

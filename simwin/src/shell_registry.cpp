@@ -415,26 +415,3 @@ LSTATUS WINAPI RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWOR
     if (lpcbData) *lpcbData = size;
     return ERROR_SUCCESS;
 }
-
-LSTATUS WINAPI RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName,
-                             LPDWORD lpReserved, LPSTR lpClass, LPDWORD lpcchClass,
-                             void *lpftLastWriteTime) {
-    (void)lpftLastWriteTime;
-    if (lpReserved || !lpName || !lpcchName) return ERROR_INVALID_PARAMETER;
-    std::shared_ptr<RegKey> key = KeyOf(hKey);
-    if (!key) return ERROR_INVALID_HANDLE;
-    if (key->deleted) return ERROR_KEY_DELETED;
-    if (dwIndex >= key->subkeys.size()) return ERROR_NO_MORE_ITEMS;
-    const std::string &name =
-        (*SortedByName(key->subkeys, [](const std::shared_ptr<RegKey> &k) -> const std::string & {
-            return k->name;
-        })[dwIndex])->name;
-    if (name.size() + 1 > *lpcchName) return ERROR_MORE_DATA;
-    std::memcpy(lpName, name.c_str(), name.size() + 1);
-    *lpcchName = DWORD(name.size());
-    if (lpClass && lpcchClass && *lpcchClass) {
-        lpClass[0] = 0;
-        *lpcchClass = 0;
-    }
-    return ERROR_SUCCESS;
-}

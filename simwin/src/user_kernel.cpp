@@ -26,9 +26,6 @@ using simwin::user::lastError;
 DWORD WINAPI GetLastError(void) { return lastError; }
 void WINAPI SetLastError(DWORD error) { lastError = error; }
 
-DWORD WINAPI GetCurrentThreadId(void) { return 0x20; }
-DWORD WINAPI GetCurrentProcessId(void) { return 0x10; }
-
 int WINAPI MulDiv(int number, int numerator, int denominator) {
     if (denominator == 0) return -1;
     long long product = (long long)number * numerator;

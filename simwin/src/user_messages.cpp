@@ -37,8 +37,6 @@ MSG lastTaken = {};
 bool lastTakenValid = false;
 bool quitPending = false;
 int quitCode = 0;
-LONG lastMessageTime = 0;
-DWORD lastMessagePos = 0;
 
 struct Timer {
     HWND window;
@@ -74,8 +72,6 @@ const ResetStep resetQueue([] {
     lastTakenValid = false;
     quitPending = false;
     quitCode = 0;
-    lastMessageTime = 0;
-    lastMessagePos = 0;
     timers.clear();
     nextThreadTimer = 0x7FFF;
     actions.clear();
@@ -239,15 +235,9 @@ void WaitForNextEvent(const char *who, HWND filter) {
     if (next > clockMs) clockMs = next;
 }
 
-void Note(const MSG &m) {
-    lastMessageTime = LONG(m.time);
-    lastMessagePos = DWORD(MAKELONG((WORD)(SHORT)m.pt.x, (WORD)(SHORT)m.pt.y));
-}
-
 void DispatchAvailable() {
     MSG m;
     while (TryGet(&m, nullptr, 0, 0, true, false)) {
-        Note(m);
         TranslateMessage(&m);
         DispatchMessageA(&m);
     }
@@ -350,7 +340,6 @@ void RunModalLoop(bool (*done)(void *), void *context) {
     while (!done(context)) {
         MSG m;
         if (TryGet(&m, nullptr, 0, 0, true, false)) {
-            Note(m);
             TranslateMessage(&m);
             DispatchMessageA(&m);
             continue;
@@ -465,7 +454,6 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) 
     }
     for (;;) {
         if (TryGet(msg, window, filterMin, filterMax, true, true)) {
-            Note(*msg);
             return msg->message != WM_QUIT;
         }
         WaitForNextEvent("GetMessageA", window);
@@ -475,7 +463,6 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) 
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
     if (!msg) return FALSE;
     if (!TryGet(msg, window, filterMin, filterMax, (remove & PM_REMOVE) != 0, true)) return FALSE;
-    Note(*msg);
     return TRUE;
 }
 

@@ -577,18 +577,6 @@ HWND WINAPI WindowFromPoint(POINT point) {
     return nullptr;
 }
 
-DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD processId) {
-    Window *w = Live(window);
-    if (!w) {
-        if (processId) *processId = 0;
-        return 0;
-    }
-    // Staged windows belong to other processes, one each.
-    DWORD pid = w->staged ? DWORD(0x1000 + ((ULONG_PTR)window >> 2)) : GetCurrentProcessId();
-    if (processId) *processId = pid;
-    return w->staged ? pid + 1 : GetCurrentThreadId();
-}
-
 // --- Text -------------------------------------------------------------------------------------------------
 
 int WINAPI GetWindowTextA(HWND window, LPSTR text, int maxCount) {
