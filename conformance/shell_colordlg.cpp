@@ -97,6 +97,7 @@ static void Run(const Case &c) {
             c.name);
     CheckAt(__FILE__, __LINE__, !Found.ownerEnabled, "%s: the owner was enabled while the dialog was up", c.name);
     CheckAt(__FILE__, __LINE__, IsWindowEnabled(Owner) != 0, "%s: the owner is still disabled", c.name);
+    CheckAt(__FILE__, __LINE__, GetActiveWindow() == Owner, "%s: the owner is not active again", c.name);
     CheckAt(__FILE__, __LINE__, Found.hasOk && Found.hasCancel, "%s: OK %d, Cancel %d", c.name, Found.hasOk,
             Found.hasCancel);
     CheckAt(__FILE__, __LINE__, std::strcmp(Found.title, "Color") == 0, "%s: title \"%s\"", c.name,
@@ -119,6 +120,7 @@ int main() {
         {"Cancel", WM_COMMAND, IDCANCEL, CC_RGBINIT | CC_FULLOPEN, FALSE},
         {"the close box", WM_CLOSE, 0, CC_RGBINIT | CC_FULLOPEN, FALSE},
     };
+    SetForegroundWindow(Owner);
     for (const Case &c : cases) Run(c);
 
     // Without CC_RGBINIT Windows starts from black; Wine from rgbResult.

@@ -76,7 +76,7 @@ INT_PTR CALLBACK ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 // Without a responder the dialog is a window of its own: what is already
 // waiting is dispatched (the program's code may press OK or Cancel or close
 // it), and then the user cancels.
-bool RunColorDialog(HWND owner) {
+bool RunColorDialog(HWND owner, HWND *shown) {
     ColorTemplate t;
     t.Dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE);
     t.Dword(0);
@@ -91,9 +91,9 @@ bool RunColorDialog(HWND owner) {
     HWND dialog = CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(t.words), owner,
                                              ColorDialogProc, LPARAM(&state));
     if (!dialog) return false;
+    *shown = dialog;
     // What the program posted before runs now; the user then cancels.
     Pump();
-    if (IsWindow(dialog)) DestroyWindow(dialog);
     return state.ok;
 }
 
@@ -115,8 +115,11 @@ BOOL WINAPI ChooseColorA(LPCHOOSECOLORA lpcc) {
     HWND owner = lpcc->hwndOwner;
     bool reenable = owner && IsWindowEnabled(owner);
     if (reenable) EnableWindow(owner, FALSE);
-    bool ok = Responder() ? Responder()(shown) : RunColorDialog(owner);
+    HWND dialog = nullptr;
+    bool ok = Responder() ? Responder()(shown) : RunColorDialog(owner, &dialog);
+    // The owner is enabled again before the dialog goes, so it is active again.
     if (reenable && IsWindow(owner)) EnableWindow(owner, TRUE);
+    if (dialog && IsWindow(dialog)) DestroyWindow(dialog);
     if (!ok) return FALSE;
     lpcc->rgbResult = shown.rgbResult & 0x00FFFFFF;
     return TRUE;
