@@ -338,7 +338,7 @@ TEST_F(DeskScan, WindowThatVanishesDuringTheScanIsSkipped)
 // Makes the next call of `operation` fail, and says whether the layer can.
 static bool FailNextRead(const char *operation, HWND window)
 {
-    simwin::FailNext(operation);
+    simwin::FailNextNamed(operation);
     char text[36] = {0};
     WINDOWPLACEMENT placement = {};
     placement.length = sizeof(placement);
@@ -353,7 +353,7 @@ static bool FailNextRead(const char *operation, HWND window)
     else
         failed = !GetWindowRect(window, &rect);
     if (failed)
-        simwin::FailNext(operation);
+        simwin::FailNextNamed(operation);
     return failed;
 }
 

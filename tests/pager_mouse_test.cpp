@@ -300,7 +300,7 @@ TEST_P(PagerHalfSetUpTest, InputWhileAFailureMessageIsOpenIsIgnored)
         activeInside = Pager.BoxDragActive;
         return IDOK;
     });
-    simwin::FailNext("SelectObject", failures);
+    simwin::FailNext(simwin::Op::SelectObject, failures);
     simwin::ResetGdiCalls();
     Press(20, 20);
 
@@ -454,7 +454,7 @@ protected:
                 meanwhile();
             return IDOK;
         });
-        simwin::FailNext("SelectObject", failures);
+        simwin::FailNext(simwin::Op::SelectObject, failures);
         Press(20, 20);
     }
     HWND editor = nullptr;

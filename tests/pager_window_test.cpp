@@ -165,7 +165,7 @@ TEST_F(PagerWindowTest, AFailedCreationIsReportedAndTriedAgainAtTheNextRequest)
     App.AppInstance = simwin::ProgramInstance();
     ASSERT_TRUE(RegisterPagerClass(App.AppInstance));
     Settings.PagerRect = OuterRectFor({100, 100}, 160, 120);
-    simwin::FailNext("CreateWindowExA:ostrelVOVClass");
+    simwin::FailNext(simwin::Op::CreateWindowExA, "ostrelVOVClass");
     SetPagerState(PagerShown);
     ASSERT_EQ(simwin::MessageBoxes().size(), 1u);
     EXPECT_EQ(simwin::MessageBoxes()[0].text, "Could not create VOV window.");

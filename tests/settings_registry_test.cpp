@@ -546,7 +546,7 @@ TEST_F(SettingsRegistry, StickyKeyExistsEmptyAfterASave)
 
 TEST_F(SettingsRegistry, FailedWriteDoesNotStopTheOthers)
 {
-    simwin::FailNext("RegSetValueExA");
+    simwin::FailNext(simwin::Op::RegSetValueExA);
     LoadSettings();
     std::vector<std::string> names = simwin::RegValueNames(HKEY_CURRENT_USER, Key);
     ASSERT_EQ(names.size(), 37u);
