@@ -71,6 +71,8 @@ void RestorePager(int state);
 int TrayIconIdFor(int rows, int columns, Quadrant quadrant);
 void AddTrayIcon(HWND window);
 void UpdateTrayIcon(Quadrant quadrant);
+// Sets the desk's switch hook: called at start-up.
+void InstallDeskHooks();
 void RemoveTrayIcon();
 // The taskbar was made anew and holds no icon: add ours again as it stands.
 void ReAddTrayIcon();

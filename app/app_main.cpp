@@ -11,6 +11,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     App.AppInstance = instance;
     App.MainWindow = nullptr;
     App.StartFailed = 0;
+    InstallDeskHooks();
     if (!RegisterMainClass(App.AppInstance))
         return 0;
     App.MainWindow = CreateMainWindow(App.AppInstance);

@@ -38,7 +38,7 @@ static void ShowNotResponding(int count)
 
 void AddTrayIcon(HWND window)
 {
-    NotRespondingChanged = ShowNotResponding;
+    DeskHooks.NotRespondingChanged = ShowNotResponding;
     lstrcpyA(TrayIconData.szTip, TrayTip);
     TrayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     TrayIconData.uID = TrayIconId;
@@ -56,9 +56,21 @@ void UpdateTrayIcon(Quadrant quadrant)
     Shell_NotifyIconA(NIM_MODIFY, &TrayIconData);
 }
 
+// The pager's cell and the tray picture follow every switch.
+static void FollowSwitch(Quadrant active)
+{
+    UpdateActiveCell();
+    UpdateTrayIcon(active);
+}
+
+void InstallDeskHooks()
+{
+    DeskHooks.Switched = FollowSwitch;
+}
+
 void RemoveTrayIcon()
 {
-    NotRespondingChanged = nullptr;
+    DeskHooks.NotRespondingChanged = nullptr;
     Shell_NotifyIconA(NIM_DELETE, &TrayIconData);
 }
 

@@ -16,20 +16,10 @@ struct DeskGeometryRecord {
     Quadrant ActiveQuadrant = {0, 0};      // the quadrant on the screen
     Quadrant PreviousQuadrant = {0, 0};    // the active one before the latest switch
     int VirtualW = 0, VirtualH = 0;        // whole virtual area, pixels
-    RECT PagerClientRect = {0, 0, 0, 0};   // pager client rectangle
-    int PagerClientW = 0, PagerClientH = 0;
-    float ScaleX = 0, ScaleY = 0;          // pager pixels per screen pixel
-    int CellW = 0, CellH = 0;              // one cell of the pager
-    RECT ActiveCellRect = {0, 0, 0, 0};    // active quadrant's cell, pager pixels
     RECT MotionInnerRect = {0, 0, 0, 0};   // inside this the cursor is off the edges
 };
 
 extern DeskGeometryRecord DeskGeometry;
-
-void RecomputePagerGeometry();
-void UpdateActiveCell();
-Quadrant PagerPointToQuadrant(int X, int Y);
-POINT PagerPointToScreenOffset(int X, int Y);
 
 // The window table.
 enum WindowKind { Normal = 0, Maximized = 3 };
@@ -55,6 +45,7 @@ struct RescueListRecord {
 };
 
 struct ScanStateRecord {
+    HWND SkipWindow = nullptr;              // never managed: the pager's own window, set by it
     int ScanChanged = 0;                    // a record differs from its slot's old one
     int EmptyReported = 0;                  // an empty table has been reported once
     RECT VirtualBounds = {0, 0, 0, 0};      // virtual area grown by 32 pixels
@@ -92,15 +83,24 @@ struct OutstandingMovesRecord {
 };
 
 extern OutstandingMovesRecord OutstandingMoves;
-// Called by a scan when the number of windows not responding has changed;
-// set by the shell, which shows it in the tray tip.
-extern void (*NotRespondingChanged)(int Count);
 
 void MoveDeskWindow(HWND Window, long long X, long long Y, UINT Flags);
 void RaiseDeskWindow(HWND Window);
 void AtOutstandingTarget(HWND Window, RECT *Rect);
 void SettleOutstandingMoves();
 int NotRespondingCount();
+
+// What the desk tells the layers above, through functions they set; a hook
+// left null is not called.
+struct DeskHooksRecord {
+    // After every switch, with the quadrant now on the screen; set at start-up.
+    void (*Switched)(Quadrant Active) = nullptr;
+    // After a scan in which the number of windows not responding changed;
+    // set while the tray icon is there, which shows it in its tip.
+    void (*NotRespondingChanged)(int Count) = nullptr;
+};
+
+extern DeskHooksRecord DeskHooks;
 
 // Switching and gathering.
 void SwitchToQuadrant(Quadrant Target);
@@ -115,5 +115,6 @@ struct MotionStateRecord {
 
 extern MotionStateRecord MotionState;
 
-void MotionSwitchTick();
-void MotionSwitchAtEdge();
+// One tick of motion switching with the cursor at this tick and the one
+// before, in screen coordinates; true when it switched.
+bool MotionSwitchTick(POINT Cursor, POINT PrevCursor);

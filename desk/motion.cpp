@@ -1,36 +1,39 @@
 // Motion switching: a cursor resting at a screen edge scrolls to the neighbour.
 #include "desk.h"
 
-#include "../pager/pager.h"
 #include "../settings/settings.h"
 
 MotionStateRecord MotionState;
 
-void MotionSwitchTick()
+static bool MotionSwitchAtEdge(POINT cursor);
+
+bool MotionSwitchTick(POINT Cursor, POINT PrevCursor)
 {
     if (!Settings.AQSOn)
-        return;
+        return false;
     MotionStateRecord &m = MotionState;
     const RECT &inner = DeskGeometry.MotionInnerRect;
-    const POINT cursor = Pager.CursorPos;
+    const POINT cursor = Cursor;
     // A negative count would never run down to the evaluation.
     int sensitivity = Settings.AQSSensitivity < 0 ? 0 : Settings.AQSSensitivity;
     if (cursor.x >= inner.left && cursor.x <= inner.right && cursor.y >= inner.top &&
         cursor.y <= inner.bottom) {
         m.MotionDwellCountdown = sensitivity;
         m.MotionMoveCount = 0;
-        return;
+        return false;
     }
     if (m.MotionDwellCountdown <= 0) {
+        bool switched = false;
         if (m.MotionMoveCount >= sensitivity)
-            MotionSwitchAtEdge();
+            switched = MotionSwitchAtEdge(cursor);
         m.MotionDwellCountdown = sensitivity;
         m.MotionMoveCount = 0;
-        return;
+        return switched;
     }
     m.MotionDwellCountdown -= 1;
-    if (cursor.x != Pager.PrevCursorPos.x || cursor.y != Pager.PrevCursorPos.y)
+    if (cursor.x != PrevCursor.x || cursor.y != PrevCursor.y)
         m.MotionMoveCount += 1;
+    return false;
 }
 
 // One step from `active` along an axis of `count` quadrants. Past the grid's
@@ -48,12 +51,11 @@ static int StepAlongAxis(int active, int step, int count, int wrap, int *target)
     return 1;
 }
 
-void MotionSwitchAtEdge()
+static bool MotionSwitchAtEdge(POINT cursor)
 {
     const DeskGeometryRecord &g = DeskGeometry;
     const int columns = SaneGridSize(g.Columns), rows = SaneGridSize(g.Rows);
     const int wrap = Settings.Wrapping != 0;
-    const POINT cursor = Pager.CursorPos;
     Quadrant target = g.ActiveQuadrant;
     POINT landing = cursor;
     int found = 0;
@@ -72,13 +74,13 @@ void MotionSwitchAtEdge()
         found = StepAlongAxis(g.ActiveQuadrant.Row, +1, rows, wrap, &target.Row);
         landing.y = 1;
     } else {
-        return;
+        return false;
     }
     if (!found)
-        return;
+        return false;
 
     // Just inside the opposite edge, so the next tick starts a fresh dwell.
     SetCursorPos(landing.x, landing.y);
     SwitchToQuadrant(target);
-    RefreshPager(1);
+    return true;
 }

@@ -1,7 +1,6 @@
 // The window table and the scan of the desktop's top-level windows.
 #include "desk.h"
 
-#include "../pager/pager.h"
 #include "../settings/settings.h"
 
 WindowTableRecord WindowTable;
@@ -82,7 +81,7 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     WindowTableRecord &t = WindowTable;
     if (t.Count >= MaxTabledWindows)
         return FALSE;
-    if (!IsWindowVisible(window) || window == Pager.PagerWindow)
+    if (!IsWindowVisible(window) || window == ScanState.SkipWindow)
         return TRUE;
 
     // A window that vanishes mid-scan makes these calls fail: skip it then.

@@ -1,11 +1,12 @@
 // Switching between quadrants and gathering every window onto the screen.
 #include "desk.h"
 
-#include "../app/app.h"
 #include "../settings/settings.h"
 
 // Position only; a switch must not pull a window to the front or activate it.
 enum { DeskMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE };
+
+DeskHooksRecord DeskHooks;
 
 static void MoveWindowTo(HWND window, long long x, long long y)
 {
@@ -25,9 +26,9 @@ void SwitchToQuadrant(Quadrant Target)
     g.PreviousQuadrant = g.ActiveQuadrant;
     g.ActiveQuadrant = Target;
     MoveAllWindows();
-    UpdateActiveCell();
     ScanWindows(0);
-    UpdateTrayIcon(g.ActiveQuadrant);
+    if (DeskHooks.Switched != nullptr)
+        DeskHooks.Switched(g.ActiveQuadrant);
 }
 
 void MoveAllWindows()

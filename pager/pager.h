@@ -38,6 +38,13 @@ struct PagerRecord {
     HDC PagerDC = nullptr;           // the class's own DC, never released
     PAINTSTRUCT PaintStruct = {};    // shared by every WM_PAINT
 
+    // The layout: the virtual area in miniature.
+    RECT PagerClientRect = {0, 0, 0, 0};   // pager client rectangle
+    int PagerClientW = 0, PagerClientH = 0;
+    float ScaleX = 0, ScaleY = 0;          // pager pixels per screen pixel
+    int CellW = 0, CellH = 0;              // one cell of the pager
+    RECT ActiveCellRect = {0, 0, 0, 0};    // active quadrant's cell, pager pixels
+
     // The tick.
     int ScanTickCounter = 0;
     int HoverTickCounter = 0;
@@ -82,6 +89,12 @@ struct PaintObjectsRecord {
 extern PagerRecord Pager;
 extern TooltipRecord Tooltip;
 extern PaintObjectsRecord PaintObjects;
+
+// The layout (pager_layout.cpp).
+void RecomputePagerGeometry();
+void UpdateActiveCell();
+Quadrant PagerPointToQuadrant(int X, int Y);
+POINT PagerPointToScreenOffset(int X, int Y);
 
 // Lifecycle.
 int RegisterPagerClass(HINSTANCE instance);

@@ -40,7 +40,7 @@ static void EndPagerMove()
 
 static int InsideClient(int x, int y)
 {
-    const RECT &r = DeskGeometry.PagerClientRect;
+    const RECT &r = Pager.PagerClientRect;
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
@@ -218,11 +218,11 @@ void BeginBoxDrag(int index, int x, int y)
     const RECT &r = WindowTable.Records[index].Rect;
     long long ox = (long long)g.ActiveQuadrant.Column * g.ScreenW;
     long long oy = (long long)g.ActiveQuadrant.Row * g.ScreenH;
-    d.BoxLeft = ScaleToPager(r.left + ox, g.ScaleX);
-    d.BoxTop = ScaleToPager(r.top + oy, g.ScaleY);
+    d.BoxLeft = ScaleToPager(r.left + ox, Pager.ScaleX);
+    d.BoxTop = ScaleToPager(r.top + oy, Pager.ScaleY);
     // The difference is taken before truncation.
-    d.BoxWidth = TruncateToInt((double)r.right * g.ScaleX - (double)r.left * g.ScaleX);
-    d.BoxHeight = TruncateToInt((double)r.bottom * g.ScaleY - (double)r.top * g.ScaleY);
+    d.BoxWidth = TruncateToInt((double)r.right * Pager.ScaleX - (double)r.left * Pager.ScaleX);
+    d.BoxHeight = TruncateToInt((double)r.bottom * Pager.ScaleY - (double)r.top * Pager.ScaleY);
     d.StartLeft = d.BoxLeft;
     d.StartTop = d.BoxTop;
 
@@ -250,8 +250,8 @@ void BeginBoxDrag(int index, int x, int y)
     FrameRect(d.BoxImageDC, &image, PaintObjects.OutlineBrush);
 
     // The map without the dragged box, drawn straight away and not in a WM_PAINT.
-    FillRect(pagerDC, &g.PagerClientRect, PaintObjects.BackgroundBrush);
-    FillRect(pagerDC, &g.ActiveCellRect, PaintObjects.ActiveQuadrantBrush);
+    FillRect(pagerDC, &Pager.PagerClientRect, PaintObjects.BackgroundBrush);
+    FillRect(pagerDC, &Pager.ActiveCellRect, PaintObjects.ActiveQuadrantBrush);
     DrawBoxes(index);
     DrawGrid();
 
@@ -305,14 +305,14 @@ void EndBoxDrag(int x, int y)
     const DeskGeometryRecord &g = DeskGeometry;
     // The drop point, held within the client area, takes the picture along:
     // a release far outside the pager does not throw the window away.
-    x = ClampInto(x, g.PagerClientRect.left, g.PagerClientRect.right);
-    y = ClampInto(y, g.PagerClientRect.top, g.PagerClientRect.bottom);
+    x = ClampInto(x, Pager.PagerClientRect.left, Pager.PagerClientRect.right);
+    y = ClampInto(y, Pager.PagerClientRect.top, Pager.PagerClientRect.bottom);
     d.BoxLeft = (int)((unsigned)d.BoxLeft + (unsigned)x - (unsigned)d.LastMouseX);
     d.BoxTop = (int)((unsigned)d.BoxTop + (unsigned)y - (unsigned)d.LastMouseY);
     d.LastMouseX = x;
     d.LastMouseY = y;
-    int dx = Travel(d.BoxLeft - d.StartLeft, g.ScaleX);
-    int dy = Travel(d.BoxTop - d.StartTop, g.ScaleY);
+    int dx = Travel(d.BoxLeft - d.StartLeft, Pager.ScaleX);
+    int dy = Travel(d.BoxTop - d.StartTop, Pager.ScaleY);
 
     int index = DraggedRecord();
     if (index >= 0) {

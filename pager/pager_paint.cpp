@@ -65,7 +65,7 @@ void PaintPager(HWND window)
     BeginPaint(window, &Pager.PaintStruct);
     // The background is the class brush's, erased by the system.
     if (Pager.PagerState == PagerShown && Pager.PagerDC != NULL) {
-        FillRect(Pager.PagerDC, &DeskGeometry.ActiveCellRect, PaintObjects.ActiveQuadrantBrush);
+        FillRect(Pager.PagerDC, &Pager.ActiveCellRect, PaintObjects.ActiveQuadrantBrush);
         DrawBoxes(-1);
         DrawGrid();
     }
@@ -84,17 +84,17 @@ void DrawGrid()
     const DeskGeometryRecord &g = DeskGeometry;
     SelectObject(dc, PaintObjects.GridPen);
     if (g.Columns > 0 && g.Rows > 0) {
-        int w = g.PagerClientW / g.Columns;
-        int h = g.PagerClientH / g.Rows;
+        int w = Pager.PagerClientW / g.Columns;
+        int h = Pager.PagerClientH / g.Rows;
         for (int k = 1; k <= g.Columns - 1; k++)
-            Line(dc, k * w, 0, k * w, g.PagerClientH);
+            Line(dc, k * w, 0, k * w, Pager.PagerClientH);
         for (int k = 1; k <= g.Rows - 1; k++)
-            Line(dc, 0, k * h, g.PagerClientW, k * h);
+            Line(dc, 0, k * h, Pager.PagerClientW, k * h);
     }
 
     // Left selected, so the pen can only be replaced after GridPen takes its place.
     SelectObject(dc, PaintObjects.ActiveQuadrantPen);
-    const RECT &a = g.ActiveCellRect;
+    const RECT &a = Pager.ActiveCellRect;
     // Sides on the pager's border are left to the frame.
     if (g.ActiveQuadrant.Column != 0)
         Line(dc, a.left, a.top, a.left, a.bottom);
@@ -127,10 +127,10 @@ void DrawBoxes(int skip)
 void DrawBox(RECT rect)
 {
     RECT box;
-    box.left = ScaleToPager(rect.left, DeskGeometry.ScaleX);
-    box.right = ScaleToPager(rect.right, DeskGeometry.ScaleX);
-    box.top = ScaleToPager(rect.top, DeskGeometry.ScaleY);
-    box.bottom = ScaleToPager(rect.bottom, DeskGeometry.ScaleY);
+    box.left = ScaleToPager(rect.left, Pager.ScaleX);
+    box.right = ScaleToPager(rect.right, Pager.ScaleX);
+    box.top = ScaleToPager(rect.top, Pager.ScaleY);
+    box.bottom = ScaleToPager(rect.bottom, Pager.ScaleY);
     if (box.right <= box.left || box.bottom <= box.top)
         return;
     FillRect(Pager.PagerDC, &box, PaintObjects.BoxBrush);

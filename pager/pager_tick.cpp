@@ -168,7 +168,8 @@ void OnPagerTimer(HWND, UINT_PTR)
         TooltipHoverTick();
         if (TickOverridden(pager))
             return;
-        MotionSwitchTick();
+        if (MotionSwitchTick(Pager.CursorPos, Pager.PrevCursorPos))
+            RefreshPager(1);
         Pager.HoverTickCounter = 0;
     }
 

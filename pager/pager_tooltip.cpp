@@ -29,9 +29,9 @@ void TooltipHoverTick()
     // The client area inside the sizing frame, one pixel further left and up.
     const RECT &pager = Settings.PagerRect;
     long long left = (long long)pager.left + GetSystemMetrics(SM_CXFRAME) - 1;
-    long long right = left + DeskGeometry.PagerClientW - 1;
+    long long right = left + Pager.PagerClientW - 1;
     long long top = (long long)pager.top + GetSystemMetrics(SM_CYFRAME) - 1;
-    long long bottom = top + DeskGeometry.PagerClientH - 1;
+    long long bottom = top + Pager.PagerClientH - 1;
 
     if (Settings.ToolTipsOn == 0)
         return;
@@ -62,10 +62,10 @@ void ShowTitleForBoxUnderMouse()
     const POINT &m = Pager.LastMousePos;
     for (int i = 0; i < WindowTable.Count; i++) {
         const WindowRecord &record = WindowTable.Records[i];
-        int left = ScaleToPager(ox + record.Rect.left, g.ScaleX);
-        int right = ScaleToPager(ox + record.Rect.right, g.ScaleX);
-        int top = ScaleToPager(oy + record.Rect.top, g.ScaleY);
-        int bottom = ScaleToPager(oy + record.Rect.bottom, g.ScaleY);
+        int left = ScaleToPager(ox + record.Rect.left, Pager.ScaleX);
+        int right = ScaleToPager(ox + record.Rect.right, Pager.ScaleX);
+        int top = ScaleToPager(oy + record.Rect.top, Pager.ScaleY);
+        int bottom = ScaleToPager(oy + record.Rect.bottom, Pager.ScaleY);
         if (left <= m.x && m.x <= right && top <= m.y && m.y <= bottom) {
             Tooltip.TooltipShown = 1;
             ShowTitleTooltip(record.Handle);

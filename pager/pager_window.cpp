@@ -42,6 +42,7 @@ void CreatePagerWindow()
     Pager.PagerWindow = CreateWindowExA(WS_EX_TOPMOST, PAGER_CLASS_NAME, "", style, r.left, r.top,
                                         Extent(r.left, r.right), Extent(r.top, r.bottom),
                                         App.MainWindow, NULL, App.AppInstance, NULL);
+    ScanState.SkipWindow = Pager.PagerWindow;
     if (Pager.PagerWindow == NULL) {
         MessageBoxA(NULL, "Could not create VOV window.", "Error", MB_OK);
         return;
@@ -69,6 +70,7 @@ static void DestroyPager()
     if (Pager.PagerWindow != NULL)
         DestroyWindow(Pager.PagerWindow);
     Pager.PagerWindow = NULL;
+    ScanState.SkipWindow = NULL;
     Pager.PagerDC = NULL;
     GatherAllWindows();
     Pager.PagerState = PagerNone;
@@ -189,6 +191,7 @@ void OnScreenResolutionChanged()
         // Gathers with the old screen size, while PagerState holds its value.
         DestroyWindow(Pager.PagerWindow);
         Pager.PagerWindow = NULL;
+        ScanState.SkipWindow = NULL;
         Pager.PagerDC = NULL;
     }
 

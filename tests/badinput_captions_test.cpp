@@ -90,9 +90,8 @@ protected:
     // Points the mouse at the box of `window` and waits for the tooltip.
     bool HoverForTooltip(HWND window)
     {
-        const DeskGeometryRecord &g = DeskGeometry;
         RECT r = simwin::WindowRectOf(window);
-        int x = (int)(((r.left + r.right) / 2) * g.ScaleX), y = (int)(((r.top + r.bottom) / 2) * g.ScaleY);
+        int x = (int)(((r.left + r.right) / 2) * Pager.ScaleX), y = (int)(((r.top + r.bottom) / 2) * Pager.ScaleY);
         simwin::MouseMove(Pager.PagerWindow, x, y);
         simwin::Advance(1500);
         return Tooltip.TooltipShown && Tooltip.TooltipWindow != nullptr && IsWindowVisible(Tooltip.TooltipWindow);

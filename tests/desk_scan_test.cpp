@@ -107,7 +107,7 @@ TEST_F(DeskScan, ThePagerIsNotManaged)
 {
     HWND pager = Stage("VOV");
     HWND other = Stage("Other");
-    Pager.PagerWindow = pager;
+    ScanState.SkipWindow = pager;
     ScanWindows(0);
     EXPECT_EQ(IndexOf(pager), -1);
     EXPECT_GE(IndexOf(other), 0);

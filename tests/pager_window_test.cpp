@@ -213,9 +213,9 @@ TEST_F(PagerWindowTest, ResizingRefreshesPagerRectAndTheGeometry)
     simwin::Pump();
     EXPECT_EQ(Settings.PagerRect.right, r.right + 80);
     EXPECT_EQ(Settings.PagerRect.bottom, r.bottom + 60);
-    EXPECT_EQ(DeskGeometry.PagerClientW, 240);
-    EXPECT_EQ(DeskGeometry.PagerClientH, 180);
-    EXPECT_EQ(DeskGeometry.CellW, 120);
+    EXPECT_EQ(Pager.PagerClientW, 240);
+    EXPECT_EQ(Pager.PagerClientH, 180);
+    EXPECT_EQ(Pager.CellW, 120);
     // Repainted in the new size: the grid line moved to x = 120.
     EXPECT_GE(simwin::GdiCalls().lineTo, 1);
     EXPECT_PIXEL(120, 150, Grid);
@@ -250,8 +250,8 @@ TEST_F(PagerDegenerateTest, AnEmptyClientAreaDividesByNothing)
     PagerSetup setup;
     setup.outer = OuterRectFor({100, 100}, 0, 0);
     StartPager(setup);
-    ASSERT_EQ(DeskGeometry.PagerClientW, 0);
-    ASSERT_EQ(DeskGeometry.ScaleX, 0.0f);
+    ASSERT_EQ(Pager.PagerClientW, 0);
+    ASSERT_EQ(Pager.ScaleX, 0.0f);
     Paint();
     DrawGrid();
     OnPagerRButtonDown(0, 0);

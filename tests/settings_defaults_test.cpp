@@ -174,8 +174,8 @@ TEST(SettingsDefaults, ExistingPagerWindowIsMovedToTheDefaultRectangle)
     // The pager's geometry follows the new size.
     RECT client = {};
     GetClientRect(Pager.PagerWindow, &client);
-    EXPECT_EQ(DeskGeometry.PagerClientW, client.right - client.left);
-    EXPECT_LT(DeskGeometry.PagerClientW, 290);
+    EXPECT_EQ(Pager.PagerClientW, client.right - client.left);
+    EXPECT_LT(Pager.PagerClientW, 290);
 }
 
 TEST(SettingsDefaults, BackgroundFollowsTheColourDepth)

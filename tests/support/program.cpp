@@ -13,7 +13,9 @@ void ResetProgramState()
     RescueList = RescueListRecord{};
     UnrescuedList = RescueListRecord{};
     OutstandingMoves = OutstandingMovesRecord{};
-    NotRespondingChanged = nullptr;
+    DeskHooks = DeskHooksRecord{};
+    // As the program's start-up does.
+    InstallDeskHooks();
     ScanState = ScanStateRecord{};
     MotionState = MotionStateRecord{};
     Pager = PagerRecord{};
