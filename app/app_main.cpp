@@ -146,6 +146,7 @@ static void ReportFailedStart(const char *text)
 
 void InitDeskManager()
 {
+    Pager.Owner = App.MainWindow;
     if (!RegisterPagerClass(App.AppInstance)) {
         ReportFailedStart("Could not register VOVClass");
         return;

@@ -33,6 +33,8 @@ struct BoxDragRecord {
 };
 
 struct PagerRecord {
+    HINSTANCE Instance = nullptr;    // module of the pager's classes, from their registration
+    HWND Owner = nullptr;            // owns the pager window; set by the shell
     int PagerState = PagerNone;      // a PagerStateValue
     HWND PagerWindow = nullptr;
     HDC PagerDC = nullptr;           // the class's own DC, never released
@@ -97,6 +99,7 @@ Quadrant PagerPointToQuadrant(int X, int Y);
 POINT PagerPointToScreenOffset(int X, int Y);
 
 // Lifecycle.
+// Also the module the pager's windows and the tooltip's class belong to.
 int RegisterPagerClass(HINSTANCE instance);
 void CreatePagerWindow();
 void EnsurePagerWindow();

@@ -2,7 +2,6 @@
 // while, the caption of the window whose box is under the mouse.
 #include "pager.h"
 
-#include "../app/app.h"
 #include "../settings/settings.h"
 
 enum { TitleBufferSize = 50 };   // 49 characters and the NUL
@@ -15,7 +14,7 @@ int RegisterTooltipClass()
     wc.lpfnWndProc = DefWindowProcA;
     wc.cbClsExtra = 0;
     wc.cbWndExtra = 0;
-    wc.hInstance = App.AppInstance;
+    wc.hInstance = Pager.Instance;
     wc.hIcon = NULL;
     wc.hCursor = NULL;
     wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
@@ -103,7 +102,7 @@ void ShowTitleTooltip(HWND window)
     Tooltip.TooltipWindow = CreateWindowExA(
         0, TOOLTIP_CLASS_NAME, "", WS_POPUP | WS_BORDER, pager.left, pager.bottom + 5,
         (int)((unsigned)pager.right - (unsigned)pager.left), 15, Pager.PagerWindow, NULL,
-        App.AppInstance, NULL);
+        Pager.Instance, NULL);
     if (Tooltip.TooltipWindow == NULL) {
         MessageBoxA(NULL, "Could not create Tool tipe window.", "Error", MB_OK);
         return;

@@ -2,7 +2,6 @@
 // window procedure and the rebuild after a screen resolution change.
 #include "pager.h"
 
-#include "../app/app.h"
 #include "../settings/settings.h"
 
 PagerRecord Pager;
@@ -18,6 +17,7 @@ static int Extent(LONG low, LONG high)
 
 int RegisterPagerClass(HINSTANCE instance)
 {
+    Pager.Instance = instance;
     WNDCLASSA wc = {};
     wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC | CS_BYTEALIGNCLIENT |
                CS_BYTEALIGNWINDOW;
@@ -41,7 +41,7 @@ void CreatePagerWindow()
     const RECT &r = Settings.PagerRect;
     Pager.PagerWindow = CreateWindowExA(WS_EX_TOPMOST, PAGER_CLASS_NAME, "", style, r.left, r.top,
                                         Extent(r.left, r.right), Extent(r.top, r.bottom),
-                                        App.MainWindow, NULL, App.AppInstance, NULL);
+                                        Pager.Owner, NULL, Pager.Instance, NULL);
     ScanState.SkipWindow = Pager.PagerWindow;
     if (Pager.PagerWindow == NULL) {
         MessageBoxA(NULL, "Could not create VOV window.", "Error", MB_OK);

@@ -18,15 +18,15 @@ TEST_F(PagerWindowTest, ClassAndWindowAsCreated)
     owner.hInstance = App.AppInstance;
     owner.lpszClassName = "PagerTestOwner";
     ASSERT_TRUE(RegisterClassA(&owner));
-    App.MainWindow = CreateWindowExA(0, "PagerTestOwner", "owner", WS_POPUP, 0, 0, 10, 10,
-                                     nullptr, nullptr, App.AppInstance, nullptr);
-    ASSERT_NE(App.MainWindow, nullptr);
+    Pager.Owner = CreateWindowExA(0, "PagerTestOwner", "owner", WS_POPUP, 0, 0, 10, 10,
+                                  nullptr, nullptr, App.AppInstance, nullptr);
+    ASSERT_NE(Pager.Owner, nullptr);
     StartPager();
     HWND p = Pager.PagerWindow;
     EXPECT_EQ((DWORD)GetClassLongA(p, GCL_STYLE), 0x302Bu);
     EXPECT_EQ((DWORD)GetWindowLongA(p, GWL_STYLE), 0x90040000u);
     EXPECT_TRUE(GetWindowLongA(p, GWL_EXSTYLE) & WS_EX_TOPMOST);
-    EXPECT_EQ(GetWindow(p, GW_OWNER), App.MainWindow);
+    EXPECT_EQ(GetWindow(p, GW_OWNER), Pager.Owner);
     char title[8] = "x";
     EXPECT_EQ(GetWindowTextA(p, title, sizeof(title)), 0);
     EXPECT_EQ((HCURSOR)(LONG_PTR)GetClassLongA(p, GCL_HCURSOR), LoadCursorA(nullptr, IDC_ARROW));
