@@ -24,8 +24,8 @@ void OpenInformationDialog(HWND owner, int resource, DialogSlot *slot, DLGPROC p
 
 void CenterDialog(HWND dialog)
 {
-    int screenW = GetSystemMetrics(SM_CXSCREEN);
-    int screenH = GetSystemMetrics(SM_CYSCREEN);
+    SIZE screen = CurrentScreenSize();
+    int screenW = screen.cx, screenH = screen.cy;
     int captionH = GetSystemMetrics(SM_CYCAPTION);
     int frameW = GetSystemMetrics(SM_CXDLGFRAME);
     int frameH = GetSystemMetrics(SM_CYDLGFRAME);

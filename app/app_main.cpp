@@ -157,15 +157,10 @@ void InitDeskManager()
     }
     WindowTable.Count = 0;
     DeskGeometry.ActiveQuadrant = Quadrant{0, 0};
-    DeskGeometry.ScreenW = GetSystemMetrics(SM_CXSCREEN);
-    DeskGeometry.ScreenH = GetSystemMetrics(SM_CYSCREEN);
-    DeskGeometry.MotionInnerRect.left = 1;
-    DeskGeometry.MotionInnerRect.top = 1;
-    DeskGeometry.MotionInnerRect.right = DeskGeometry.ScreenW - 2;
-    DeskGeometry.MotionInnerRect.bottom = DeskGeometry.ScreenH - 2;
+    ReadScreenSize();
     LoadSettings();
-    DeskGeometry.VirtualW = DeskGeometry.ScreenW * DeskGeometry.Columns;
-    DeskGeometry.VirtualH = DeskGeometry.ScreenH * DeskGeometry.Rows;
+    // The grid loaded divides the pager and picks the tray pictures.
+    UseGridSize(Settings.Columns, Settings.Rows);
     CreatePaintObjects();
     RecomputePagerGeometry();
     UpdateActiveCell();

@@ -21,6 +21,17 @@ struct DeskGeometryRecord {
 
 extern DeskGeometryRecord DeskGeometry;
 
+// The one place the screen is read.
+SIZE CurrentScreenSize();
+// The screen's width is no longer the one in force.
+bool ScreenSizeChanged();
+// The screen as it is now comes into force, with what follows from it: the
+// virtual area, the edges of motion switching, and the size the stored
+// pager place is relative to.
+void ReadScreenSize();
+// The grid in force for this run, and the virtual area it makes.
+void UseGridSize(int Columns, int Rows);
+
 // The window table.
 enum WindowKind { Normal = 0, Maximized = 3 };
 

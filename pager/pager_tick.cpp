@@ -152,7 +152,7 @@ void OnPagerTimer(HWND, UINT_PTR)
         HideTitleTooltip();
 
     if (Pager.ScanTickCounter >= ScanPeriodTicks) {
-        if (GetSystemMetrics(SM_CXSCREEN) != DeskGeometry.ScreenW) {
+        if (ScreenSizeChanged()) {
             // Rebuilds the pager and restarts the timer; this tick is over.
             OnScreenResolutionChanged();
             return;

@@ -198,14 +198,7 @@ void OnScreenResolutionChanged()
     RECT &r = Settings.PagerRect;
     int oldW = DeskGeometry.ScreenW, oldH = DeskGeometry.ScreenH;
 
-    DeskGeometry.ScreenW = GetSystemMetrics(SM_CXSCREEN);
-    DeskGeometry.ScreenH = GetSystemMetrics(SM_CYSCREEN);
-    DeskGeometry.VirtualW = DeskGeometry.ScreenW * DeskGeometry.Columns;
-    DeskGeometry.VirtualH = DeskGeometry.ScreenH * DeskGeometry.Rows;
-    DeskGeometry.MotionInnerRect.left = 1;
-    DeskGeometry.MotionInnerRect.top = 1;
-    DeskGeometry.MotionInnerRect.right = DeskGeometry.ScreenW - 2;
-    DeskGeometry.MotionInnerRect.bottom = DeskGeometry.ScreenH - 2;
+    ReadScreenSize();
 
     // Same relative place, straight from pixels to pixels: a change there and
     // back returns the pager to its place. Without an old size the pixels stay.

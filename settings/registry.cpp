@@ -3,7 +3,6 @@
 
 #include <climits>
 
-#include "../desk/desk.h"
 
 // The longest dwell before a switch and delay before a title, in 100 ms
 // ticks, that a stored value may ask for: beyond ten seconds the feature
@@ -102,7 +101,7 @@ static void ReadPagerRect(HKEY key)
 
     long long x = RelativeToPixelX((int)left), y = RelativeToPixelY((int)top);
     long long w = RelativeToPixelX((int)right) - x, h = RelativeToPixelY((int)bottom) - y;
-    long long screenW = DeskGeometry.ScreenW, screenH = DeskGeometry.ScreenH;
+    long long screenW = SettingsDisplay.ScreenW, screenH = SettingsDisplay.ScreenH;
     // At least 13 pixels each way, as a pager must be to be grabbed.
     if (w < 13 || h < 13 || w > screenW || h > screenH)
         return;
@@ -222,16 +221,13 @@ static const NumberRule GeneralNumbers[] = {
     {"AQSOn", &Settings.AQSOn, 0, 1, 0},
     {"ToolTipsOn", &Settings.ToolTipsOn, 0, 1, 0},
     {"ToolTipDelay", &Settings.ToolTipDelay, 1, MaxTickCount, 1},
-    // The grid in force divides the pager and picks the tray pictures.
-    {"Rows", &DeskGeometry.Rows, 1, 3, 0},
-    {"Columns", &DeskGeometry.Columns, 1, 3, 0},
+    {"Rows", &Settings.Rows, 1, 3, 0},
+    {"Columns", &Settings.Columns, 1, 3, 0},
 };
 
 static void ReadGeneralSettings(HKEY key)
 {
     ReadNumbers(key, GeneralNumbers, (int)(sizeof(GeneralNumbers) / sizeof(GeneralNumbers[0])));
-    Settings.Rows = DeskGeometry.Rows;
-    Settings.Columns = DeskGeometry.Columns;
 }
 
 static void ApplyAllDefaults()

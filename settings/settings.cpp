@@ -1,11 +1,8 @@
 // The settings record, its defaults and the screen-relative pager position.
 #include "settings.h"
 
-#include "../app/app.h"
-#include "../desk/desk.h"
-#include "../pager/pager.h"
-
 SettingsRecord Settings;
+SettingsDisplayRecord SettingsDisplay;
 
 // The default pager, in 1/2048 of the screen: near the top-right corner.
 enum {
@@ -59,22 +56,22 @@ static int FromRelative(int r, int screen)
 
 int PixelToRelativeX(int p)
 {
-    return ToRelative(p, DeskGeometry.ScreenW);
+    return ToRelative(p, SettingsDisplay.ScreenW);
 }
 
 int PixelToRelativeY(int p)
 {
-    return ToRelative(p, DeskGeometry.ScreenH);
+    return ToRelative(p, SettingsDisplay.ScreenH);
 }
 
 int RelativeToPixelX(int r)
 {
-    return FromRelative(r, DeskGeometry.ScreenW);
+    return FromRelative(r, SettingsDisplay.ScreenW);
 }
 
 int RelativeToPixelY(int r)
 {
-    return FromRelative(r, DeskGeometry.ScreenH);
+    return FromRelative(r, SettingsDisplay.ScreenH);
 }
 
 int RescalePixel(int p, int from, int to)
@@ -101,19 +98,16 @@ void ApplyDefaultPagerRect()
     r.right = RelativeToPixelX(DefaultRelativeRight);
     r.top = RelativeToPixelY(DefaultRelativeTop);
     r.bottom = RelativeToPixelY(DefaultRelativeBottom);
-    if (Pager.PagerWindow) {
-        MoveWindow(Pager.PagerWindow, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-        RecomputePagerGeometry();
-    }
 }
 
 void ApplyDefaultColours()
 {
+    // The screen's own DC: the colour depth is the display's, whatever window asks.
     int bitsPerPixel = 0;
-    HDC dc = GetDC(App.MainWindow);
+    HDC dc = GetDC(NULL);
     if (dc) {
         bitsPerPixel = GetDeviceCaps(dc, BITSPIXEL);
-        ReleaseDC(App.MainWindow, dc);
+        ReleaseDC(NULL, dc);
     }
     // A palette display has no light blue to spare; cyan is one of its fixed colours.
     Settings.BackgroundColor = bitsPerPixel >= 9 ? 0xF5D773 : 0xFFFF00;
@@ -132,8 +126,8 @@ void ApplyDefaultSettings()
     Settings.AQSSensitivity = 2;
     Settings.ToolTipsOn = 1;
     Settings.ToolTipDelay = 8;
-    Settings.Rows = DeskGeometry.Rows = 2;
-    Settings.Columns = DeskGeometry.Columns = 2;
+    Settings.Rows = 2;
+    Settings.Columns = 2;
     Settings.SwitchToActive = 1;
     Settings.StartSeen = 1;
     Settings.AlwaysOnTop = 1;

@@ -33,6 +33,14 @@ struct SettingsRecord {
 
 extern SettingsRecord Settings;
 
+// The screen the stored pager place is relative to: set by the desk when it
+// reads the screen, before loading, saving or converting.
+struct SettingsDisplayRecord {
+    int ScreenW = 0, ScreenH = 0;       // pixels; 0 not yet read
+};
+
+extern SettingsDisplayRecord SettingsDisplay;
+
 // Registry layout, shared with nothing else but kept here so tests name it once.
 #define SETTINGS_KEY_PATH "SOFTWARE\\Ostrel Inc.\\Ostrel Virtual Window Manager"
 #define STICKY_KEY_PATH SETTINGS_KEY_PATH "\\Sticky"

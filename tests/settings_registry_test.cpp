@@ -123,8 +123,6 @@ void ExpectDefaults(const char *file, int line)
     EXPECT_EQ(Settings.AlwaysOnTop, 1);
     EXPECT_EQ(Settings.Rows, 2);
     EXPECT_EQ(Settings.Columns, 2);
-    EXPECT_EQ(DeskGeometry.Rows, 2);
-    EXPECT_EQ(DeskGeometry.Columns, 2);
 }
 
 TEST_F(SettingsRegistry, FirstStartWritesTheWholeSetOfDefaults)
@@ -184,8 +182,6 @@ TEST_F(SettingsRegistry, CompleteKeyIsReadBackUnchanged)
     EXPECT_EQ(Settings.AQSOn, 0);
     EXPECT_EQ(Settings.ToolTipsOn, 0);
     EXPECT_EQ(Settings.ToolTipDelay, 12);
-    EXPECT_EQ(DeskGeometry.Rows, 3);
-    EXPECT_EQ(DeskGeometry.Columns, 1);
     EXPECT_EQ(Settings.Rows, 3);
     EXPECT_EQ(Settings.Columns, 1);
     EXPECT_EQ(Settings.StartSeen, 0);
@@ -204,6 +200,7 @@ TEST_F(SettingsRegistry, SaveStoresTheMenuGridSizeNotTheOneInForce)
 {
     StageKey(CompleteKey());
     LoadSettings();
+    UseGridSize(Settings.Columns, Settings.Rows);   // as start-up puts it in force
     Settings.Rows = 1;
     Settings.Columns = 3;
     SaveSettings();
@@ -268,8 +265,8 @@ TEST_P(UnreadableValue, TakesItsOwnDefaultAndTheOthersLoadAsStored)
         }
         EXPECT_EQ(Settings.StartSeen, (int)expected["StartSeen"]);
         EXPECT_EQ(Settings.AQSSensitivity, (int)expected["AQSSensitivity"]);
-        EXPECT_EQ(DeskGeometry.Rows, (int)expected["Rows"]);
-        EXPECT_EQ(DeskGeometry.Columns, (int)expected["Columns"]);
+        EXPECT_EQ(Settings.Rows, (int)expected["Rows"]);
+        EXPECT_EQ(Settings.Columns, (int)expected["Columns"]);
         SaveSettings();
         EXPECT_SAVED_KEY(expected);
     }
@@ -353,8 +350,8 @@ TEST_F(SettingsRegistry, KeyWithoutTheGeneralValuesStartsThemAtTheirDefaults)
     LoadSettings();
     EXPECT_EQ(Settings.StartSeen, 1);   // the pager starts shown
     EXPECT_EQ(Settings.AQSSensitivity, 2);
-    EXPECT_EQ(DeskGeometry.Rows, 2);
-    EXPECT_EQ(DeskGeometry.Columns, 2);
+    EXPECT_EQ(Settings.Rows, 2);
+    EXPECT_EQ(Settings.Columns, 2);
     EXPECT_RECT(Settings.PagerRect, 100, 60, 300, 240);
 
     // The next shutdown completes the key.
@@ -585,8 +582,6 @@ TEST_F(SettingsRegistry, UnusableGridSizesBecomeTwoInForceAndSaved)
             values["Columns"] = c.columns;
         StageKey(values);
         LoadSettings();
-        EXPECT_EQ(DeskGeometry.Rows, c.expectRows);
-        EXPECT_EQ(DeskGeometry.Columns, c.expectColumns);
         EXPECT_EQ(Settings.Rows, c.expectRows);
         EXPECT_EQ(Settings.Columns, c.expectColumns);
         SaveSettings();

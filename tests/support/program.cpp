@@ -8,6 +8,7 @@ void ResetProgramState()
     UnregisterClassA(PAGER_CLASS_NAME, simwin::ProgramInstance());
     UnregisterClassA(TOOLTIP_CLASS_NAME, simwin::ProgramInstance());
     Settings = SettingsRecord{};
+    SettingsDisplay = SettingsDisplayRecord{};
     DeskGeometry = DeskGeometryRecord{};
     WindowTable = WindowTableRecord{};
     RescueList = RescueListRecord{};
@@ -49,6 +50,8 @@ void UseDeskGeometry(int screenW, int screenH, int columns, int rows, Quadrant a
     g.VirtualW = screenW * columns;
     g.VirtualH = screenH * rows;
     g.ActiveQuadrant = active;
+    SettingsDisplay.ScreenW = screenW;
+    SettingsDisplay.ScreenH = screenH;
 }
 
 HWND StartProgram()
