@@ -58,9 +58,7 @@ extern DialogsRecord Dialogs;
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 int RegisterMainClass(HINSTANCE instance);
 HWND CreateMainWindow(HINSTANCE instance);
-LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void InitDeskManager();
-void ShutdownDeskManager();
 // The end of the session was cancelled: back as after Turn On, or still off.
 void ResumeDeskManager();
 // The pager comes back in the state given (shown or hidden), its class
@@ -82,12 +80,10 @@ void OnTrayNotify(HWND window, WPARAM wParam, LPARAM lParam);
 void BuildTrayMenus();
 void DestroyTrayMenus();
 void OnCommand(HWND window, int id, LPARAM control, int code);
-void ShowRestartNotice();
 
 // Dialogs.
 // One About and one Quick Help at a time: asking again brings the open one
 // to the front.
 void OpenInformationDialog(HWND owner, int resource, DialogSlot *slot, DLGPROC procedure);
-void CenterDialog(HWND dialog);
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK HelpDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -22,7 +22,7 @@ void OpenInformationDialog(HWND owner, int resource, DialogSlot *slot, DLGPROC p
     slot->Window = nullptr;
 }
 
-void CenterDialog(HWND dialog)
+static void CenterDialog(HWND dialog)
 {
     SIZE screen = CurrentScreenSize();
     int screenW = screen.cx, screenH = screen.cy;

@@ -4,6 +4,9 @@
 #include "../pager/pager.h"
 #include "../settings/settings.h"
 
+static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static void ShutdownDeskManager();
+
 AppRecord App;
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
@@ -61,7 +64,7 @@ HWND CreateMainWindow(HINSTANCE instance)
     return window;
 }
 
-LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CREATE:
@@ -169,7 +172,7 @@ void InitDeskManager()
     UpdateTrayIcon(DeskGeometry.ActiveQuadrant);
 }
 
-void ShutdownDeskManager()
+static void ShutdownDeskManager()
 {
     StopPagerTimer();
     int startSeen = Settings.StartSeen;

@@ -142,7 +142,7 @@ static int Toggle(int *flag)
     return *flag;
 }
 
-void ShowRestartNotice()
+static void ShowRestartNotice()
 {
     if (TrayMenus.RestartNoticeShown)
         return;

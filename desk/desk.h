@@ -71,7 +71,6 @@ extern ScanStateRecord ScanState;
 extern RescueListRecord UnrescuedList;
 
 int ScanWindows(int Nested);
-void RescueOffAreaWindows();
 POINT VisibleScreenPosition(const WindowRecord &record);
 
 // Moves of the managed windows (moves.cpp). None waits for the window's
@@ -115,7 +114,6 @@ extern DeskHooksRecord DeskHooks;
 
 // Switching and gathering.
 void SwitchToQuadrant(Quadrant Target);
-void MoveAllWindows();
 void GatherAllWindows();
 
 // Motion switching.

@@ -3,6 +3,8 @@
 
 #include "../settings/settings.h"
 
+static void RescueOffAreaWindows();
+
 WindowTableRecord WindowTable;
 RescueListRecord RescueList;
 ScanStateRecord ScanState;
@@ -198,7 +200,7 @@ int ScanWindows(int Nested)
     return -1;
 }
 
-void RescueOffAreaWindows()
+static void RescueOffAreaWindows()
 {
     for (int i = RescueList.Count - 1; i >= 0; i--) {
         const WindowRecord &entry = RescueList.Entries[i];

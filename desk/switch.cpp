@@ -3,6 +3,8 @@
 
 #include "../settings/settings.h"
 
+static void MoveAllWindows();
+
 // Position only; a switch must not pull a window to the front or activate it.
 enum { DeskMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE };
 
@@ -31,7 +33,7 @@ void SwitchToQuadrant(Quadrant Target)
         DeskHooks.Switched(g.ActiveQuadrant);
 }
 
-void MoveAllWindows()
+static void MoveAllWindows()
 {
     const DeskGeometryRecord &g = DeskGeometry;
     long long dx = (long long)(g.PreviousQuadrant.Column - g.ActiveQuadrant.Column) * g.ScreenW;

@@ -101,14 +101,9 @@ POINT PagerPointToScreenOffset(int X, int Y);
 // Lifecycle.
 // Also the module the pager's windows and the tooltip's class belong to.
 int RegisterPagerClass(HINSTANCE instance);
-void CreatePagerWindow();
-void EnsurePagerWindow();
 void SetPagerState(int target);
 void StartPagerTimer();
 void StopPagerTimer();
-LRESULT CALLBACK PagerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-void OnPagerSize();
-void OnPagerDestroy();
 void OnScreenResolutionChanged();
 
 // The tick.
@@ -121,8 +116,6 @@ void RefreshPager(int rescan);
 void PaintPager(HWND window);
 void DrawGrid();
 void DrawBoxes(int skip);
-void DrawBox(RECT rect);
-COLORREF ChooseColour(COLORREF initial);
 void OnBackgroundColor();
 void OnBoxColor();
 void OnGridColor();
@@ -140,9 +133,6 @@ void OnPagerLButtonUp(int x, int y);
 // The mouse was taken from the pager (newCapture: the window that has it now).
 void OnPagerCaptureChanged(HWND newCapture);
 int HitTestBox(POINT p);
-void BeginBoxDrag(int index, int x, int y);
-void ContinueBoxDrag(int x, int y);
-void EndBoxDrag(int x, int y);
 // The pager is going away: a box drag or a pager move still under way ends
 // where it is, and the drag's DCs and bitmaps go with it.
 void AbandonMouseActions();
@@ -159,6 +149,4 @@ int ScaleToPager(long long value, float scale);
 RECT PlaceTitleTooltip(RECT pagerRect, SIZE textExtent, int screenW, int screenH);
 int RegisterTooltipClass();
 void TooltipHoverTick();
-void ShowTitleForBoxUnderMouse();
-void ShowTitleTooltip(HWND window);
 void HideTitleTooltip();

@@ -6,6 +6,10 @@
 
 #include "../settings/settings.h"
 
+static void BeginBoxDrag(int index, int x, int y);
+static void ContinueBoxDrag(int x, int y);
+static void EndBoxDrag(int x, int y);
+
 static void CancelBoxDrag();
 
 static void SetPagerCursor(LPCSTR cursor)
@@ -195,7 +199,7 @@ static int SelectFailed(HGDIOBJ previous)
     return previous == NULL || previous == HGDI_ERROR;
 }
 
-void BeginBoxDrag(int index, int x, int y)
+static void BeginBoxDrag(int index, int x, int y)
 {
     if (index < 0 || index >= MaxTabledWindows)
         return;
@@ -262,7 +266,7 @@ void BeginBoxDrag(int index, int x, int y)
     SetCapture(Pager.PagerWindow);
 }
 
-void ContinueBoxDrag(int x, int y)
+static void ContinueBoxDrag(int x, int y)
 {
     if (!Pager.BoxDragReady || Pager.PagerDC == NULL)
         return;
@@ -295,7 +299,7 @@ static int DraggedRecord()
     return -1;
 }
 
-void EndBoxDrag(int x, int y)
+static void EndBoxDrag(int x, int y)
 {
     FreeBoxDragObjects();
     Pager.BoxDragActive = 0;

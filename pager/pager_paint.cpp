@@ -6,6 +6,8 @@
 
 #include "../settings/settings.h"
 
+static void DrawBox(RECT rect);
+
 int TruncateToInt(double value)
 {
     if (value >= 2147483647.0)
@@ -124,7 +126,7 @@ void DrawBoxes(int skip)
     }
 }
 
-void DrawBox(RECT rect)
+static void DrawBox(RECT rect)
 {
     RECT box;
     box.left = ScaleToPager(rect.left, Pager.ScaleX);
@@ -137,7 +139,7 @@ void DrawBox(RECT rect)
     FrameRect(Pager.PagerDC, &box, PaintObjects.OutlineBrush);
 }
 
-COLORREF ChooseColour(COLORREF initial)
+static COLORREF ChooseColour(COLORREF initial)
 {
     CHOOSECOLORA choose = {};
     choose.lStructSize = sizeof(choose);

@@ -4,6 +4,9 @@
 
 #include "../settings/settings.h"
 
+static void ShowTitleForBoxUnderMouse();
+static void ShowTitleTooltip(HWND window);
+
 enum { TitleBufferSize = 50 };   // 49 characters and the NUL
 
 int RegisterTooltipClass()
@@ -53,7 +56,7 @@ void TooltipHoverTick()
     }
 }
 
-void ShowTitleForBoxUnderMouse()
+static void ShowTitleForBoxUnderMouse()
 {
     const DeskGeometryRecord &g = DeskGeometry;
     long long ox = (long long)g.ActiveQuadrant.Column * g.ScreenW;
@@ -95,7 +98,7 @@ RECT PlaceTitleTooltip(RECT pagerRect, SIZE textExtent, int screenW, int screenH
     return place;
 }
 
-void ShowTitleTooltip(HWND window)
+static void ShowTitleTooltip(HWND window)
 {
     const RECT &pager = Settings.PagerRect;
     // A first place only; the real one is set before the window is shown.

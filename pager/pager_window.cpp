@@ -4,6 +4,10 @@
 
 #include "../settings/settings.h"
 
+static void OnPagerDestroy();
+static void OnPagerSize();
+static LRESULT CALLBACK PagerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 PagerRecord Pager;
 TooltipRecord Tooltip;
 PaintObjectsRecord PaintObjects;
@@ -33,7 +37,7 @@ int RegisterPagerClass(HINSTANCE instance)
     return RegisterClassA(&wc) != 0;
 }
 
-void CreatePagerWindow()
+static void CreatePagerWindow()
 {
     DWORD style = WS_POPUP | WS_THICKFRAME;
     if (Settings.StartSeen)
@@ -50,7 +54,7 @@ void CreatePagerWindow()
     StartPagerTimer();
 }
 
-void EnsurePagerWindow()
+static void EnsurePagerWindow()
 {
     if (Pager.PagerWindow != NULL)
         return;
@@ -126,7 +130,7 @@ void StopPagerTimer()
         KillTimer(Pager.PagerWindow, PagerTimerId);
 }
 
-LRESULT CALLBACK PagerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+static LRESULT CALLBACK PagerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     // Client coordinates are signed: a point left of or above the pager is negative.
     int x = (int)(short)LOWORD(lParam);
@@ -167,7 +171,7 @@ LRESULT CALLBACK PagerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
-void OnPagerSize()
+static void OnPagerSize()
 {
     // CreateWindowExA sends WM_SIZE before the handle is known; EnsurePagerWindow
     // computes the geometry right after.
@@ -178,7 +182,7 @@ void OnPagerSize()
     RefreshPager(0);
 }
 
-void OnPagerDestroy()
+static void OnPagerDestroy()
 {
     GatherAllWindows();
 }

@@ -62,12 +62,12 @@ static int OpenKey(const char *path, HKEY *key)
     return (int)disposition;
 }
 
-int OpenSettingsKey(HKEY *key)
+static int OpenSettingsKey(HKEY *key)
 {
     return OpenKey(SETTINGS_KEY_PATH, key);
 }
 
-int OpenStickyKey(HKEY *key)
+static int OpenStickyKey(HKEY *key)
 {
     return OpenKey(STICKY_KEY_PATH, key);
 }

@@ -65,5 +65,3 @@ int SaneGridSize(int n);
 
 void LoadSettings();
 void SaveSettings();
-int OpenSettingsKey(HKEY *key);
-int OpenStickyKey(HKEY *key);
