@@ -18,15 +18,15 @@ enum {
 struct AppRecord {
     HINSTANCE AppInstance = nullptr;   // module of the program
     HWND MainWindow = nullptr;         // hidden main window; owns the pager
-    int StartFailed = 0;               // a class registration failed at start-up
+    bool StartFailed = false;               // a class registration failed at start-up
     UINT TaskbarCreatedMessage = 0;    // "TaskbarCreated": the shell's taskbar was made anew
-    int SessionShutDown = 0;           // shut down for an end of session not yet confirmed
+    bool SessionShutDown = false;           // shut down for an end of session not yet confirmed
     int SessionPagerState = 0;         // the pager's state when that shutdown began
 };
 
 // An open About or Quick Help dialog, so that asking again finds it.
 struct DialogSlot {
-    int Open = 0;                      // DialogBoxParamA has not returned yet
+    bool Open = false;                      // DialogBoxParamA has not returned yet
     HWND Window = nullptr;             // from WM_INITDIALOG until the dialog goes
 };
 
@@ -44,9 +44,9 @@ struct TrayMenusRecord {
     HMENU ColumnsMenu = nullptr;
     HMENU ColorsMenu = nullptr;
     HMENU ActiveScreenColorsMenu = nullptr;
-    int Enabled = 1;                   // the manager is turned on
+    bool Enabled = true;                   // the manager is turned on
     int SavedPagerState = 0;           // pager state at the latest Turn Off
-    int RestartNoticeShown = 0;        // grid-size notice shown in this run
+    bool RestartNoticeShown = false;        // grid-size notice shown in this run
 };
 
 extern AppRecord App;
@@ -56,7 +56,7 @@ extern DialogsRecord Dialogs;
 
 // Start-up, main window and shutdown.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
-int RegisterMainClass(HINSTANCE instance);
+bool RegisterMainClass(HINSTANCE instance);
 HWND CreateMainWindow(HINSTANCE instance);
 void InitDeskManager();
 // The end of the session was cancelled: back as after Turn On, or still off.

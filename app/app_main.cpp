@@ -13,7 +13,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     App.AppInstance = instance;
     App.MainWindow = nullptr;
-    App.StartFailed = 0;
+    App.StartFailed = false;
     InstallDeskHooks();
     if (!RegisterMainClass(App.AppInstance))
         return 0;
@@ -38,7 +38,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     return (int)message.wParam;
 }
 
-int RegisterMainClass(HINSTANCE instance)
+bool RegisterMainClass(HINSTANCE instance)
 {
     WNDCLASSA windowClass = {};
     windowClass.style = 0;
@@ -51,7 +51,7 @@ int RegisterMainClass(HINSTANCE instance)
     windowClass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
     windowClass.lpszMenuName = nullptr;
     windowClass.lpszClassName = MAIN_CLASS_NAME;
-    return RegisterClassA(&windowClass) != 0 ? 1 : 0;
+    return RegisterClassA(&windowClass) != 0;
 }
 
 HWND CreateMainWindow(HINSTANCE instance)
@@ -94,7 +94,7 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
             if (!App.SessionShutDown)
                 App.SessionPagerState = TrayMenus.Enabled ? Pager.PagerState : TrayMenus.SavedPagerState;
             ShutdownDeskManager();
-            App.SessionShutDown = 1;
+            App.SessionShutDown = true;
         }
         break;
     case WM_ENDSESSION:
@@ -143,7 +143,7 @@ void RestorePager(int state)
 static void ReportFailedStart(const char *text)
 {
     // Marked first: the end of the session may come while the box is up.
-    App.StartFailed = 1;
+    App.StartFailed = true;
     MessageBoxA(nullptr, text, "Error", MB_OK);
 }
 
@@ -185,7 +185,7 @@ static void ShutdownDeskManager()
 
 void ResumeDeskManager()
 {
-    App.SessionShutDown = 0;
+    App.SessionShutDown = false;
     // Whatever a command made meanwhile goes; the colours are those in force.
     DeletePaintObjects();
     CreatePaintObjects();

@@ -142,18 +142,24 @@ static int Toggle(int *flag)
     return *flag;
 }
 
+static bool Toggle(bool *flag)
+{
+    *flag = !*flag;
+    return *flag;
+}
+
 static void ShowRestartNotice()
 {
     if (TrayMenus.RestartNoticeShown)
         return;
     MessageBoxA(Pager.PagerWindow, "You must quit and restart ostrelVOV \n for the row or column change to take effect.",
                 "Ostrel Virtual Windows Manager says...", MB_OK);
-    TrayMenus.RestartNoticeShown = 1;
+    TrayMenus.RestartNoticeShown = true;
 }
 
 static void TurnOnOff()
 {
-    if (Toggle(&TrayMenus.Enabled) == 0) {
+    if (!Toggle(&TrayMenus.Enabled)) {
         TrayIconData.hIcon = LoadIconA(App.AppInstance, MAKEINTRESOURCEA(IDI_TURNED_OFF));
         Shell_NotifyIconA(NIM_MODIFY, &TrayIconData);
         // Shut down for the session, there is no pager: keep the one to come back.

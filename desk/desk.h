@@ -33,13 +33,14 @@ void ReadScreenSize();
 void UseGridSize(int Columns, int Rows);
 
 // The window table.
-enum WindowKind { Normal = 0, Maximized = 3 };
+// Maximized is 3 because it is the showCmd it comes from, SW_SHOWMAXIMIZED.
+enum class WindowKind { Normal = 0, Maximized = 3 };
 
 enum { MaxTabledWindows = 75 };
 
 struct WindowRecord {
     HWND Handle;
-    int Kind;          // a WindowKind
+    WindowKind Kind;
     char Title[36];    // at most 33 characters and the NUL
     RECT Rect;         // screen coordinates at the time of the scan
 };
@@ -57,8 +58,8 @@ struct RescueListRecord {
 
 struct ScanStateRecord {
     HWND SkipWindow = nullptr;              // never managed: the pager's own window, set by it
-    int ScanChanged = 0;                    // a record differs from its slot's old one
-    int EmptyReported = 0;                  // an empty table has been reported once
+    bool ScanChanged = false;                    // a record differs from its slot's old one
+    bool EmptyReported = false;                  // an empty table has been reported once
     RECT VirtualBounds = {0, 0, 0, 0};      // virtual area grown by 32 pixels
 };
 
@@ -70,7 +71,12 @@ extern ScanStateRecord ScanState;
 // (gathering tries them once more).
 extern RescueListRecord UnrescuedList;
 
-int ScanWindows(int Nested);
+// A scan returns the number of windows tabled when the table changed or is
+// newly empty, and ScanNothingChanged otherwise. A nested scan (within a
+// scan's rescue) rescues nothing itself.
+enum { ScanNothingChanged = -1 };
+enum ScanDepth : bool { ScanFromTop = false, ScanNested = true };
+int ScanWindows(bool Nested = ScanFromTop);
 POINT VisibleScreenPosition(const WindowRecord &record);
 
 // Moves of the managed windows (moves.cpp). None waits for the window's

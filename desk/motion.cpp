@@ -38,27 +38,27 @@ bool MotionSwitchTick(POINT Cursor, POINT PrevCursor)
 
 // One step from `active` along an axis of `count` quadrants. Past the grid's
 // border the step wraps to the far side, if wrapping is on and there is one.
-// Returns 0 when there is nowhere to go.
-static int StepAlongAxis(int active, int step, int count, int wrap, int *target)
+// False when there is nowhere to go.
+static bool StepAlongAxis(int active, int step, int count, bool wrap, int *target)
 {
     int next = active + step;
     if (next < 0 || next >= count) {
         if (!wrap || count <= 1)
-            return 0;
+            return false;
         next = step < 0 ? count - 1 : 0;
     }
     *target = next;
-    return 1;
+    return true;
 }
 
 static bool MotionSwitchAtEdge(POINT cursor)
 {
     const DeskGeometryRecord &g = DeskGeometry;
     const int columns = SaneGridSize(g.Columns), rows = SaneGridSize(g.Rows);
-    const int wrap = Settings.Wrapping != 0;
+    const bool wrap = Settings.Wrapping != 0;
     Quadrant target = g.ActiveQuadrant;
     POINT landing = cursor;
-    int found = 0;
+    bool found = false;
 
     // The first edge that matches decides, even when it leads nowhere.
     if (cursor.x < 2) {

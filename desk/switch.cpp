@@ -28,7 +28,7 @@ void SwitchToQuadrant(Quadrant Target)
     g.PreviousQuadrant = g.ActiveQuadrant;
     g.ActiveQuadrant = Target;
     MoveAllWindows();
-    ScanWindows(0);
+    ScanWindows();
     if (DeskHooks.Switched != nullptr)
         DeskHooks.Switched(g.ActiveQuadrant);
 }
@@ -47,7 +47,7 @@ static void MoveAllWindows()
 
 void GatherAllWindows()
 {
-    ScanWindows(0);
+    ScanWindows();
     for (int i = 0; i < WindowTable.Count; i++) {
         const WindowRecord &r = WindowTable.Records[i];
         POINT p = VisibleScreenPosition(r);

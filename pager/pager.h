@@ -62,11 +62,11 @@ struct PagerRecord {
     int FollowSkipTicks = 0;         // not followed for this many ticks
 
     // The mouse.
-    int PagerMoveActive = 0;
+    bool PagerMoveActive = false;
     POINT PagerMoveAnchor = {0, 0};  // client point where the move began
     POINT LastMousePos = {0, 0};     // latest mouse move, client coordinates
-    int BoxDragActive = 0;
-    int BoxDragReady = 0;            // the drag's DCs and bitmaps are all set up
+    bool BoxDragActive = false;
+    bool BoxDragReady = false;            // the drag's DCs and bitmaps are all set up
     unsigned BoxDragSerial = 0;      // drags begun; tells a set-up resumed after a
                                      // nested loop whether the drag is still its own
     BoxDragRecord BoxDrag;
@@ -74,7 +74,7 @@ struct PagerRecord {
 
 struct TooltipRecord {
     HWND TooltipWindow = nullptr;
-    int TooltipShown = 0;            // a box was hit and its title asked for
+    bool TooltipShown = false;            // a box was hit and its title asked for
     int TooltipCountdown = 8;        // hovering ticks left before the next hit test
 };
 
@@ -100,7 +100,7 @@ POINT PagerPointToScreenOffset(int X, int Y);
 
 // Lifecycle.
 // Also the module the pager's windows and the tooltip's class belong to.
-int RegisterPagerClass(HINSTANCE instance);
+bool RegisterPagerClass(HINSTANCE instance);
 void SetPagerState(int target);
 void StartPagerTimer();
 void StopPagerTimer();
@@ -112,9 +112,10 @@ void OnPagerTimer(HWND window, UINT_PTR timerId);
 // Painting and colours.
 void CreatePaintObjects();
 void DeletePaintObjects();
-void RefreshPager(int rescan);
+void RefreshPager(bool rescan);
 void PaintPager(HWND window);
 void DrawGrid();
+// Every box but the one of table index `skip` (NoBox: all of them).
 void DrawBoxes(int skip);
 void OnBackgroundColor();
 void OnBoxColor();
@@ -132,6 +133,8 @@ void OnPagerMouseMove(int x, int y);
 void OnPagerLButtonUp(int x, int y);
 // The mouse was taken from the pager (newCapture: the window that has it now).
 void OnPagerCaptureChanged(HWND newCapture);
+// The table index of the topmost box under a pager point, or NoBox.
+enum { NoBox = -1 };
 int HitTestBox(POINT p);
 // The pager is going away: a box drag or a pager move still under way ends
 // where it is, and the drag's DCs and bitmaps go with it.
@@ -147,6 +150,6 @@ int ScaleToPager(long long value, float scale);
 // Where a tooltip with a caption of the given text extent goes: its outer
 // rectangle in screen coordinates, under the pager or else above it.
 RECT PlaceTitleTooltip(RECT pagerRect, SIZE textExtent, int screenW, int screenH);
-int RegisterTooltipClass();
+bool RegisterTooltipClass();
 void TooltipHoverTick();
 void HideTitleTooltip();

@@ -20,7 +20,7 @@ static void SetPagerCursor(LPCSTR cursor)
 static void BeginPagerMove(int x, int y)
 {
     SetPagerCursor(IDC_SIZE);
-    Pager.PagerMoveActive = 1;
+    Pager.PagerMoveActive = true;
     Pager.PagerMoveAnchor.x = x;
     Pager.PagerMoveAnchor.y = y;
 }
@@ -37,7 +37,7 @@ static void ReleasePagerCapture()
 static void EndPagerMove()
 {
     SetPagerCursor(IDC_ARROW);
-    Pager.PagerMoveActive = 0;
+    Pager.PagerMoveActive = false;
     ReleasePagerCapture();
     StartPagerTimer();
 }
@@ -70,7 +70,7 @@ void OnPagerLButtonDown(int x, int y)
         return;
     POINT p = PagerPointToScreenOffset(x, y);
     int i = HitTestBox(p);
-    if (i >= 0)
+    if (i != NoBox)
         BeginBoxDrag(i, x, y);
     else
         BeginPagerMove(x, y);
@@ -94,7 +94,7 @@ void OnPagerRButtonDown(int x, int y)
         return;
     Quadrant q = PagerPointToQuadrant(x, y);
     SwitchToQuadrant(q);
-    RefreshPager(0);
+    RefreshPager(false);
 }
 
 void OnPagerMouseMove(int x, int y)
@@ -155,7 +155,7 @@ int HitTestBox(POINT p)
         if (r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom)
             return i;
     }
-    return -1;
+    return NoBox;
 }
 
 // The release moved and so activated the dragged window: the user chose it
@@ -184,7 +184,7 @@ static void FreeBoxDragObjects()
     d.UnderBoxDC = NULL;
     d.BoxImageBitmap = NULL;
     d.UnderBoxBitmap = NULL;
-    Pager.BoxDragReady = 0;
+    Pager.BoxDragReady = false;
 }
 
 // After a nested loop: the pager may have gone, and the drag with it (its
@@ -215,8 +215,8 @@ static void BeginBoxDrag(int index, int x, int y)
     // Raised now, activated by the move at the release: activating another
     // program's window takes the mouse capture from the pager.
     RaiseDeskWindow(d.Window);
-    Pager.BoxDragActive = 1;
-    Pager.BoxDragReady = 0;
+    Pager.BoxDragActive = true;
+    Pager.BoxDragReady = false;
     const unsigned serial = ++Pager.BoxDragSerial;
 
     const RECT &r = WindowTable.Records[index].Rect;
@@ -261,7 +261,7 @@ static void BeginBoxDrag(int index, int x, int y)
 
     BitBlt(d.UnderBoxDC, 0, 0, d.BoxWidth, d.BoxHeight, pagerDC, d.BoxLeft, d.BoxTop, SRCCOPY);
     BitBlt(pagerDC, d.BoxLeft, d.BoxTop, d.BoxWidth, d.BoxHeight, d.BoxImageDC, 0, 0, SRCCOPY);
-    Pager.BoxDragReady = 1;
+    Pager.BoxDragReady = true;
     // Taken once the set-up is done: a failure message above may take it away.
     SetCapture(Pager.PagerWindow);
 }
@@ -302,7 +302,7 @@ static int DraggedRecord()
 static void EndBoxDrag(int x, int y)
 {
     FreeBoxDragObjects();
-    Pager.BoxDragActive = 0;
+    Pager.BoxDragActive = false;
     ReleasePagerCapture();
 
     BoxDragRecord &d = Pager.BoxDrag;
@@ -322,7 +322,7 @@ static void EndBoxDrag(int x, int y)
     if (index >= 0) {
         const WindowRecord &record = WindowTable.Records[index];
         const RECT &r = record.Rect;
-        if (record.Kind == Maximized) {
+        if (record.Kind == WindowKind::Maximized) {
             // Whole screens only, from the grabbed quadrant to the dropped one.
             Quadrant q = PagerPointToQuadrant(x, y);
             int left = (int)((unsigned)r.left +
@@ -337,7 +337,7 @@ static void EndBoxDrag(int x, int y)
     }
 
     NoteDraggedWindowActivated();
-    RefreshPager(1);
+    RefreshPager(true);
     StartPagerTimer();
 }
 
@@ -346,9 +346,9 @@ static void EndBoxDrag(int x, int y)
 static void CancelBoxDrag()
 {
     FreeBoxDragObjects();
-    Pager.BoxDragActive = 0;
+    Pager.BoxDragActive = false;
     ReleasePagerCapture();
-    RefreshPager(1);
+    RefreshPager(true);
     StartPagerTimer();
 }
 
@@ -356,12 +356,12 @@ void AbandonMouseActions()
 {
     if (Pager.BoxDragActive) {
         FreeBoxDragObjects();
-        Pager.BoxDragActive = 0;
+        Pager.BoxDragActive = false;
     }
     if (Pager.PagerMoveActive) {
         // The cursor is the class's: it would outlive this window.
         SetPagerCursor(IDC_ARROW);
-        Pager.PagerMoveActive = 0;
+        Pager.PagerMoveActive = false;
     }
     ReleasePagerCapture();
 }

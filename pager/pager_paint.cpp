@@ -53,10 +53,10 @@ void DeletePaintObjects()
     DeleteOnce((HGDIOBJ *)&PaintObjects.GridPen);
 }
 
-void RefreshPager(int rescan)
+void RefreshPager(bool rescan)
 {
     if (rescan == 1)
-        ScanWindows(0);
+        ScanWindows();
     // A null window would invalidate every window of the desktop.
     if (Pager.PagerState == PagerShown && Pager.PagerWindow != NULL)
         InvalidateRect(Pager.PagerWindow, NULL, TRUE);
@@ -68,7 +68,7 @@ void PaintPager(HWND window)
     // The background is the class brush's, erased by the system.
     if (Pager.PagerState == PagerShown && Pager.PagerDC != NULL) {
         FillRect(Pager.PagerDC, &Pager.ActiveCellRect, PaintObjects.ActiveQuadrantBrush);
-        DrawBoxes(-1);
+        DrawBoxes(NoBox);
         DrawGrid();
     }
     EndPaint(window, &Pager.PaintStruct);
@@ -179,7 +179,7 @@ void OnBackgroundColor()
     ReplaceBrush(Settings.BackgroundColor, &PaintObjects.BackgroundBrush);
     SetClassLongA(Pager.PagerWindow, GCL_HBRBACKGROUND,
                   (LONG)(LONG_PTR)PaintObjects.BackgroundBrush);
-    RefreshPager(0);
+    RefreshPager(false);
 }
 
 void OnBoxColor()
@@ -187,7 +187,7 @@ void OnBoxColor()
     if (Pager.PagerWindow == NULL)
         return;
     ChooseIntoBrush(&Settings.BoxColor, &PaintObjects.BoxBrush);
-    RefreshPager(0);
+    RefreshPager(false);
 }
 
 void OnGridColor()
@@ -201,7 +201,7 @@ void OnGridColor()
         SelectObject(Pager.PagerDC, PaintObjects.ActiveQuadrantPen);
     DeleteObject(PaintObjects.GridPen);
     PaintObjects.GridPen = CreatePen(PS_SOLID, 1, Settings.GridColor);
-    RefreshPager(0);
+    RefreshPager(false);
 }
 
 void OnOutlineColor()
@@ -209,7 +209,7 @@ void OnOutlineColor()
     if (Pager.PagerWindow == NULL)
         return;
     ChooseIntoBrush(&Settings.OutlineColor, &PaintObjects.OutlineBrush);
-    RefreshPager(0);
+    RefreshPager(false);
 }
 
 void OnActiveBackgroundColor()
@@ -217,7 +217,7 @@ void OnActiveBackgroundColor()
     if (Pager.PagerWindow == NULL)
         return;
     ChooseIntoBrush(&Settings.AQBackColor, &PaintObjects.ActiveQuadrantBrush);
-    RefreshPager(0);
+    RefreshPager(false);
 }
 
 // ActiveQuadrantPen stays selected after every paint: GridPen takes its place
@@ -236,12 +236,12 @@ void OnActiveGridlineColor()
         return;
     Settings.AQLineColor = ChooseColour(Settings.AQLineColor);
     RemakeActiveQuadrantPen();
-    RefreshPager(0);
+    RefreshPager(false);
 }
 
 void SetGridlineStyle(int style)
 {
     Settings.AQLineType = style;
     RemakeActiveQuadrantPen();
-    RefreshPager(0);
+    RefreshPager(false);
 }

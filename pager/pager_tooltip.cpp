@@ -9,7 +9,7 @@ static void ShowTitleTooltip(HWND window);
 
 enum { TitleBufferSize = 50 };   // 49 characters and the NUL
 
-int RegisterTooltipClass()
+bool RegisterTooltipClass()
 {
     WNDCLASSA wc = {};
     wc.style = CS_VREDRAW | CS_HREDRAW;
@@ -69,7 +69,7 @@ static void ShowTitleForBoxUnderMouse()
         int top = ScaleToPager(oy + record.Rect.top, Pager.ScaleY);
         int bottom = ScaleToPager(oy + record.Rect.bottom, Pager.ScaleY);
         if (left <= m.x && m.x <= right && top <= m.y && m.y <= bottom) {
-            Tooltip.TooltipShown = 1;
+            Tooltip.TooltipShown = true;
             ShowTitleTooltip(record.Handle);
             return;
         }
@@ -136,5 +136,5 @@ void HideTitleTooltip()
     if (Tooltip.TooltipWindow != NULL)
         DestroyWindow(Tooltip.TooltipWindow);
     Tooltip.TooltipWindow = NULL;
-    Tooltip.TooltipShown = 0;
+    Tooltip.TooltipShown = false;
 }

@@ -19,7 +19,7 @@ static int Extent(LONG low, LONG high)
     return (int)((unsigned)high - (unsigned)low);
 }
 
-int RegisterPagerClass(HINSTANCE instance)
+bool RegisterPagerClass(HINSTANCE instance)
 {
     Pager.Instance = instance;
     WNDCLASSA wc = {};
@@ -89,7 +89,7 @@ void SetPagerState(int target)
             ShowWindow(Pager.PagerWindow, SW_SHOW);
         Settings.StartSeen = 1;
         Pager.PagerState = PagerShown;
-        RefreshPager(1);
+        RefreshPager(true);
         break;
     case PagerHidden:
         EnsurePagerWindow();
@@ -179,7 +179,7 @@ static void OnPagerSize()
         return;
     GetWindowRect(Pager.PagerWindow, &Settings.PagerRect);
     RecomputePagerGeometry();
-    RefreshPager(0);
+    RefreshPager(false);
 }
 
 static void OnPagerDestroy()
@@ -214,6 +214,6 @@ void OnScreenResolutionChanged()
     RecomputePagerGeometry();
     UpdateActiveCell();
     SetPagerState(PagerShown);
-    RefreshPager(1);
+    RefreshPager(true);
     StartPagerTimer();
 }

@@ -11,22 +11,22 @@ enum { MaxTickCount = 100 };
 
 // A stored number is 4 bytes of any type but text; anything else (missing,
 // longer or shorter, a string, a subkey of that name) cannot be read.
-static int ReadDword(HKEY key, const char *name, DWORD *value)
+static bool ReadDword(HKEY key, const char *name, DWORD *value)
 {
     BYTE buffer[4] = {0, 0, 0, 0};
     DWORD size = sizeof(buffer);
     DWORD type = REG_NONE;
     if (RegQueryValueExA(key, name, NULL, &type, buffer, &size) != ERROR_SUCCESS)
-        return 0;
+        return false;
     if (size != 4 || type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ)
-        return 0;
+        return false;
     *value = (DWORD)buffer[0] | ((DWORD)buffer[1] << 8) | ((DWORD)buffer[2] << 16) |
              ((DWORD)buffer[3] << 24);
-    return 1;
+    return true;
 }
 
 // Whether the key holds a value of that name, readable or not.
-static int HasValue(HKEY key, const char *name)
+static bool HasValue(HKEY key, const char *name)
 {
     return RegQueryValueExA(key, name, NULL, NULL, NULL, NULL) == ERROR_SUCCESS;
 }
@@ -92,7 +92,7 @@ static void WritePagerRect(HKEY key)
 static void ReadPagerRect(HKEY key)
 {
     DWORD left = 0, right = 0, top = 0, bottom = 0;
-    int complete = ReadDword(key, "xLeftRelativePosition", &left);
+    bool complete = ReadDword(key, "xLeftRelativePosition", &left);
     complete &= ReadDword(key, "xRightRelativePosition", &right);
     complete &= ReadDword(key, "yTopRelativePosition", &top);
     complete &= ReadDword(key, "yBottomRelativePosition", &bottom);

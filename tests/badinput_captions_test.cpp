@@ -146,16 +146,16 @@ TEST_F(BadCaptions, LongClassNamesAreComparedInTheirFirstEighteenBytes)
         std::string className;
         int showCmd;
         bool tabled;
-        int kind;
+        WindowKind kind;
     };
     const std::string longTail(1000, 'x');
     const Case cases[] = {
-        {"ZINC_TASK_MANAGER", SW_SHOWNORMAL, false, Normal},
-        {"ZINC_TASK_MANAGERx", SW_SHOWNORMAL, true, Normal},
-        {"ZINC_TASK_MANAGER" + longTail, SW_SHOWNORMAL, true, Normal},
-        {"tty", SW_SHOWMAXIMIZED, true, Normal},
-        {"tty" + longTail, SW_SHOWMAXIMIZED, true, Maximized},
-        {std::string(1000, (char)0xE9), SW_SHOWMAXIMIZED, true, Maximized},
+        {"ZINC_TASK_MANAGER", SW_SHOWNORMAL, false, WindowKind::Normal},
+        {"ZINC_TASK_MANAGERx", SW_SHOWNORMAL, true, WindowKind::Normal},
+        {"ZINC_TASK_MANAGER" + longTail, SW_SHOWNORMAL, true, WindowKind::Normal},
+        {"tty", SW_SHOWMAXIMIZED, true, WindowKind::Normal},
+        {"tty" + longTail, SW_SHOWMAXIMIZED, true, WindowKind::Maximized},
+        {std::string(1000, (char)0xE9), SW_SHOWMAXIMIZED, true, WindowKind::Maximized},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.className.substr(0, 24) + " (" + std::to_string(c.className.size()) + " bytes)");

@@ -287,7 +287,7 @@ void Session::CheckOnScreen(const char *file, int line, const char *after)
             continue;
         RECT r = simwin::WindowRectOf(window);
         long long px = (long long)r.left + 32, py = (long long)r.top + 32;
-        bool on = WindowTable.Records[i].Kind == Maximized
+        bool on = WindowTable.Records[i].Kind == WindowKind::Maximized
                       ? r.right > 0 && r.left < w && r.bottom > 0 && r.top < h
                       : px >= 0 && px <= w && py >= 0 && py <= h;
         if (!on) {
