@@ -11,8 +11,8 @@
 #define MAIN_CLASS_NAME "Ostrel Virtual Window Manager"
 
 enum {
-    TrayIconId = 666,
-    TrayNotifyMessage = 1526,
+    TrayIconId = 666,          // any id, fixed: the one icon of the main window, found by it again
+    TrayNotifyMessage = 1526,  // above WM_USER (1024), where a window's own messages begin
 };
 
 struct AppRecord {

@@ -8,7 +8,8 @@ TrayMenusRecord TrayMenus;
 
 static const int SensitivityValues[5] = {0, 1, 2, 4, 6};
 static const char *const SensitivityNames[5] = {"Speedy", "Fast", "Medium", "Slow", "Sluggish"};
-// The refreshed items have always read like this; users know the menu so.
+// The items as rewritten on every refresh. "Slugish" is misspelt on purpose:
+// it is the menu's text as users know it.
 static const char *const RefreshedSensitivityNames[5] = {"Speedy", "Fast", "Medium", "Slow", "Slugish"};
 static const char *const CountNames[3] = {"One", "Two", "Three"};
 

@@ -8,7 +8,8 @@ NOTIFYICONDATAA TrayIconData;
 static const char TrayTip[] = "Ostrel Virtual Window Manager";
 
 // First id of each layout, by rows and columns; the others count down from it
-// in row-major order.
+// in row-major order. The resource file numbers the grid pictures 3 to 37 so,
+// each layout's quadrants in one run; 1 x 1 shows the turned-off picture.
 static const int FirstIconId[3][3] = {
     {IDI_TURNED_OFF, 18, 24},
     {16, 28, 14},

@@ -23,7 +23,7 @@ extern DeskGeometryRecord DeskGeometry;
 
 // The one place the screen is read.
 SIZE CurrentScreenSize();
-// The screen's width is no longer the one in force.
+// The screen's width differs from the one in force.
 bool ScreenSizeChanged();
 // The screen as it is now comes into force, with what follows from it: the
 // virtual area, the edges of motion switching, and the size the stored

@@ -9,7 +9,7 @@
 enum PagerStateValue { PagerNone = 0, PagerShown = 1, PagerHidden = 2 };
 
 enum {
-    PagerTimerId = 1527,
+    PagerTimerId = 1527,      // any nonzero id (zero names no timer): the pager's only timer
     PagerTimerPeriod = 100,   // ms
     ScanPeriodTicks = 5,
     HoverPeriodTicks = 1,

@@ -244,6 +244,7 @@ static void BeginBoxDrag(int index, int x, int y)
             return;
     }
     if (SelectFailed(SelectObject(d.UnderBoxDC, d.UnderBoxBitmap))) {
+        // "BackgoundBMP" is misspelt on purpose: the message's text as it is known.
         MessageBoxA(NULL, "Failed Select BackgoundBMP into DC.", "Error", MB_OK);
         if (DragAbandoned(serial))
             return;

@@ -107,6 +107,7 @@ static void ShowTitleTooltip(HWND window)
         (int)((unsigned)pager.right - (unsigned)pager.left), 15, Pager.PagerWindow, NULL,
         Pager.Instance, NULL);
     if (Tooltip.TooltipWindow == NULL) {
+        // "Tool tipe" is misspelt on purpose: the message's text as it is known.
         MessageBoxA(NULL, "Could not create Tool tipe window.", "Error", MB_OK);
         return;
     }

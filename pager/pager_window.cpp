@@ -12,8 +12,8 @@ PagerRecord Pager;
 TooltipRecord Tooltip;
 PaintObjectsRecord PaintObjects;
 
-// Extents of stored rectangles may be anything the registry held; keep the
-// subtraction defined and let it wrap as the 32-bit original does.
+// Extents of stored rectangles may be anything the registry held; the
+// subtraction is done unsigned, so it wraps within 32 bits and stays defined.
 static int Extent(LONG low, LONG high)
 {
     return (int)((unsigned)high - (unsigned)low);

@@ -41,7 +41,7 @@ struct SettingsDisplayRecord {
 
 extern SettingsDisplayRecord SettingsDisplay;
 
-// Registry layout, shared with nothing else but kept here so tests name it once.
+// Where the settings and the (always empty) sticky subkey live in the registry.
 #define SETTINGS_KEY_PATH "SOFTWARE\\Ostrel Inc.\\Ostrel Virtual Window Manager"
 #define STICKY_KEY_PATH SETTINGS_KEY_PATH "\\Sticky"
 
