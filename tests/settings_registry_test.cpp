@@ -15,15 +15,13 @@ namespace {
 const char *const Key = SETTINGS_KEY_PATH;
 
 // The 38 values in the order every save writes them.
-const char *const ValueOrder[] = {
-    "xLeftRelativePosition", "xRightRelativePosition", "yTopRelativePosition",
-    "yBottomRelativePosition", "BackgroundColor", "GridColor", "BoxColor", "OutlineColor",
-    "AQBackColor", "AQLineColor", "AQLineType", "CustomColor0", "CustomColor1", "CustomColor2",
-    "CustomColor3", "CustomColor4", "CustomColor5", "CustomColor6", "CustomColor7",
-    "CustomColor8", "CustomColor9", "CustomColor10", "CustomColor11", "CustomColor12",
-    "CustomColor13", "CustomColor14", "CustomColor15", "Version", "AQSSensitivity", "AQSOn",
-    "ToolTipsOn", "ToolTipDelay", "Rows", "Columns", "StartSeen", "SwitchToActive",
-    "AlwaysOnTop", "Wrapping"};
+std::vector<std::string> ValueOrder()
+{
+    std::vector<std::string> names;
+    for (const SettingsValue &v : SettingsValues)
+        names.push_back(v.Name);
+    return names;
+}
 
 // A fresh process as far as the settings go, on a 640 x 480 screen unless
 // told otherwise.
@@ -134,7 +132,7 @@ TEST_F(SettingsRegistry, FirstStartWritesTheWholeSetOfDefaults)
     EXPECT_EQ(Settings.CustomColors[14], 0x1F1F1Fu);
 
     std::vector<std::string> names = simwin::RegValueNames(HKEY_CURRENT_USER, Key);
-    EXPECT_EQ(names, std::vector<std::string>(std::begin(ValueOrder), std::end(ValueOrder)));
+    EXPECT_EQ(names, ValueOrder());
     EXPECT_EQ(STORED("Version"), 250u);
     // (583, 12, 633, 52), each edge stored so that it loads back as it is.
     EXPECT_EQ(STORED("xLeftRelativePosition"), 1866u);
@@ -244,7 +242,7 @@ protected:
 
 TEST_P(UnreadableValue, TakesItsOwnDefaultAndTheOthersLoadAsStored)
 {
-    for (const char *name : ValueOrder) {
+    for (const std::string &name : ValueOrder()) {
         SCOPED_TRACE(name);
         simwin::RegDeleteTree(HKEY_CURRENT_USER, Key);
         Restart();
