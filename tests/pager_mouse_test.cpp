@@ -121,7 +121,7 @@ TEST_P(PagerMaximizedDragTest, MovesByWholeScreensToTheDropQuadrant)
     setup.clientW = c.clientW;
     setup.clientH = c.clientH;
     StartPager(setup);
-    ASSERT_EQ(WindowTable.Records[0].Kind, Maximized);
+    ASSERT_EQ(WindowTable.Records[0].Kind, WindowKind::Maximized);
     Drag(40, 30, c.dropX, c.dropY);
     EXPECT_AT(w, c.expectX, c.expectY);
 }
