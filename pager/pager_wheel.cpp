@@ -13,7 +13,7 @@ void RegisterWheelMessage()
     Wheel.RollMessage = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
 }
 
-Quadrant WheelTarget(Quadrant from, int columns, int rows, long long forward, int wrap)
+Quadrant WheelTarget(Quadrant from, int columns, int rows, long long forward, bool wrap)
 {
     long long count = (long long)columns * rows;
     long long index = (long long)from.Row * columns + from.Column + forward;
@@ -27,26 +27,26 @@ Quadrant WheelTarget(Quadrant from, int columns, int rows, long long forward, in
     return q;
 }
 
-int OnPagerWheel(long long delta, int screenX, int screenY)
+bool OnPagerWheel(long long delta, int screenX, int screenY)
 {
     // Classic Windows sends the wheel to the focus window wherever the mouse is.
     RECT r = {0, 0, 0, 0};
     if (Pager.PagerState != PagerShown || Pager.PagerWindow == NULL ||
         !GetWindowRect(Pager.PagerWindow, &r) || screenX < r.left || screenX >= r.right ||
         screenY < r.top || screenY >= r.bottom)
-        return 0;
+        return false;
     // A switch would move and rescan the windows under a drag.
     if (Pager.BoxDragActive || Pager.PagerMoveActive)
-        return 1;
+        return true;
     // Finer wheels send less than a notch at a time: a step per notch's worth.
     long long total = Wheel.Remainder + delta;
     long long steps = total / WHEEL_DELTA;
     Wheel.Remainder = (int)(total - steps * WHEEL_DELTA);
     if (steps == 0)
-        return 1;
+        return true;
     const DeskGeometryRecord &g = DeskGeometry;
     SwitchToQuadrant(WheelTarget(g.ActiveQuadrant, SaneGridSize(g.Columns), SaneGridSize(g.Rows),
                                  -steps, Settings.Wrapping != 0));
-    RefreshPager(0);
-    return 1;
+    RefreshPager(false);
+    return true;
 }

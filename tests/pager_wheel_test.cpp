@@ -167,7 +167,7 @@ TEST_F(PagerWheelTest, IgnoredDuringABoxDrag)
     simwin::MouseButton(Pager.PagerWindow, WM_LBUTTONDOWN, 20, 20);
     simwin::MouseMove(Pager.PagerWindow, 30, 25);
     simwin::Pump();
-    ASSERT_EQ(Pager.BoxDragActive, 1);
+    ASSERT_TRUE(Pager.BoxDragActive);
     simwin::ClearWindowMoves();
     Turn(Down);
     ExpectActive(0, 0);

@@ -13,11 +13,9 @@ namespace user {
 
 namespace {
 DWORD lastError = 0;
+const ResetStep resetLastError([] { lastError = 0; });
 bool windows95 = false;
-const ResetStep resetLastError([] {
-    lastError = 0;
-    windows95 = false;
-});
+const ResetStep resetWindows95([] { windows95 = false; });
 }
 
 void SetLastErrorValue(DWORD error) { lastError = error; }
@@ -36,21 +34,6 @@ void WINAPI SetLastError(DWORD error) { lastError = error; }
 
 // Windows 95 (4.0, build 950, high bit set), or Windows 7 as Wine 8 reports itself.
 DWORD WINAPI GetVersion(void) { return simwin::user::Windows95() ? 0xC3B60004u : 0x1DB10106u; }
-
-LPSTR WINAPI GetCommandLineA(void) {
-    static char line[] = "ostrelVOV.exe";
-    return line;
-}
-
-DWORD WINAPI GetCurrentThreadId(void) { return 0x20; }
-DWORD WINAPI GetCurrentProcessId(void) { return 0x10; }
-
-void WINAPI ExitProcess(UINT exitCode) {
-    std::fflush(nullptr);
-    std::exit(int(exitCode));
-}
-
-void WINAPI OutputDebugStringA(LPCSTR text) { (void)text; }
 
 int WINAPI MulDiv(int number, int numerator, int denominator) {
     if (denominator == 0) return -1;
