@@ -124,6 +124,7 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     slot.Kind = (show == SW_SHOWMAXIMIZED && lstrcmpA(className, "tty") != 0) ? Maximized : Normal;
     slot.Rect = rect;
     lstrcpyA(slot.Title, title);
+    slot.Sticky = IsStickyWindow(window);
 
     // Moved since the rescue failed (by the user, or the move came through
     // late): rescued again if it is outside again.
@@ -148,7 +149,7 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     }
 
     if (slot.Kind != old.Kind || lstrcmpA(slot.Title, old.Title) != 0 ||
-        !SameRect(slot.Rect, old.Rect))
+        !SameRect(slot.Rect, old.Rect) || slot.Sticky != old.Sticky)
         ScanState.ScanChanged = 1;
     t.Count++;
     return TRUE;

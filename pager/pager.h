@@ -106,6 +106,8 @@ void PaintPager(HWND window);
 void DrawGrid();
 void DrawBoxes(int skip);
 void DrawBox(RECT rect);
+// A sticky window's box: a second outline inside the frame.
+void DrawStickyMark(HDC dc, const RECT &box);
 COLORREF ChooseColour(COLORREF initial);
 void OnBackgroundColor();
 void OnBoxColor();
@@ -118,7 +120,9 @@ void SetGridlineStyle(int style);
 // Mouse and box dragging.
 void OnPagerLButtonDown(int x, int y);
 void OnPagerLButtonDblClk(int x, int y);
-void OnPagerRButtonDown(int x, int y);
+// keys: the mouse message's wParam; with MK_SHIFT a press on a box makes its
+// window sticky or normal again.
+void OnPagerRButtonDown(int x, int y, UINT keys = 0);
 void OnPagerMouseMove(int x, int y);
 void OnPagerLButtonUp(int x, int y);
 // The mouse was taken from the pager (newCapture: the window that has it now).

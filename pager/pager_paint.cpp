@@ -106,6 +106,8 @@ void DrawGrid()
         Line(dc, a.left, a.bottom, a.right, a.bottom);
 }
 
+static void DrawOneBox(RECT rect, bool sticky);
+
 void DrawBoxes(int skip)
 {
     long long ox = (long long)DeskGeometry.ActiveQuadrant.Column * DeskGeometry.ScreenW;
@@ -120,11 +122,26 @@ void DrawBoxes(int skip)
         shifted.top = (LONG)(r.top + oy);
         shifted.right = (LONG)(r.right + ox);
         shifted.bottom = (LONG)(r.bottom + oy);
-        DrawBox(shifted);
+        DrawOneBox(shifted, WindowTable.Records[i].Sticky);
     }
 }
 
 void DrawBox(RECT rect)
+{
+    DrawOneBox(rect, false);
+}
+
+// One more frame, 2 pixels in, with the outline brush; a box too small to
+// show it keeps the plain look.
+void DrawStickyMark(HDC dc, const RECT &box)
+{
+    RECT inner = {box.left + 2, box.top + 2, box.right - 2, box.bottom - 2};
+    if (inner.right - inner.left < 2 || inner.bottom - inner.top < 2)
+        return;
+    FrameRect(dc, &inner, PaintObjects.OutlineBrush);
+}
+
+static void DrawOneBox(RECT rect, bool sticky)
 {
     RECT box;
     box.left = ScaleToPager(rect.left, DeskGeometry.ScaleX);
@@ -135,6 +152,8 @@ void DrawBox(RECT rect)
         return;
     FillRect(Pager.PagerDC, &box, PaintObjects.BoxBrush);
     FrameRect(Pager.PagerDC, &box, PaintObjects.OutlineBrush);
+    if (sticky)
+        DrawStickyMark(Pager.PagerDC, box);
 }
 
 COLORREF ChooseColour(COLORREF initial)

@@ -155,7 +155,7 @@ LRESULT CALLBACK PagerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         OnPagerLButtonDblClk(x, y);
         return 0;
     case WM_RBUTTONDOWN:
-        OnPagerRButtonDown(x, y);
+        OnPagerRButtonDown(x, y, (UINT)wParam);
         return 0;
     case WM_CAPTURECHANGED:
         OnPagerCaptureChanged((HWND)lParam);

@@ -271,6 +271,7 @@ void LoadSettings()
         ReadPagerRect(key);
         ReadColours(key);
         ReadGeneralSettings(key);
+        LoadStickyClasses();
     }
     RegCloseKey(key);
 }
@@ -287,8 +288,5 @@ void SaveSettings()
     WriteCustomColours(key);
     WriteGeneralSettings(key);
     RegCloseKey(key);
-    HKEY sticky;
-    OpenStickyKey(&sticky);
-    if (sticky)
-        RegCloseKey(sticky);
+    SaveStickyClasses();
 }

@@ -59,3 +59,29 @@ void LoadSettings();
 void SaveSettings();
 int OpenSettingsKey(HKEY *key);
 int OpenStickyKey(HKEY *key);
+
+// The window classes whose windows are sticky (stay on the screen at every
+// switch), kept in the "Sticky" subkey: one REG_DWORD 1 per class, named by
+// it. Class names compare without regard to case, as the system's do.
+enum {
+    MaxStickyClasses = 64,
+    StickyClassChars = 256,          // the longest class name there is
+    MaxStickyValuesExamined = 1024,  // of a subkey filled by someone else
+};
+
+struct StickyClassesRecord {
+    char Names[MaxStickyClasses][StickyClassChars + 1] = {};
+    int Count = 0;
+    // What the subkey holds as far as this run knows: loaded or last saved.
+    char Stored[MaxStickyClasses][StickyClassChars + 1] = {};
+    int StoredCount = 0;
+};
+
+extern StickyClassesRecord StickyClasses;
+
+int FindStickyClass(const char *name);
+// 0 when the set is full or the name cannot be a class name.
+int AddStickyClass(const char *name);
+void RemoveStickyClass(const char *name);
+void LoadStickyClasses();
+void SaveStickyClasses();

@@ -110,6 +110,9 @@ void MouseButton(HWND window, UINT message, int clientX, int clientY);  // WM_LB
 // the double-click time and distance of the previous press) becomes one.
 void LeftClick(HWND window, int clientX, int clientY);                  // down + up
 void KeyPress(HWND window, int virtualKey);                             // WM_KEYDOWN/UP
+// Shift or Ctrl held down (VK_SHIFT, VK_CONTROL): GetKeyState says so and the
+// mouse messages posted meanwhile carry MK_SHIFT or MK_CONTROL.
+void HoldKey(int virtualKey, bool down);
 
 // --- Message boxes ---------------------------------------------------------
 struct MessageBoxRecord {

@@ -14,6 +14,7 @@ POINT cursor = {0, 0};
 HCURSOR currentCursor = nullptr;
 HWND capture = nullptr;
 WPARAM buttons = 0;   // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON held
+WPARAM modifiers = 0; // MK_SHIFT, MK_CONTROL held
 
 struct LastPress {
     HWND window = nullptr;
@@ -28,6 +29,7 @@ const ResetStep resetInput([] {
     currentCursor = nullptr;
     capture = nullptr;
     buttons = 0;
+    modifiers = 0;
     for (LastPress &press : presses) press = LastPress();
 });
 
@@ -91,7 +93,7 @@ void PostMouse(HWND window, UINT message, int clientX, int clientY) {
             buttons &= ~ButtonFlags[button];
         }
     }
-    PostInput(target, message, buttons, PointParam(clientX, clientY));
+    PostInput(target, message, buttons | modifiers, PointParam(clientX, clientY));
 }
 
 int CharOf(int virtualKey) {
@@ -137,6 +139,11 @@ void LeftClick(HWND window, int clientX, int clientY) {
     PostMouse(window, WM_LBUTTONUP, clientX, clientY);
 }
 
+void HoldKey(int virtualKey, bool down) {
+    WPARAM flag = virtualKey == VK_SHIFT ? MK_SHIFT : virtualKey == VK_CONTROL ? MK_CONTROL : 0;
+    modifiers = down ? (modifiers | flag) : (modifiers & ~flag);
+}
+
 // WM_KEYDOWN, the WM_CHAR TranslateMessage would make, WM_KEYUP.
 void KeyPress(HWND window, int virtualKey) {
     if (!Live(window)) return;
@@ -180,6 +187,8 @@ static SHORT KeyState(int virtualKey) {
     case VK_LBUTTON: return (buttons & MK_LBUTTON) ? SHORT(0x8000) : 0;
     case VK_RBUTTON: return (buttons & MK_RBUTTON) ? SHORT(0x8000) : 0;
     case VK_MBUTTON: return (buttons & MK_MBUTTON) ? SHORT(0x8000) : 0;
+    case VK_SHIFT: return (modifiers & MK_SHIFT) ? SHORT(0x8000) : 0;
+    case VK_CONTROL: return (modifiers & MK_CONTROL) ? SHORT(0x8000) : 0;
     default: return 0;
     }
 }

@@ -8,6 +8,7 @@ void ResetProgramState()
     UnregisterClassA(PAGER_CLASS_NAME, simwin::ProgramInstance());
     UnregisterClassA(TOOLTIP_CLASS_NAME, simwin::ProgramInstance());
     Settings = SettingsRecord{};
+    StickyClasses = StickyClassesRecord{};
     DeskGeometry = DeskGeometryRecord{};
     WindowTable = WindowTableRecord{};
     RescueList = RescueListRecord{};
