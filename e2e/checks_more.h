@@ -230,9 +230,9 @@ static void CheckTrayMenuKeys() {
     if (!menuWindow) return;
     RECT first = WindowRectOf(menuWindow);
     MenuInk before = ReadMenuInk(menuWindow);
-    // From no selection, Up reaches Quit first; the fifth Up is "Activate
+    // From no selection, Up reaches Quit first; the sixth Up is "Activate
     // Motion Switching".
-    for (int i = 0; i < 5; ++i) PressKey(VK_UP);
+    for (int i = 0; i < 6; ++i) PressKey(VK_UP);
     PressKey(VK_RETURN);
     bool closed = WaitFor(2000, [] { return OpenMenu() == nullptr; });
     Report(closed, "chosen", "the menu closed by Enter", closed ? "closed" : "still open");
@@ -1622,6 +1622,128 @@ static void CheckHungEnd(bool endOfSession) {
 static void CheckHungQuit() { CheckHungEnd(false); }
 static void CheckHungSessionEnd() { CheckHungEnd(true); }
 
+// --- Sticky windows ------------------------------------------------------------
+
+// A window of a class of its own: the class is what is made sticky.
+#define STICKY_CLASS "OvDriverSticky"
+
+static HWND StageStickyWindow(const char *caption, int x, int y, int w, int h) {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+        wc.lpszClassName = STICKY_CLASS;
+        RegisterClassA(&wc);
+        registered = true;
+    }
+    HWND window = CreateWindowExA(0, STICKY_CLASS, caption, WS_OVERLAPPEDWINDOW, x, y, w, h, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    if (!window) return nullptr;
+    ShowWindow(window, SW_SHOWNORMAL);
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateWindow(window);
+    Staged.push_back(window);
+    return window;
+}
+
+static void KeyInput(WORD key, DWORD flags) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = (WORD)MapVirtualKeyA(key, 0);
+    input.ki.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+    Pump(60);
+}
+
+// Shift held over a right click at the screen point (x, y), as the user makes it.
+static void ShiftRightClickAt(int x, int y) {
+    PutCursor(x, y);
+    KeyInput(VK_SHIFT, 0);
+    MouseInput(x, y, MOUSEEVENTF_RIGHTDOWN);
+    MouseInput(x, y, MOUSEEVENTF_RIGHTUP);
+    KeyInput(VK_SHIFT, KEYEVENTF_KEYUP);
+}
+
+static bool ReadStickyValue(DWORD *value, DWORD *type) {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, SETTINGS_KEY "\\Sticky", 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    DWORD size = sizeof *value;
+    LONG rc = RegQueryValueExA(key, STICKY_CLASS, nullptr, type, (BYTE *)value, &size);
+    RegCloseKey(key);
+    return rc == ERROR_SUCCESS && size == 4;
+}
+
+// Switches to every quadrant of the 2 x 2 grid and back: the sticky window
+// stays at (100, 100) while the probe goes with its quadrant.
+static void ExpectStickyThroughSwitches(const char *phase, HWND sticky, HWND probe) {
+    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    static const int cells[][2] = {{1, 0}, {0, 0}, {1, 1}, {0, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+    for (const auto &cell : cells) {
+        char name[48];
+        RightClickCell(cell[0], cell[1], 2, 2);
+        std::snprintf(name, sizeof name, "%s-probe-%d-%d", phase, cell[0], cell[1]);
+        ExpectWindowAt(name, probe, 330 - sw * cell[0], 320 - sh * cell[1], 2000);
+        std::snprintf(name, sizeof name, "%s-sticky-%d-%d", phase, cell[0], cell[1]);
+        ExpectWindowAt(name, sticky, 100, 100, 100);
+    }
+}
+
+// Shift + right click on a window's box makes its class sticky; it stays on
+// the screen through every switch, and again after a restart.
+static void CheckSticky() {
+    ResetSettings();
+    if (!StartProgram()) return;
+    CloseProgram(5000);
+    StoreLargePager();
+    HWND probe = StageWindow("Probe window", 330, 320, 200, 120, false);
+    HWND sticky = StageStickyWindow("Sticky probe", 100, 100, 200, 150);
+    if (!probe || !sticky || !StartProgram() || !PagerWindow()) return;
+    RECT client = PagerClientOnScreen();
+    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    int cw = client.right - client.left, ch = client.bottom - client.top;
+    // The middle of the sticky window's box, (200, 175) on the screen.
+    int x = client.left + 200 * cw / (2 * sw), y = client.top + 175 * ch / (2 * sh);
+    ShiftRightClickAt(x, y);
+    Pump(300);
+    Report(WindowIsAt(probe, 330, 320), "no-switch", "the Shift + right click switched nothing", "probe at (%ld, %ld)",
+           WindowAt(probe).x, WindowAt(probe).y);
+    ExpectStickyThroughSwitches("first", sticky, probe);
+    PutCursor(320, 240);
+    long code = CloseProgram(5000);
+    Report(code == 0, "exit", "exit code 0", "%ld", code);
+    DWORD value = 0, type = 0;
+    bool stored = ReadStickyValue(&value, &type);
+    Report(stored && type == REG_DWORD && value == 1, "stored",
+           "\"Sticky\\" STICKY_CLASS "\" = REG_DWORD 1", stored ? "type %lu, value %lu" : "no such value",
+           type, value);
+
+    if (!StartProgram() || !PagerWindow()) return;
+    ExpectStickyThroughSwitches("restarted", sticky, probe);
+
+    // The tray menu over the sticky window: from no selection the third Up
+    // is "Make Active Window Normal".
+    SetForegroundWindow(sticky);
+    WaitFor(1000, [&] { return GetForegroundWindow() == sticky; });
+    HWND menu = OpenTrayMenu();
+    Report(menu != nullptr, "menu", "the tray menu open", menu ? "open" : "not open");
+    if (!menu) return;
+    for (int i = 0; i < 3; ++i) PressKey(VK_UP);
+    PressKey(VK_RETURN);
+    WaitFor(2000, [] { return OpenMenu() == nullptr; });
+    Pump(300);
+    RightClickCell(1, 0, 2, 2);
+    ExpectWindowAt("normal-again", sticky, 100 - sw, 100, 2000);
+    RightClickCell(0, 0, 2, 2);
+    ExpectWindowAt("normal-back", sticky, 100, 100, 2000);
+    CloseProgram(5000);
+    stored = ReadStickyValue(&value, &type);
+    Report(!stored, "removed", "no \"Sticky\\" STICKY_CLASS "\" value", stored ? "still there" : "gone");
+}
+
 // The command table entries of these checks.
 #define MORE_CHECK_COMMANDS                                                                                      \
     {"every-kind", CheckEveryKind, nullptr, "windows of every kind: a switch and Quit"}, \
@@ -1653,4 +1775,5 @@ static void CheckHungSessionEnd() { CheckHungEnd(true); }
     {"hung-start", CheckHungStart, nullptr, "a window asleep at start-up holds nothing up"}, \
     {"hung-quit", CheckHungQuit, nullptr, "Quit during a hang: over at once, the window gathered on waking"}, \
     {"hung-session-end", CheckHungSessionEnd, nullptr, "the end of the session during a hang, likewise"}, \
+    {"sticky", CheckSticky, nullptr, "a sticky window stays on the screen at every switch, also after a restart"}, \
     /* end of the table */
