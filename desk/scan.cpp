@@ -124,7 +124,9 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     slot.Kind = (show == SW_SHOWMAXIMIZED && lstrcmpA(className, "tty") != 0) ? Maximized : Normal;
     slot.Rect = rect;
     lstrcpyA(slot.Title, title);
-    slot.Sticky = IsStickyWindow(window);
+    // A class name read whole needs no second read.
+    slot.Sticky = lstrlenA(className) < ClassLimit - 1 ? StickyClasses.Count > 0 && FindStickyClass(className) >= 0
+                                                       : IsStickyWindow(window);
 
     // Moved since the rescue failed (by the user, or the move came through
     // late): rescued again if it is outside again.

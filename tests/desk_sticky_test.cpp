@@ -316,6 +316,29 @@ TEST(StickyDesk, SwitchMovesEveryWindowButTheSticky)
     EXPECT_EQ(WindowTable.Count, 2);
 }
 
+// Whole class names count, however long, also past what the scan's other
+// tests read of them.
+TEST(StickyDesk, LongClassNamesCompareWhole)
+{
+    const std::string names[] = {std::string(17, 'a'), std::string(18, 'b'), std::string(19, 'c'),
+                                 std::string(StickyClassChars, 'd')};
+    for (const std::string &name : names) {
+        SCOPED_TRACE(name.size());
+        UseDeskGeometry(640, 480, 2, 2);
+        for (HWND staged : simwin::TopLevelWindows())
+            simwin::DestroyStagedWindow(staged);
+        ASSERT_TRUE(AddStickyClass(name.c_str()));
+        HWND sticky = StageOfClass("Sticky", name.c_str(), {100, 100, 300, 250});
+        // The same name but for its last character.
+        std::string other = name.substr(0, name.size() - 1) + "x";
+        HWND normal = StageOfClass("Normal", other.c_str(), {100, 100, 300, 250});
+        ScanWindows(0);
+        EXPECT_TRUE(TabledSticky(sticky));
+        EXPECT_FALSE(TabledSticky(normal));
+    }
+    EXPECT_FALSE(AddStickyClass(std::string(StickyClassChars + 1, 'e').c_str()));
+}
+
 // --- The tray menu ---------------------------------------------------------
 
 class StickyMenu : public ::testing::Test {
