@@ -125,8 +125,10 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     slot.Rect = rect;
     lstrcpyA(slot.Title, title);
     // A class name read whole needs no second read.
-    slot.Sticky = lstrlenA(className) < ClassLimit - 1 ? StickyClasses.Count > 0 && FindStickyClass(className) >= 0
-                                                       : IsStickyWindow(window);
+    if (lstrlenA(className) < ClassLimit - 1)
+        slot.Sticky = StickyClasses.Count > 0 && FindStickyClass(className) >= 0;
+    else
+        slot.Sticky = IsStickyWindow(window);
 
     // Moved since the rescue failed (by the user, or the move came through
     // late): rescued again if it is outside again.

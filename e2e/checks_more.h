@@ -1724,11 +1724,22 @@ static void CheckSticky() {
     if (!StartProgram() || !PagerWindow()) return;
     ExpectStickyThroughSwitches("restarted", sticky, probe);
 
-    // The tray menu over the sticky window: from no selection the third Up
-    // is "Make Active Window Normal".
+    // A real right click on the tray icon while the sticky window is active:
+    // from no selection the third Up is "Make Active Window Normal".
     SetForegroundWindow(sticky);
     WaitFor(1000, [&] { return GetForegroundWindow() == sticky; });
-    HWND menu = OpenTrayMenu();
+    IconPicture cell00 = LoadProgramIcon(GridIconId(2, 2, 0, 0));
+    POINT icon = {-1, -1};
+    WaitFor(2000, [&] { return (icon = FindInTaskbar(cell00)).x >= 0; });
+    Report(icon.x >= 0, "tray-icon", "the tray picture of (0,0) in the taskbar", icon.x >= 0 ? "at (%ld, %ld)" : "none",
+           icon.x, icon.y);
+    if (icon.x < 0) return;
+    PutCursor(icon.x + 8, icon.y + 8);
+    MouseInput(icon.x + 8, icon.y + 8, MOUSEEVENTF_RIGHTDOWN);
+    MouseInput(icon.x + 8, icon.y + 8, MOUSEEVENTF_RIGHTUP);
+    HWND menu = nullptr;
+    WaitFor(3000, [&] { return (menu = OpenMenu()) != nullptr; });
+    Pump(150);
     Report(menu != nullptr, "menu", "the tray menu open", menu ? "open" : "not open");
     if (!menu) return;
     for (int i = 0; i < 3; ++i) PressKey(VK_UP);

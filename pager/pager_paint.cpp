@@ -135,9 +135,9 @@ void DrawBox(RECT rect)
 // show it keeps the plain look.
 void DrawStickyMark(HDC dc, const RECT &box)
 {
-    RECT inner = {box.left + 2, box.top + 2, box.right - 2, box.bottom - 2};
-    if (inner.right - inner.left < 2 || inner.bottom - inner.top < 2)
+    if ((long long)box.right - box.left < 6 || (long long)box.bottom - box.top < 6)
         return;
+    RECT inner = {box.left + 2, box.top + 2, box.right - 2, box.bottom - 2};
     FrameRect(dc, &inner, PaintObjects.OutlineBrush);
 }
 
