@@ -8,7 +8,8 @@ TrayMenusRecord TrayMenus;
 
 static const int SensitivityValues[5] = {0, 1, 2, 4, 6};
 static const char *const SensitivityNames[5] = {"Speedy", "Fast", "Medium", "Slow", "Sluggish"};
-// The refreshed items have always read like this; users know the menu so.
+// The items as rewritten on every refresh. "Slugish" is misspelt on purpose:
+// it is the menu's text as users know it.
 static const char *const RefreshedSensitivityNames[5] = {"Speedy", "Fast", "Medium", "Slow", "Slugish"};
 static const char *const CountNames[3] = {"One", "Two", "Three"};
 
@@ -108,7 +109,7 @@ static void BuildMainTrayMenu()
 static void UpdateStickyItem()
 {
     HWND window = TrayMenus.MenuForeground;
-    int managed = window != nullptr && FindTabledWindow(window) >= 0;
+    bool managed = window != nullptr && FindTabledWindow(window) >= 0;
     const char *text = managed && IsStickyWindow(window) ? "Make Active Window Normal"
                                                          : "Make Active Window Sticky";
     SetItem(TrayMenus.MainTrayMenu, CMD_STICKY, text, 0, managed ? MF_ENABLED : MF_GRAYED);
@@ -155,18 +156,24 @@ static int Toggle(int *flag)
     return *flag;
 }
 
-void ShowRestartNotice()
+static bool Toggle(bool *flag)
+{
+    *flag = !*flag;
+    return *flag;
+}
+
+static void ShowRestartNotice()
 {
     if (TrayMenus.RestartNoticeShown)
         return;
     MessageBoxA(Pager.PagerWindow, "You must quit and restart ostrelVOV \n for the row or column change to take effect.",
                 "Ostrel Virtual Windows Manager says...", MB_OK);
-    TrayMenus.RestartNoticeShown = 1;
+    TrayMenus.RestartNoticeShown = true;
 }
 
 static void TurnOnOff()
 {
-    if (Toggle(&TrayMenus.Enabled) == 0) {
+    if (!Toggle(&TrayMenus.Enabled)) {
         TrayIconData.hIcon = LoadIconA(App.AppInstance, MAKEINTRESOURCEA(IDI_TURNED_OFF));
         Shell_NotifyIconA(NIM_MODIFY, &TrayIconData);
         // Shut down for the session, there is no pager: keep the one to come back.
@@ -259,7 +266,7 @@ void OnCommand(HWND window, int id, LPARAM, int)
         // The menu took the foreground; the window it was opened over is meant.
         if (TrayMenus.Enabled && FindTabledWindow(TrayMenus.MenuForeground) >= 0) {
             ToggleStickyWindow(TrayMenus.MenuForeground);
-            RefreshPager(0);
+            RefreshPager(false);
         }
         break;
     case CMD_WRAPPING:

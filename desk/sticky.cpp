@@ -38,7 +38,7 @@ POINT StickyScreenPosition(const WindowRecord &Record)
     long long w = g.ScreenW, h = g.ScreenH;
     POINT own = {r.left, r.top};
     long long x, y;
-    if (Record.Kind == Maximized) {
+    if (Record.Kind == WindowKind::Maximized) {
         x = (long long)r.left + ((long long)r.right - r.left) / 2;
         y = (long long)r.top + ((long long)r.bottom - r.top) / 2;
     } else {
@@ -48,7 +48,7 @@ POINT StickyScreenPosition(const WindowRecord &Record)
     if (x >= 0 && x <= w && y >= 0 && y <= h)
         return own;
     bool overlaps = r.right > 0 && r.left < w && r.bottom > 0 && r.top < h;
-    if (Record.Kind == Maximized || !overlaps)
+    if (Record.Kind == WindowKind::Maximized || !overlaps)
         return VisibleScreenPosition(Record);
     POINT p = {(LONG)Clamp(r.left, -OnScreenMargin, w - OnScreenMargin),
                (LONG)Clamp(r.top, -OnScreenMargin, h - OnScreenMargin)};
@@ -78,7 +78,7 @@ void ToggleStickyWindow(HWND Window)
         RemoveStickyClass(name);
     else if (!AddStickyClass(name))
         return;   // the set is full
-    ScanWindows(0);
+    ScanWindows();
     BringStickyWindowsOnScreen();
-    ScanWindows(0);
+    ScanWindows();
 }

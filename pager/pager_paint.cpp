@@ -6,6 +6,8 @@
 
 #include "../settings/settings.h"
 
+static void DrawBox(RECT rect, bool sticky);
+
 int TruncateToInt(double value)
 {
     if (value >= 2147483647.0)
@@ -51,10 +53,10 @@ void DeletePaintObjects()
     DeleteOnce((HGDIOBJ *)&PaintObjects.GridPen);
 }
 
-void RefreshPager(int rescan)
+void RefreshPager(bool rescan)
 {
     if (rescan == 1)
-        ScanWindows(0);
+        ScanWindows();
     // A null window would invalidate every window of the desktop.
     if (Pager.PagerState == PagerShown && Pager.PagerWindow != NULL)
         InvalidateRect(Pager.PagerWindow, NULL, TRUE);
@@ -65,8 +67,8 @@ void PaintPager(HWND window)
     BeginPaint(window, &Pager.PaintStruct);
     // The background is the class brush's, erased by the system.
     if (Pager.PagerState == PagerShown && Pager.PagerDC != NULL) {
-        FillRect(Pager.PagerDC, &DeskGeometry.ActiveCellRect, PaintObjects.ActiveQuadrantBrush);
-        DrawBoxes(-1);
+        FillRect(Pager.PagerDC, &Pager.ActiveCellRect, PaintObjects.ActiveQuadrantBrush);
+        DrawBoxes(NoBox);
         DrawGrid();
     }
     EndPaint(window, &Pager.PaintStruct);
@@ -84,17 +86,17 @@ void DrawGrid()
     const DeskGeometryRecord &g = DeskGeometry;
     SelectObject(dc, PaintObjects.GridPen);
     if (g.Columns > 0 && g.Rows > 0) {
-        int w = g.PagerClientW / g.Columns;
-        int h = g.PagerClientH / g.Rows;
+        int w = Pager.PagerClientW / g.Columns;
+        int h = Pager.PagerClientH / g.Rows;
         for (int k = 1; k <= g.Columns - 1; k++)
-            Line(dc, k * w, 0, k * w, g.PagerClientH);
+            Line(dc, k * w, 0, k * w, Pager.PagerClientH);
         for (int k = 1; k <= g.Rows - 1; k++)
-            Line(dc, 0, k * h, g.PagerClientW, k * h);
+            Line(dc, 0, k * h, Pager.PagerClientW, k * h);
     }
 
     // Left selected, so the pen can only be replaced after GridPen takes its place.
     SelectObject(dc, PaintObjects.ActiveQuadrantPen);
-    const RECT &a = g.ActiveCellRect;
+    const RECT &a = Pager.ActiveCellRect;
     // Sides on the pager's border are left to the frame.
     if (g.ActiveQuadrant.Column != 0)
         Line(dc, a.left, a.top, a.left, a.bottom);
@@ -105,8 +107,6 @@ void DrawGrid()
     if (g.ActiveQuadrant.Row != g.Rows - 1)
         Line(dc, a.left, a.bottom, a.right, a.bottom);
 }
-
-static void DrawOneBox(RECT rect, bool sticky);
 
 void DrawBoxes(int skip)
 {
@@ -122,13 +122,8 @@ void DrawBoxes(int skip)
         shifted.top = (LONG)(r.top + oy);
         shifted.right = (LONG)(r.right + ox);
         shifted.bottom = (LONG)(r.bottom + oy);
-        DrawOneBox(shifted, WindowTable.Records[i].Sticky);
+        DrawBox(shifted, WindowTable.Records[i].Sticky);
     }
-}
-
-void DrawBox(RECT rect)
-{
-    DrawOneBox(rect, false);
 }
 
 // One more frame, 2 pixels in, with the outline brush; a box too small to
@@ -141,13 +136,13 @@ void DrawStickyMark(HDC dc, const RECT &box)
     FrameRect(dc, &inner, PaintObjects.OutlineBrush);
 }
 
-static void DrawOneBox(RECT rect, bool sticky)
+static void DrawBox(RECT rect, bool sticky)
 {
     RECT box;
-    box.left = ScaleToPager(rect.left, DeskGeometry.ScaleX);
-    box.right = ScaleToPager(rect.right, DeskGeometry.ScaleX);
-    box.top = ScaleToPager(rect.top, DeskGeometry.ScaleY);
-    box.bottom = ScaleToPager(rect.bottom, DeskGeometry.ScaleY);
+    box.left = ScaleToPager(rect.left, Pager.ScaleX);
+    box.right = ScaleToPager(rect.right, Pager.ScaleX);
+    box.top = ScaleToPager(rect.top, Pager.ScaleY);
+    box.bottom = ScaleToPager(rect.bottom, Pager.ScaleY);
     if (box.right <= box.left || box.bottom <= box.top)
         return;
     FillRect(Pager.PagerDC, &box, PaintObjects.BoxBrush);
@@ -156,7 +151,7 @@ static void DrawOneBox(RECT rect, bool sticky)
         DrawStickyMark(Pager.PagerDC, box);
 }
 
-COLORREF ChooseColour(COLORREF initial)
+static COLORREF ChooseColour(COLORREF initial)
 {
     CHOOSECOLORA choose = {};
     choose.lStructSize = sizeof(choose);
@@ -196,7 +191,7 @@ void OnBackgroundColor()
     ReplaceBrush(Settings.BackgroundColor, &PaintObjects.BackgroundBrush);
     SetClassLongA(Pager.PagerWindow, GCL_HBRBACKGROUND,
                   (LONG)(LONG_PTR)PaintObjects.BackgroundBrush);
-    RefreshPager(0);
+    RefreshPager(false);
 }
 
 void OnBoxColor()
@@ -204,7 +199,7 @@ void OnBoxColor()
     if (Pager.PagerWindow == NULL)
         return;
     ChooseIntoBrush(&Settings.BoxColor, &PaintObjects.BoxBrush);
-    RefreshPager(0);
+    RefreshPager(false);
 }
 
 void OnGridColor()
@@ -218,7 +213,7 @@ void OnGridColor()
         SelectObject(Pager.PagerDC, PaintObjects.ActiveQuadrantPen);
     DeleteObject(PaintObjects.GridPen);
     PaintObjects.GridPen = CreatePen(PS_SOLID, 1, Settings.GridColor);
-    RefreshPager(0);
+    RefreshPager(false);
 }
 
 void OnOutlineColor()
@@ -226,7 +221,7 @@ void OnOutlineColor()
     if (Pager.PagerWindow == NULL)
         return;
     ChooseIntoBrush(&Settings.OutlineColor, &PaintObjects.OutlineBrush);
-    RefreshPager(0);
+    RefreshPager(false);
 }
 
 void OnActiveBackgroundColor()
@@ -234,7 +229,7 @@ void OnActiveBackgroundColor()
     if (Pager.PagerWindow == NULL)
         return;
     ChooseIntoBrush(&Settings.AQBackColor, &PaintObjects.ActiveQuadrantBrush);
-    RefreshPager(0);
+    RefreshPager(false);
 }
 
 // ActiveQuadrantPen stays selected after every paint: GridPen takes its place
@@ -253,12 +248,12 @@ void OnActiveGridlineColor()
         return;
     Settings.AQLineColor = ChooseColour(Settings.AQLineColor);
     RemakeActiveQuadrantPen();
-    RefreshPager(0);
+    RefreshPager(false);
 }
 
 void SetGridlineStyle(int style)
 {
     Settings.AQLineType = style;
     RemakeActiveQuadrantPen();
-    RefreshPager(0);
+    RefreshPager(false);
 }

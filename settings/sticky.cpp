@@ -16,16 +16,16 @@ int FindStickyClass(const char *name)
     return FindIn(StickyClasses.Names, StickyClasses.Count, name);
 }
 
-int AddStickyClass(const char *name)
+bool AddStickyClass(const char *name)
 {
     StickyClassesRecord &s = StickyClasses;
     if (FindStickyClass(name) >= 0)
-        return 1;
+        return true;
     int length = lstrlenA(name);
     if (length <= 0 || length > StickyClassChars || s.Count >= MaxStickyClasses)
-        return 0;
+        return false;
     lstrcpyA(s.Names[s.Count++], name);
-    return 1;
+    return true;
 }
 
 void RemoveStickyClass(const char *name)
@@ -76,14 +76,10 @@ void LoadStickyClasses()
 }
 
 // The subkey holds the sticky classes; a class made normal in this run is
-// removed from it. The subkey is made also when the set is empty.
-void SaveStickyClasses()
+// removed from it.
+void SaveStickyClasses(HKEY key)
 {
     StickyClassesRecord &s = StickyClasses;
-    HKEY key = NULL;
-    OpenStickyKey(&key);
-    if (!key)
-        return;
     for (int i = 0; i < s.StoredCount; i++)
         if (FindStickyClass(s.Stored[i]) < 0)
             RegDeleteValueA(key, s.Stored[i]);
@@ -93,5 +89,4 @@ void SaveStickyClasses()
         lstrcpyA(s.Stored[i], s.Names[i]);
     }
     s.StoredCount = s.Count;
-    RegCloseKey(key);
 }
