@@ -44,6 +44,7 @@ struct WindowRecord {
     char Title[36];    // at most 33 characters and the NUL, as the ANSI calls read it
     WCHAR WideTitle[36]; // the same in UTF-16 where captions are read so, else empty
     RECT Rect;         // screen coordinates at the time of the scan
+    bool Sticky;       // of a sticky class: no switch, gathering or carrying moves it
 };
 
 struct WindowTableRecord {
@@ -115,6 +116,20 @@ void RaiseDeskWindow(HWND Window);
 void AtOutstandingTarget(HWND Window, RECT *Rect);
 void SettleOutstandingMoves();
 int NotRespondingCount();
+
+// Sticky windows (sticky.cpp): their class is in the sticky set, read by
+// the scan into each record.
+bool IsStickyWindow(HWND Window);
+// Index of the window in the table, or -1 when it is not managed.
+int FindTabledWindow(HWND Window);
+// Makes the window's class sticky, or normal again, and rescans; a window
+// that has become sticky and is off the screen is brought onto it.
+void ToggleStickyWindow(HWND Window);
+// Where a sticky window stands on the screen: its own place when it is on
+// the screen (the point 32 pixels in from its top-left corner, or the centre
+// of a maximized one, lies on it); moved just far enough when it is partly
+// on it; its place within its own quadrant when it is wholly off it.
+POINT StickyScreenPosition(const WindowRecord &Record);
 
 // What the desk tells the layers above, through functions they set; a hook
 // left null is not called.

@@ -167,6 +167,11 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
         ReadWideCaption(window, slot.WideTitle, TitleLimit);
     else
         slot.WideTitle[0] = 0;
+    // A class name read whole needs no second read.
+    if (lstrlenA(className) < ClassLimit - 1)
+        slot.Sticky = StickyClasses.Count > 0 && FindStickyClass(className) >= 0;
+    else
+        slot.Sticky = IsStickyWindow(window);
 
     // Moved since the rescue failed (by the user, or the move came through
     // late): rescued again if it is outside again.
@@ -191,7 +196,8 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     }
 
     if (slot.Kind != old.Kind || lstrcmpA(slot.Title, old.Title) != 0 ||
-        !SameWide(slot.WideTitle, old.WideTitle) || !SameRect(slot.Rect, old.Rect))
+        !SameWide(slot.WideTitle, old.WideTitle) || !SameRect(slot.Rect, old.Rect) ||
+        slot.Sticky != old.Sticky)
         ScanState.ScanChanged = true;
     t.Count++;
     return TRUE;

@@ -125,6 +125,7 @@ static const Command Checks[] = {
     {"hung-session-end", CheckHungSessionEnd, nullptr, "the end of the session during a hang, likewise"},
     {"pager-wheel", CheckPagerWheel, nullptr, "the wheel over the pager steps through the quadrants"},
     {"tooltip-wide", CheckTooltipWide, nullptr, "a caption in Chinese shows in the tooltip as itself"},
+    {"sticky", CheckSticky, nullptr, "a sticky window stays on the screen at every switch, also after a restart"},
 };
 
 static const Command Tools[] = {

@@ -117,6 +117,8 @@ void PaintPager(HWND window);
 void DrawGrid();
 // Every box but the one of table index `skip` (NoBox: all of them).
 void DrawBoxes(int skip);
+// A sticky window's box: a second outline inside the frame.
+void DrawStickyMark(HDC dc, const RECT &box);
 void OnBackgroundColor();
 void OnBoxColor();
 void OnGridColor();
@@ -128,7 +130,9 @@ void SetGridlineStyle(int style);
 // Mouse and box dragging.
 void OnPagerLButtonDown(int x, int y);
 void OnPagerLButtonDblClk(int x, int y);
-void OnPagerRButtonDown(int x, int y);
+// keys: the mouse message's wParam; with MK_SHIFT a press on a box makes its
+// window sticky or normal again.
+void OnPagerRButtonDown(int x, int y, UINT keys = 0);
 void OnPagerMouseMove(int x, int y);
 void OnPagerLButtonUp(int x, int y);
 // The mouse was taken from the pager (newCapture: the window that has it now).

@@ -162,7 +162,7 @@ static LRESULT CALLBACK PagerWndProc(HWND window, UINT message, WPARAM wParam, L
         OnPagerLButtonDblClk(x, y);
         return 0;
     case WM_RBUTTONDOWN:
-        OnPagerRButtonDown(x, y);
+        OnPagerRButtonDown(x, y, (UINT)wParam);
         return 0;
     case WM_CAPTURECHANGED:
         OnPagerCaptureChanged((HWND)lParam);

@@ -128,6 +128,9 @@ void KeyPress(HWND window, int virtualKey);                             // WM_KE
 // window under the mouse; wParam holds the delta and the buttons held,
 // lParam the point in screen coordinates.
 void MouseWheel(HWND window, int clientX, int clientY, int delta);
+// Shift or Ctrl held down (VK_SHIFT, VK_CONTROL): the mouse messages posted
+// meanwhile carry MK_SHIFT or MK_CONTROL.
+void HoldKey(int virtualKey, bool down);
 
 // --- Message boxes ---------------------------------------------------------
 struct MessageBoxRecord {
