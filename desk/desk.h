@@ -59,6 +59,7 @@ struct ScanStateRecord {
     int EmptyReported = 0;                  // an empty table has been reported once
     RECT VirtualBounds = {0, 0, 0, 0};      // virtual area grown by 32 pixels
     int ScreenSaverTitleSeen = 0;           // a shown window titled like a screen saver; the pager clears it
+    int RescanDue = 0;                      // a switch moved the table in place; the next tick scans
 };
 
 extern WindowTableRecord WindowTable;
@@ -82,7 +83,11 @@ struct OutstandingMoveRecord {
     HWND Handle;
     POINT Target;          // top-left corner it was sent to
     DWORD WaitingSince;    // GetTickCount of the first move it has not answered
-    unsigned Serial;       // of the latest move, sent with the WM_NULL after it
+    unsigned Serial;       // of the latest move
+    unsigned ProbedSerial; // of the latest move a WM_NULL has followed; 0 for none
+    POINT Origin;          // where it stood before its first outstanding move
+    int HasOrigin;         // Origin is known (a switch's move)
+    int Moves;             // outstanding moves of a known origin: 1, or 2 for more
 };
 
 struct OutstandingMovesRecord {
@@ -98,6 +103,8 @@ extern OutstandingMovesRecord OutstandingMoves;
 extern void (*NotRespondingChanged)(int Count);
 
 void MoveDeskWindow(HWND Window, long long X, long long Y, UINT Flags);
+void QueueDeskWindowMove(HWND Window, const RECT &From, long long X, long long Y, UINT Flags);
+void ProbeOutstandingMoves();
 void RaiseDeskWindow(HWND Window);
 void AtOutstandingTarget(HWND Window, RECT *Rect);
 void SettleOutstandingMoves();

@@ -80,5 +80,5 @@ void MotionSwitchAtEdge()
     // Just inside the opposite edge, so the next tick starts a fresh dwell.
     SetCursorPos(landing.x, landing.y);
     SwitchToQuadrant(target);
-    RefreshPager(1);
+    RefreshPager(0);
 }

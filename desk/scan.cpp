@@ -114,7 +114,8 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     RECT rect = {0, 0, 0, 0};
     if (!GetWindowRect(window, &rect))
         return TRUE;
-    // A window that has not yet answered its latest move counts where it was sent.
+    // A window that has not yet answered its latest move counts where it
+    // was sent, unless it is found landed there.
     AtOutstandingTarget(window, &rect);
 
     WindowRecord &slot = t.Records[t.Count];
@@ -176,12 +177,15 @@ int ScanWindows(int Nested)
 {
     WindowTableRecord &t = WindowTable;
     ScanState.ScanChanged = 0;
+    ScanState.RescanDue = 0;
     t.PreviousCount = t.Count;
     RescueList.Count = 0;
     t.Count = 0;
     ComputeVirtualBounds();
     ForgetVanishedUnrescued();
     EnumWindows(ScanOneWindow, 0);
+    // For the moves the scan did not find landed.
+    ProbeOutstandingMoves();
     SettleOutstandingMoves();
 
     if (RescueList.Count > 0 && !Nested) {

@@ -108,7 +108,9 @@ static int FollowForegroundWindow()
                 SwitchToQuadrant(target);
         }
     }
-    ScanWindows(0);
+    // A switch leaves its rescan to the next tick.
+    if (!ScanState.RescanDue)
+        ScanWindows(0);
     // The pager may be gone (a nested loop of the switch); a null window
     // would invalidate the whole desktop.
     if (Pager.PagerWindow != NULL)
@@ -171,6 +173,12 @@ void OnPagerTimer(HWND, UINT_PTR)
     if (Tooltip.TooltipShown && Pager.CursorPos.x != Pager.PrevCursorPos.x &&
         Pager.CursorPos.y != Pager.PrevCursorPos.y)
         HideTitleTooltip();
+
+    // The rescan a switch left to this tick (not the one that switched).
+    if (!followed && ScanState.RescanDue && Pager.ScanTickCounter < ScanPeriodTicks) {
+        if (ScanWindows(0) != -1)
+            RefreshPager(0);
+    }
 
     if (Pager.ScanTickCounter >= ScanPeriodTicks) {
         if (GetSystemMetrics(SM_CXSCREEN) != DeskGeometry.ScreenW) {
