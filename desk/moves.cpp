@@ -18,10 +18,10 @@
 // one that does not respond. While no move is outstanding the scan reads
 // nothing more than before.
 //
-// The moves of a switch send no WM_NULL: the next scan settles a window it
-// finds at its target, if that differs from where the window stood before
-// (only a window that has handled a move can stand there), and sends the
-// WM_NULL for the others, which may come after any number of moves.
+// The moves of a switch send no WM_NULL, which under Wine costs as much as
+// the move itself: the next scan settles the windows it finds have made
+// their moves (see AtOutstandingTarget) and sends the WM_NULL for the
+// others, which may come after any number of moves.
 #include "desk.h"
 
 OutstandingMovesRecord OutstandingMoves;
@@ -55,7 +55,7 @@ static unsigned NextMoveSerial()
     return m.NextSerial;
 }
 
-static unsigned RecordTarget(HWND window, int x, int y, const RECT *from)
+static void RecordTarget(HWND window, int x, int y, const RECT *from)
 {
     OutstandingMovesRecord &m = OutstandingMoves;
     int i = FindOutstanding(window);
@@ -86,7 +86,6 @@ static unsigned RecordTarget(HWND window, int x, int y, const RECT *from)
     e.Target.x = x;
     e.Target.y = y;
     e.Serial = NextMoveSerial();
-    return e.Serial;
 }
 
 // The answer to the WM_NULL that followed a move: the window's thread has
