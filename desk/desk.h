@@ -16,29 +16,31 @@ struct DeskGeometryRecord {
     Quadrant ActiveQuadrant = {0, 0};      // the quadrant on the screen
     Quadrant PreviousQuadrant = {0, 0};    // the active one before the latest switch
     int VirtualW = 0, VirtualH = 0;        // whole virtual area, pixels
-    RECT PagerClientRect = {0, 0, 0, 0};   // pager client rectangle
-    int PagerClientW = 0, PagerClientH = 0;
-    float ScaleX = 0, ScaleY = 0;          // pager pixels per screen pixel
-    int CellW = 0, CellH = 0;              // one cell of the pager
-    RECT ActiveCellRect = {0, 0, 0, 0};    // active quadrant's cell, pager pixels
     RECT MotionInnerRect = {0, 0, 0, 0};   // inside this the cursor is off the edges
 };
 
 extern DeskGeometryRecord DeskGeometry;
 
-void RecomputePagerGeometry();
-void UpdateActiveCell();
-Quadrant PagerPointToQuadrant(int X, int Y);
-POINT PagerPointToScreenOffset(int X, int Y);
+// The one place the screen is read.
+SIZE CurrentScreenSize();
+// The screen's width differs from the one in force.
+bool ScreenSizeChanged();
+// The screen as it is now comes into force, with what follows from it: the
+// virtual area, the edges of motion switching, and the size the stored
+// pager place is relative to.
+void ReadScreenSize();
+// The grid in force for this run, and the virtual area it makes.
+void UseGridSize(int Columns, int Rows);
 
 // The window table.
-enum WindowKind { Normal = 0, Maximized = 3 };
+// Maximized is 3 because it is the showCmd it comes from, SW_SHOWMAXIMIZED.
+enum class WindowKind { Normal = 0, Maximized = 3 };
 
 enum { MaxTabledWindows = 75 };
 
 struct WindowRecord {
     HWND Handle;
-    int Kind;          // a WindowKind
+    WindowKind Kind;
     char Title[36];    // at most 33 characters and the NUL
     RECT Rect;         // screen coordinates at the time of the scan
 };
@@ -55,11 +57,12 @@ struct RescueListRecord {
 };
 
 struct ScanStateRecord {
-    int ScanChanged = 0;                    // a record differs from its slot's old one
-    int EmptyReported = 0;                  // an empty table has been reported once
+    HWND SkipWindow = nullptr;              // never managed: the pager's own window, set by it
+    bool ScanChanged = false;                    // a record differs from its slot's old one
+    bool EmptyReported = false;                  // an empty table has been reported once
     RECT VirtualBounds = {0, 0, 0, 0};      // virtual area grown by 32 pixels
     int ScreenSaverTitleSeen = 0;           // a shown window titled like a screen saver; the pager clears it
-    int RescanDue = 0;                      // a switch moved the table in place; the next tick scans
+    bool RescanDue = false;                 // a switch moved the table in place; the next tick scans
 };
 
 extern WindowTableRecord WindowTable;
@@ -70,8 +73,12 @@ extern ScanStateRecord ScanState;
 // (gathering tries them once more).
 extern RescueListRecord UnrescuedList;
 
-int ScanWindows(int Nested);
-void RescueOffAreaWindows();
+// A scan returns the number of windows tabled when the table changed or is
+// newly empty, and ScanNothingChanged otherwise. A nested scan (within a
+// scan's rescue) rescues nothing itself.
+enum { ScanNothingChanged = -1 };
+enum ScanDepth : bool { ScanFromTop = false, ScanNested = true };
+int ScanWindows(bool Nested = ScanFromTop);
 POINT VisibleScreenPosition(const WindowRecord &record);
 
 // Moves of the managed windows (moves.cpp). None waits for the window's
@@ -86,7 +93,7 @@ struct OutstandingMoveRecord {
     unsigned Serial;       // of the latest move
     unsigned ProbedSerial; // of the latest move a WM_NULL has followed; 0 for none
     POINT Origin;          // where it stood before its first outstanding move
-    int HasOrigin;         // Origin is known (a switch's move)
+    bool HasOrigin;        // Origin is known (a switch's move)
     int Moves;             // outstanding moves of a known origin: 1, or 2 for more
 };
 
@@ -98,9 +105,6 @@ struct OutstandingMovesRecord {
 };
 
 extern OutstandingMovesRecord OutstandingMoves;
-// Called by a scan when the number of windows not responding has changed;
-// set by the shell, which shows it in the tray tip.
-extern void (*NotRespondingChanged)(int Count);
 
 void MoveDeskWindow(HWND Window, long long X, long long Y, UINT Flags);
 void QueueDeskWindowMove(HWND Window, const RECT &From, long long X, long long Y, UINT Flags);
@@ -110,9 +114,20 @@ void AtOutstandingTarget(HWND Window, RECT *Rect);
 void SettleOutstandingMoves();
 int NotRespondingCount();
 
+// What the desk tells the layers above, through functions they set; a hook
+// left null is not called.
+struct DeskHooksRecord {
+    // After every switch, with the quadrant now on the screen; set at start-up.
+    void (*Switched)(Quadrant Active) = nullptr;
+    // After a scan in which the number of windows not responding changed;
+    // set while the tray icon is there, which shows it in its tip.
+    void (*NotRespondingChanged)(int Count) = nullptr;
+};
+
+extern DeskHooksRecord DeskHooks;
+
 // Switching and gathering.
 void SwitchToQuadrant(Quadrant Target);
-void MoveAllWindows();
 void GatherAllWindows();
 
 // Motion switching.
@@ -123,5 +138,6 @@ struct MotionStateRecord {
 
 extern MotionStateRecord MotionState;
 
-void MotionSwitchTick();
-void MotionSwitchAtEdge();
+// One tick of motion switching with the cursor at this tick and the one
+// before, in screen coordinates; true when it switched.
+bool MotionSwitchTick(POINT Cursor, POINT PrevCursor);

@@ -25,7 +25,6 @@
 #include "desk.h"
 
 OutstandingMovesRecord OutstandingMoves;
-void (*NotRespondingChanged)(int Count) = nullptr;
 
 // An answer this late: the window does not respond. One that answers does
 // within a few milliseconds.
@@ -161,9 +160,9 @@ void AtOutstandingTarget(HWND Window, RECT *Rect)
         // window sent there and back again during a hang stands at its
         // target all the time); found elsewhere than where it stood, after
         // one move, it has made that move and has been moved since.
-        int atTarget = Rect->left == e.Target.x && Rect->top == e.Target.y;
-        int atOrigin = Rect->left == e.Origin.x && Rect->top == e.Origin.y;
-        int targetIsOrigin = e.Origin.x == e.Target.x && e.Origin.y == e.Target.y;
+        bool atTarget = Rect->left == e.Target.x && Rect->top == e.Target.y;
+        bool atOrigin = Rect->left == e.Origin.x && Rect->top == e.Origin.y;
+        bool targetIsOrigin = e.Origin.x == e.Target.x && e.Origin.y == e.Target.y;
         if ((atTarget && !targetIsOrigin) || (e.Moves == 1 && !atTarget && !atOrigin)) {
             RemoveOutstanding(i);
             return;
@@ -191,8 +190,8 @@ void SettleOutstandingMoves()
     }
     if (notResponding != m.NotResponding) {
         m.NotResponding = notResponding;
-        if (NotRespondingChanged != nullptr)
-            NotRespondingChanged(notResponding);
+        if (DeskHooks.NotRespondingChanged != nullptr)
+            DeskHooks.NotRespondingChanged(notResponding);
     }
 }
 

@@ -375,7 +375,7 @@ TEST_P(DeskSwitchRescan, TableMovesAtOnceAndTheNextTickRescans)
     HWND answering = Stage("Answering", RECT{100, 100, 300, 250});
     HWND hung = Stage("Hung", RECT{200, 150, 400, 300});
     StartPager();
-    ScanWindows(0);
+    ScanWindows();
     Paint();
     simwin::HangWindow(hung, simwin::Now() + 3000);
     CountScans();
@@ -383,8 +383,14 @@ TEST_P(DeskSwitchRescan, TableMovesAtOnceAndTheNextTickRescans)
     if (GetParam().source == ByPager) {
         RightPressCell(Quadrant{1, 0});
     } else {
+        // A tick with the cursor resting at the right edge, not a scanning one.
+        Settings.AQSOn = 1;
+        Settings.AQSSensitivity = 0;
+        Pager.ScanTickCounter = 0;
+        Pager.LastForeground = GetForegroundWindow();
         simwin::SetCursorPosition(DeskGeometry.ScreenW - 1, 240);
-        MotionSwitchAtEdge();
+        Pager.CursorPos = simwin::CursorPosition();
+        Tick(1);
     }
     ASSERT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
     EXPECT_EQ(scans, 0);
@@ -443,7 +449,7 @@ TEST_P(DeskSwitchSettle, ScanSettlesOnlyWhatHasLanded)
     const SettleCase &c = GetParam();
     HWND window = Stage("Window", RECT{100, 100, 300, 250});
     StartPager();
-    ScanWindows(0);
+    ScanWindows();
     if (c.hung)
         simwin::HangWindow(window, simwin::Now() + 3000);
     for (const Quadrant &q : c.switches)
@@ -451,7 +457,7 @@ TEST_P(DeskSwitchSettle, ScanSettlesOnlyWhatHasLanded)
     if (c.userMoves)
         SetWindowPos(window, nullptr, 20, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 
-    ScanWindows(0);
+    ScanWindows();
     ASSERT_NE(RecordOf(window), nullptr);
     EXPECT_EQ(RecordOf(window)->Rect.left, c.at.x);
     EXPECT_EQ(RecordOf(window)->Rect.top, c.at.y);
@@ -462,7 +468,7 @@ TEST_P(DeskSwitchSettle, ScanSettlesOnlyWhatHasLanded)
     simwin::Advance(3100);
     EXPECT_EQ(OutstandingMoves.Count, 0);
     EXPECT_AT(window, c.at.x, c.at.y);
-    ScanWindows(0);
+    ScanWindows();
     EXPECT_EQ(RecordOf(window)->Rect.left, c.at.x);
     EXPECT_EQ(RecordOf(window)->Rect.top, c.at.y);
 }
