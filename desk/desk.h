@@ -41,7 +41,8 @@ enum { MaxTabledWindows = 75 };
 struct WindowRecord {
     HWND Handle;
     WindowKind Kind;
-    char Title[36];    // at most 33 characters and the NUL
+    char Title[36];    // at most 33 characters and the NUL, as the ANSI calls read it
+    WCHAR WideTitle[36]; // the same in UTF-16 where captions are read so, else empty
     RECT Rect;         // screen coordinates at the time of the scan
 };
 
@@ -63,6 +64,7 @@ struct ScanStateRecord {
     RECT VirtualBounds = {0, 0, 0, 0};      // virtual area grown by 32 pixels
     int ScreenSaverTitleSeen = 0;           // a shown window titled like a screen saver; the pager clears it
     bool RescanDue = false;                 // a switch moved the table in place; the next tick scans
+    int WideCaptions = -1;                  // see WideCaptionsAvailable; -1 until the first look
 };
 
 extern WindowTableRecord WindowTable;
@@ -79,6 +81,13 @@ extern RescueListRecord UnrescuedList;
 enum { ScanNothingChanged = -1 };
 enum ScanDepth : bool { ScanFromTop = false, ScanNested = true };
 int ScanWindows(bool Nested = ScanFromTop);
+// Captions are read and drawn in UTF-16 where the system has the wide calls
+// (the NT family, Wine); on Windows 95, whose GetWindowTextW is a stub, in
+// ANSI. Decided once, at the first call.
+bool WideCaptionsAvailable();
+// A window's caption in UTF-16 into Size units with the NUL; a surrogate
+// pair that does not fit whole is left out. Its length in units.
+int ReadWideCaption(HWND Window, WCHAR *Text, int Size);
 POINT VisibleScreenPosition(const WindowRecord &record);
 
 // Moves of the managed windows (moves.cpp). None waits for the window's

@@ -123,6 +123,8 @@ static const Command Checks[] = {
     {"hung-start", CheckHungStart, nullptr, "a window asleep at start-up holds nothing up"},
     {"hung-quit", CheckHungQuit, nullptr, "Quit during a hang: over at once, the window gathered on waking"},
     {"hung-session-end", CheckHungSessionEnd, nullptr, "the end of the session during a hang, likewise"},
+    {"pager-wheel", CheckPagerWheel, nullptr, "the wheel over the pager steps through the quadrants"},
+    {"tooltip-wide", CheckTooltipWide, nullptr, "a caption in Chinese shows in the tooltip as itself"},
 };
 
 static const Command Tools[] = {

@@ -153,3 +153,20 @@ RECT PlaceTitleTooltip(RECT pagerRect, SIZE textExtent, int screenW, int screenH
 bool RegisterTooltipClass();
 void TooltipHoverTick();
 void HideTitleTooltip();
+
+// The wheel over the pager (pager_wheel.cpp).
+struct WheelRecord {
+    UINT RollMessage = 0;   // "MSWHEEL_ROLLMSG", the first wheel mice's message
+    int Remainder = 0;      // turned since the latest step, less than one step
+};
+
+extern WheelRecord Wheel;
+
+void RegisterWheelMessage();
+// The quadrant `forward` steps on from `from` in reading order (row by row
+// from the top left; negative: back), round past either end with `wrap`,
+// else stopping at the end.
+Quadrant WheelTarget(Quadrant from, int columns, int rows, long long forward, bool wrap);
+// The wheel turned by `delta` (WHEEL_DELTA a notch, positive away from the
+// user) with the mouse at a screen point: false when it is not over the pager.
+bool OnPagerWheel(long long delta, int screenX, int screenY);

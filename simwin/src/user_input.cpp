@@ -137,6 +137,15 @@ void LeftClick(HWND window, int clientX, int clientY) {
     PostMouse(window, WM_LBUTTONUP, clientX, clientY);
 }
 
+void MouseWheel(HWND window, int clientX, int clientY, int delta) {
+    if (!Live(window)) return;
+    POINT screen = {clientX, clientY};
+    ClientToScreen(window, &screen);
+    cursor = Clamp(screen.x, screen.y);
+    HWND target = Live(capture) ? capture : window;
+    PostInput(target, WM_MOUSEWHEEL, MAKEWPARAM((WORD)buttons, (WORD)(SHORT)delta), user::PointParam(cursor.x, cursor.y));
+}
+
 // WM_KEYDOWN, the WM_CHAR TranslateMessage would make, WM_KEYUP.
 void KeyPress(HWND window, int virtualKey) {
     if (!Live(window)) return;

@@ -21,6 +21,7 @@ void ResetProgramState()
     MotionState = MotionStateRecord{};
     Pager = PagerRecord{};
     Tooltip = TooltipRecord{};
+    Wheel = WheelRecord{};
     PaintObjects = PaintObjectsRecord{};
     App = AppRecord{};
     TrayIconData = NOTIFYICONDATAA{};
