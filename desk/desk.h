@@ -64,6 +64,7 @@ struct ScanStateRecord {
     bool EmptyReported = false;                  // an empty table has been reported once
     RECT VirtualBounds = {0, 0, 0, 0};      // virtual area grown by 32 pixels
     int ScreenSaverTitleSeen = 0;           // a shown window titled like a screen saver; the pager clears it
+    bool RescanDue = false;                 // a switch moved the table in place; the next tick scans
     int WideCaptions = -1;                  // see WideCaptionsAvailable; -1 until the first look
 };
 
@@ -99,7 +100,11 @@ struct OutstandingMoveRecord {
     HWND Handle;
     POINT Target;          // top-left corner it was sent to
     DWORD WaitingSince;    // GetTickCount of the first move it has not answered
-    unsigned Serial;       // of the latest move, sent with the WM_NULL after it
+    unsigned Serial;       // of the latest move
+    unsigned ProbedSerial; // of the latest move a WM_NULL has followed; 0 for none
+    POINT Origin;          // where it stood before its first outstanding move
+    bool HasOrigin;        // Origin is known (a switch's move)
+    int Moves;             // outstanding moves of a known origin: 1, or 2 for more
 };
 
 struct OutstandingMovesRecord {
@@ -112,6 +117,8 @@ struct OutstandingMovesRecord {
 extern OutstandingMovesRecord OutstandingMoves;
 
 void MoveDeskWindow(HWND Window, long long X, long long Y, UINT Flags);
+void QueueDeskWindowMove(HWND Window, const RECT &From, long long X, long long Y, UINT Flags);
+void ProbeOutstandingMoves();
 void RaiseDeskWindow(HWND Window);
 void AtOutstandingTarget(HWND Window, RECT *Rect);
 void SettleOutstandingMoves();

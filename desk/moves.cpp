@@ -9,7 +9,7 @@
 // (switches, gathering, Quit) start from where it was sent, as if it had
 // answered at once.
 //
-// Each move is followed by a WM_NULL sent with SendMessageCallbackA, which
+// A move is followed by a WM_NULL sent with SendMessageCallbackA, which
 // does not wait either. Its answer comes back through this thread's queue
 // once the window's thread has handled it, and that thread handles what was
 // queued to it in order, so the answer says that the move has been dealt
@@ -17,6 +17,11 @@
 // may move it, or it refused the move). A window whose answer is overdue is
 // one that does not respond. While no move is outstanding the scan reads
 // nothing more than before.
+//
+// The moves of a switch send no WM_NULL, which under Wine costs as much as
+// the move itself: the next scan settles the windows it finds have made
+// their moves (see AtOutstandingTarget) and sends the WM_NULL for the
+// others, which may come after any number of moves.
 #include "desk.h"
 
 OutstandingMovesRecord OutstandingMoves;
@@ -49,7 +54,7 @@ static unsigned NextMoveSerial()
     return m.NextSerial;
 }
 
-static unsigned RecordTarget(HWND window, int x, int y)
+static void RecordTarget(HWND window, int x, int y, const RECT *from)
 {
     OutstandingMovesRecord &m = OutstandingMoves;
     int i = FindOutstanding(window);
@@ -63,14 +68,23 @@ static unsigned RecordTarget(HWND window, int x, int y)
                 if (m.Entries[k].WaitingSince - m.Entries[i].WaitingSince > 0x7FFFFFFFu)
                     i = k;
         }
-        m.Entries[i].Handle = window;
-        m.Entries[i].WaitingSince = GetTickCount();
+        OutstandingMoveRecord &added = m.Entries[i];
+        added.Handle = window;
+        added.WaitingSince = GetTickCount();
+        added.ProbedSerial = 0;
+        added.HasOrigin = from != nullptr;
+        added.Moves = 0;
+        if (from != nullptr) {
+            added.Origin.x = from->left;
+            added.Origin.y = from->top;
+        }
     }
     OutstandingMoveRecord &e = m.Entries[i];
+    if (e.Moves < 2)
+        e.Moves++;
     e.Target.x = x;
     e.Target.y = y;
     e.Serial = NextMoveSerial();
-    return e.Serial;
 }
 
 // The answer to the WM_NULL that followed a move: the window's thread has
@@ -86,19 +100,46 @@ static void CALLBACK MoveAnswered(HWND window, UINT, ULONG_PTR serial, LRESULT)
     SettleOutstandingMoves();
 }
 
+// The WM_NULL after the latest move of entry `index`.
+static void Probe(int index)
+{
+    OutstandingMoveRecord &e = OutstandingMoves.Entries[index];
+    HWND window = e.Handle;
+    unsigned serial = e.Serial;
+    e.ProbedSerial = serial;
+    // This thread's own window answers at once, and the entry goes with it.
+    if (!SendMessageCallbackA(window, WM_NULL, 0, 0, MoveAnswered, serial)) {
+        int i = FindOutstanding(window);
+        if (i >= 0)
+            RemoveOutstanding(i);
+    }
+}
+
 void MoveDeskWindow(HWND Window, long long X, long long Y, UINT Flags)
 {
     int x = (int)X, y = (int)Y;
     SetWindowPos(Window, NULL, x, y, 0, 0, Flags | SWP_ASYNCWINDOWPOS);
     if (Flags & SWP_NOMOVE)
         return;
-    unsigned serial = RecordTarget(Window, x, y);
-    // This thread's own window answers at once, and the entry goes with it.
-    if (!SendMessageCallbackA(Window, WM_NULL, 0, 0, MoveAnswered, serial)) {
-        int i = FindOutstanding(Window);
-        if (i >= 0)
-            RemoveOutstanding(i);
-    }
+    RecordTarget(Window, x, y, nullptr);
+    Probe(FindOutstanding(Window));
+}
+
+void QueueDeskWindowMove(HWND Window, const RECT &From, long long X, long long Y, UINT Flags)
+{
+    int x = (int)X, y = (int)Y;
+    SetWindowPos(Window, NULL, x, y, 0, 0, Flags | SWP_ASYNCWINDOWPOS);
+    if (!(Flags & SWP_NOMOVE))
+        RecordTarget(Window, x, y, &From);
+}
+
+void ProbeOutstandingMoves()
+{
+    OutstandingMovesRecord &m = OutstandingMoves;
+    // An answer given at once removes entries: each index is checked again.
+    for (int i = m.Count - 1; i >= 0; i--)
+        if (i < m.Count && m.Entries[i].ProbedSerial != m.Entries[i].Serial)
+            Probe(i);
 }
 
 void RaiseDeskWindow(HWND Window)
@@ -112,9 +153,21 @@ void AtOutstandingTarget(HWND Window, RECT *Rect)
     int i = FindOutstanding(Window);
     if (i < 0)
         return;
-    // Standing at its target proves nothing: a window sent there and back
-    // again during a hang stands at the target all the time.
     const OutstandingMoveRecord &e = OutstandingMoves.Entries[i];
+    if (e.HasOrigin) {
+        // Only its own thread moves a window: found at its target it has made
+        // a move there, and the moves still queued to it end there too (but a
+        // window sent there and back again during a hang stands at its
+        // target all the time); found elsewhere than where it stood, after
+        // one move, it has made that move and has been moved since.
+        bool atTarget = Rect->left == e.Target.x && Rect->top == e.Target.y;
+        bool atOrigin = Rect->left == e.Origin.x && Rect->top == e.Origin.y;
+        bool targetIsOrigin = e.Origin.x == e.Target.x && e.Origin.y == e.Target.y;
+        if ((atTarget && !targetIsOrigin) || (e.Moves == 1 && !atTarget && !atOrigin)) {
+            RemoveOutstanding(i);
+            return;
+        }
+    }
     long long w = (long long)Rect->right - Rect->left, h = (long long)Rect->bottom - Rect->top;
     Rect->left = e.Target.x;
     Rect->top = e.Target.y;

@@ -151,7 +151,8 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     if (!GetWindowRect(window, &rect))
         return TRUE;
     const RECT real = rect;
-    // A window that has not yet answered its latest move counts where it was sent.
+    // A window that has not yet answered its latest move counts where it
+    // was sent, unless it is found landed there.
     AtOutstandingTarget(window, &rect);
 
     WindowRecord &slot = t.Records[t.Count];
@@ -225,12 +226,15 @@ int ScanWindows(bool Nested)
 {
     WindowTableRecord &t = WindowTable;
     ScanState.ScanChanged = false;
+    ScanState.RescanDue = false;
     t.PreviousCount = t.Count;
     RescueList.Count = 0;
     t.Count = 0;
     ComputeVirtualBounds();
     ForgetVanishedUnrescued();
     EnumWindows(ScanOneWindow, 0);
+    // For the moves the scan did not find landed.
+    ProbeOutstandingMoves();
     SettleOutstandingMoves();
 
     if (RescueList.Count > 0 && !Nested) {

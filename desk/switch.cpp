@@ -15,6 +15,11 @@ static void MoveWindowTo(HWND window, long long x, long long y)
     MoveDeskWindow(window, x, y, DeskMoveFlags);
 }
 
+static LONG Offset(LONG v, long long d)
+{
+    return (LONG)((long long)v + d);
+}
+
 void SwitchToQuadrant(Quadrant Target)
 {
     DeskGeometryRecord &g = DeskGeometry;
@@ -28,7 +33,9 @@ void SwitchToQuadrant(Quadrant Target)
     g.PreviousQuadrant = g.ActiveQuadrant;
     g.ActiveQuadrant = Target;
     MoveAllWindows();
-    ScanWindows();
+    // The table already has every window where it was sent, and the pager
+    // draws from it: the next tick rescans.
+    ScanState.RescanDue = true;
     if (DeskHooks.Switched != nullptr)
         DeskHooks.Switched(g.ActiveQuadrant);
 }
@@ -38,13 +45,18 @@ static void MoveAllWindows()
     const DeskGeometryRecord &g = DeskGeometry;
     long long dx = (long long)(g.PreviousQuadrant.Column - g.ActiveQuadrant.Column) * g.ScreenW;
     long long dy = (long long)(g.PreviousQuadrant.Row - g.ActiveQuadrant.Row) * g.ScreenH;
-    // From the rectangles of the latest scan; the scan after the switch catches up.
+    // From the rectangles of the latest scan, which then follow the windows;
+    // the scan at the next tick catches up.
     for (int i = 0; i < WindowTable.Count; i++) {
-        const WindowRecord &r = WindowTable.Records[i];
+        WindowRecord &r = WindowTable.Records[i];
         // It stays on the screen, whichever quadrant comes in.
         if (r.Sticky)
             continue;
-        MoveWindowTo(r.Handle, r.Rect.left + dx, r.Rect.top + dy);
+        QueueDeskWindowMove(r.Handle, r.Rect, r.Rect.left + dx, r.Rect.top + dy, DeskMoveFlags);
+        r.Rect.left = Offset(r.Rect.left, dx);
+        r.Rect.top = Offset(r.Rect.top, dy);
+        r.Rect.right = Offset(r.Rect.right, dx);
+        r.Rect.bottom = Offset(r.Rect.bottom, dy);
     }
 }
 
@@ -66,4 +78,6 @@ void GatherAllWindows()
         POINT p = VisibleScreenPosition(r);
         MoveWindowTo(r.Handle, p.x, p.y);
     }
+    // Nothing may scan after this (Quit, turned off): every answer is asked for now.
+    ProbeOutstandingMoves();
 }

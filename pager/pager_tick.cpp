@@ -109,7 +109,9 @@ static bool FollowForegroundWindow()
                 SwitchToQuadrant(target);
         }
     }
-    ScanWindows();
+    // A switch leaves its rescan to the next tick.
+    if (!ScanState.RescanDue)
+        ScanWindows();
     // The pager may be gone (a nested loop of the switch); a null window
     // would invalidate the whole desktop.
     if (Pager.PagerWindow != NULL)
@@ -173,6 +175,12 @@ void OnPagerTimer(HWND, UINT_PTR)
         Pager.CursorPos.y != Pager.PrevCursorPos.y)
         HideTitleTooltip();
 
+    // The rescan a switch left to this tick (not the one that switched).
+    if (!followed && ScanState.RescanDue && Pager.ScanTickCounter < ScanPeriodTicks) {
+        if (ScanWindows() != ScanNothingChanged)
+            RefreshPager(false);
+    }
+
     if (Pager.ScanTickCounter >= ScanPeriodTicks) {
         if (ScreenSizeChanged()) {
             // Rebuilds the pager and restarts the timer; this tick is over.
@@ -190,8 +198,9 @@ void OnPagerTimer(HWND, UINT_PTR)
         TooltipHoverTick();
         if (TickOverridden(pager))
             return;
+        // A switch leaves its rescan to the next tick.
         if (MotionSwitchTick(Pager.CursorPos, Pager.PrevCursorPos))
-            RefreshPager(true);
+            RefreshPager(false);
         Pager.HoverTickCounter = 0;
     }
 

@@ -355,3 +355,152 @@ INSTANTIATE_TEST_SUITE_P(Ends, DeskHungEnd,
                          [](const ::testing::TestParamInfo<EndCase> &info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A switch, by the pager or at the screen edge, enumerates nothing: the table
+// already has every window where it was sent, and the pager draws it there;
+// the next tick rescans once, and then settles the windows that landed.
+enum SwitchSource { ByPager, ByEdge };
+
+struct SourceCase {
+    const char *name;
+    SwitchSource source;
+};
+
+class DeskSwitchRescan : public DeskHung, public ::testing::WithParamInterface<SourceCase> {};
+
+TEST_P(DeskSwitchRescan, TableMovesAtOnceAndTheNextTickRescans)
+{
+    HWND answering = Stage("Answering", RECT{100, 100, 300, 250});
+    HWND hung = Stage("Hung", RECT{200, 150, 400, 300});
+    StartPager();
+    ScanWindows();
+    Paint();
+    simwin::HangWindow(hung, simwin::Now() + 3000);
+    CountScans();
+
+    if (GetParam().source == ByPager) {
+        RightPressCell(Quadrant{1, 0});
+    } else {
+        // A tick with the cursor resting at the right edge, not a scanning one.
+        Settings.AQSOn = 1;
+        Settings.AQSSensitivity = 0;
+        Pager.ScanTickCounter = 0;
+        Pager.LastForeground = GetForegroundWindow();
+        simwin::SetCursorPosition(DeskGeometry.ScreenW - 1, 240);
+        Pager.CursorPos = simwin::CursorPosition();
+        Tick(1);
+    }
+    ASSERT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
+    EXPECT_EQ(scans, 0);
+    EXPECT_AT(answering, -540, 100);
+    EXPECT_AT(hung, 200, 150);
+    ASSERT_NE(RecordOf(answering), nullptr);
+    ASSERT_NE(RecordOf(hung), nullptr);
+    EXPECT_RECT(RecordOf(answering)->Rect, -540, 100, -340, 250);
+    EXPECT_RECT(RecordOf(hung)->Rect, -440, 150, -240, 300);
+    RECT update;
+    // (The press's own message loop has painted it already.)
+    if (GetParam().source == ByEdge) {
+        EXPECT_TRUE(GetUpdateRect(Pager.PagerWindow, &update, FALSE)) << "drawn from the moved table";
+    }
+    Paint();
+
+    Tick(1);
+    EXPECT_EQ(scans, 1);
+    EXPECT_RECT(RecordOf(answering)->Rect, -540, 100, -340, 250);
+    EXPECT_RECT(RecordOf(hung)->Rect, -440, 150, -240, 300);
+    EXPECT_FALSE(GetUpdateRect(Pager.PagerWindow, &update, FALSE)) << "the rescan found what was drawn";
+    // The window that landed is settled; the hung one is asked for its answer.
+    ASSERT_EQ(OutstandingMoves.Count, 1);
+    EXPECT_EQ(OutstandingMoves.Entries[0].Handle, hung);
+    EXPECT_EQ(OutstandingMoves.Entries[0].ProbedSerial, OutstandingMoves.Entries[0].Serial);
+    Tick(1);
+    EXPECT_EQ(scans, 1) << "one rescan only";
+
+    simwin::Advance(3100);
+    EXPECT_AT(hung, -440, 150);
+    EXPECT_EQ(OutstandingMoves.Count, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, DeskSwitchRescan,
+                         ::testing::Values(SourceCase{"ByPager", ByPager}, SourceCase{"ByEdge", ByEdge}),
+                         [](const ::testing::TestParamInfo<SourceCase> &info) { return std::string(info.param.name); });
+
+// What the scan after the switches makes of a window's outstanding move: one
+// found at its target is settled unless it stood there before; one found
+// elsewhere than it stood after one move was moved since; any other is
+// counted at its target and asked for its answer. Either way the window
+// ends, and the table has it, where the switches (or the user) put it.
+struct SettleCase {
+    const char *name;
+    bool hung;
+    std::vector<Quadrant> switches;
+    bool userMoves;        // to (20, 30) after the switches
+    int outstanding;       // after the scan
+    POINT at;              // in the table after the scan, and in the end
+};
+
+class DeskSwitchSettle : public DeskHung, public ::testing::WithParamInterface<SettleCase> {};
+
+TEST_P(DeskSwitchSettle, ScanSettlesOnlyWhatHasLanded)
+{
+    const SettleCase &c = GetParam();
+    HWND window = Stage("Window", RECT{100, 100, 300, 250});
+    StartPager();
+    ScanWindows();
+    if (c.hung)
+        simwin::HangWindow(window, simwin::Now() + 3000);
+    for (const Quadrant &q : c.switches)
+        SwitchToQuadrant(q);
+    if (c.userMoves)
+        SetWindowPos(window, nullptr, 20, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+
+    ScanWindows();
+    ASSERT_NE(RecordOf(window), nullptr);
+    EXPECT_EQ(RecordOf(window)->Rect.left, c.at.x);
+    EXPECT_EQ(RecordOf(window)->Rect.top, c.at.y);
+    EXPECT_EQ(OutstandingMoves.Count, c.outstanding);
+    for (int i = 0; i < OutstandingMoves.Count; i++)
+        EXPECT_EQ(OutstandingMoves.Entries[i].ProbedSerial, OutstandingMoves.Entries[i].Serial);
+
+    simwin::Advance(3100);
+    EXPECT_EQ(OutstandingMoves.Count, 0);
+    EXPECT_AT(window, c.at.x, c.at.y);
+    ScanWindows();
+    EXPECT_EQ(RecordOf(window)->Rect.left, c.at.x);
+    EXPECT_EQ(RecordOf(window)->Rect.top, c.at.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeskSwitchSettle,
+    ::testing::Values(SettleCase{"AnsweringLanded", false, {{1, 0}}, false, 0, {-540, 100}},
+                      SettleCase{"AnsweringMovedByTheUser", false, {{1, 0}}, true, 0, {20, 30}},
+                      SettleCase{"AnsweringThereAndBack", false, {{1, 0}, {0, 0}}, false, 1, {100, 100}},
+                      SettleCase{"AnsweringTwoSwitches", false, {{1, 0}, {1, 1}}, false, 0, {-540, -380}},
+                      SettleCase{"HungOneSwitch", true, {{1, 0}}, false, 1, {-540, 100}},
+                      SettleCase{"HungThereAndBack", true, {{1, 0}, {0, 0}}, false, 1, {100, 100}},
+                      SettleCase{"HungTwoSwitches", true, {{1, 0}, {1, 1}}, false, 1, {-540, -380}}),
+    [](const ::testing::TestParamInfo<SettleCase> &info) { return std::string(info.param.name); });
+
+// Turned off right after a switch, before any scan: gathering asks every
+// window for its answer, so no outstanding move is left behind.
+TEST_F(DeskHung, TurnOffRightAfterASwitchLeavesNoMoveOutstanding)
+{
+    HWND hung = Stage("Hung", RECT{100, 100, 300, 250});
+    Stage("Answering", RECT{150, 120, 350, 270});
+    ASSERT_NE(StartProgram(), nullptr);
+    simwin::Advance(200);
+    simwin::HangWindow(hung, simwin::Now() + 2000);
+    SwitchToQuadrant(Quadrant{1, 1});
+    OnCommand(App.MainWindow, CMD_TURN_ON_OFF, 0, 0);
+    ASSERT_EQ(Pager.PagerState, PagerNone);
+    simwin::Advance(2100);
+    EXPECT_AT(hung, 100, 100);
+    EXPECT_EQ(OutstandingMoves.Count, 0);
+    EXPECT_EQ(Tip(), PlainTip);
+    StopProgram();
+}
+
+}  // namespace

@@ -206,10 +206,11 @@ TEST_P(PagerFollowTest, SwitchesToTheQuadrantOfTheForegroundWindow)
 
 INSTANTIATE_TEST_SUITE_P(
     Lefts, PagerFollowTest,
-    ::testing::Values(FollowCase{"Minus600", -600, 0, 3}, FollowCase{"Minus672", -672, 0, 3},
+    // A switch leaves its rescan to the next tick.
+    ::testing::Values(FollowCase{"Minus600", -600, 0, 1}, FollowCase{"Minus672", -672, 0, 1},
                       // The reference point in the margin left of the grid, and right of it.
-                      FollowCase{"Minus700", -700, 0, 3}, FollowCase{"Plus1260", 1260, 2, 3},
-                      FollowCase{"Plus608", 608, 2, 3}, FollowCase{"Plus100", 100, 1, 2}),
+                      FollowCase{"Minus700", -700, 0, 1}, FollowCase{"Plus1260", 1260, 2, 1},
+                      FollowCase{"Plus608", 608, 2, 1}, FollowCase{"Plus100", 100, 1, 2}),
     [](const ::testing::TestParamInfo<FollowCase> &info) { return info.param.name; });
 
 // 3 x 1, active (1,0): "Home" in the active quadrant is the foreground

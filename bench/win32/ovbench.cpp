@@ -300,17 +300,53 @@ static void EndHelper(PROCESS_INFORMATION *info, HWND window) {
 // trip for both receivers); the time to the last of the 75
 // WM_WINDOWPOSCHANGED is the time until every window has moved. Our windows
 // keep receiving their messages while this thread waits in SendMessage.
+struct SendJob {
+    HWND to;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    LONGLONG start, end;
+    bool answered;
+};
+
+static DWORD WINAPI SendThread(LPVOID param) {
+    SendJob *job = (SendJob *)param;
+    DWORD_PTR answer = 0;
+    job->start = Now();
+    job->answered = SendMessageTimeoutA(job->to, job->message, job->wParam, job->lParam, SMTO_NORMAL, 20000,
+                                        &answer) != 0;
+    job->end = Now();
+    return 0;
+}
+
+// The request is sent from a thread of its own while this thread, which owns
+// our windows, goes on handling their messages: a move queued to them then
+// does not have to be handled before the sender learns that the receiver's
+// window procedure has returned.
 static bool TimedSwitch(const char *name, HWND to, UINT message, WPARAM wParam, LPARAM lParam, double *own,
                         double *last) {
     std::vector<int> before = MovesNow();
     int moved = 0;
-    LONGLONG start = Now();
-    DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutA(to, message, wParam, lParam, SMTO_NORMAL, 20000, &answer)) {
+    SendJob job = {to, message, wParam, lParam, 0, 0, false};
+    HANDLE thread = CreateThread(nullptr, 0, SendThread, &job, 0, nullptr);
+    if (!thread) {
+        Check(false, name, "could not start the sending thread");
+        return false;
+    }
+    while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    CloseHandle(thread);
+    if (!job.answered) {
         Check(false, name, "no answer within 20 s");
         return false;
     }
-    *own = Microseconds(Now() - start);
+    LONGLONG start = job.start;
+    *own = Microseconds(job.end - start);
     *last = TimeToLastMove(start, before, &moved);
     if (*last < 0) {
         Check(false, name, "only " + std::to_string(moved) + " of 75 windows moved");
