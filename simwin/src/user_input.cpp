@@ -180,7 +180,7 @@ static SHORT KeyState(int virtualKey) {
     case VK_LBUTTON: return (buttons & MK_LBUTTON) ? SHORT(0x8000) : 0;
     case VK_RBUTTON: return (buttons & MK_RBUTTON) ? SHORT(0x8000) : 0;
     case VK_MBUTTON: return (buttons & MK_MBUTTON) ? SHORT(0x8000) : 0;
-    default: return 0;
+    default: return KeyboardKeyDown(virtualKey) ? SHORT(0x8000) : 0;
     }
 }
 

@@ -122,5 +122,11 @@ void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 POINT Cursor();
 void ForgetInputWindow(HWND window);
 
+// --- Hotkeys and the keyboard (user_hotkeys.cpp) ----------------------------------------------
+bool KeyboardKeyDown(int virtualKey);
+// The combinations of a destroyed window are free again; everyOne: all the
+// program's (the end of its process).
+void ForgetHotkeys(HWND window, bool everyOne);
+
 }  // namespace user
 }  // namespace simwin

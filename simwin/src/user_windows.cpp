@@ -451,6 +451,7 @@ void FinishDestroy(HWND h) {
     KillWindowTimers(h);
     PurgeMessages(h);
     ForgetInputWindow(h);
+    ForgetHotkeys(h, false);
     ReleaseWindowDCs(h);
     ForgetDialog(h);
     if (focusWindow == h) focusWindow = nullptr;
@@ -669,6 +670,7 @@ void EndProcess() {
     ForgetProcessQueue();
     ForgetCallbacks();
     ForgetInputWindow(nullptr);
+    ForgetHotkeys(nullptr, true);
 }
 
 void SetForeground(HWND window) {
