@@ -96,6 +96,7 @@ static void BuildMainTrayMenu()
                 CMD_WRAPPING, "Activate Motion Switch Wrapping");
     AppendMenuA(menu, MF_STRING | CheckFlag(Settings.SwitchToActive), CMD_SWITCH_TO_ACTIVE,
                 "Activate Switch to Active Window");
+    AppendMenuA(menu, MF_STRING | CheckFlag(Settings.HotkeysOn), CMD_HOTKEYS, "Activate Hotkeys");
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(menu, MF_STRING, CMD_TURN_ON_OFF, "Turn Off ostrelVOV");
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
@@ -158,6 +159,7 @@ static void TurnOnOff()
         Shell_NotifyIconA(NIM_MODIFY, &TrayIconData);
         // Shut down for the session, there is no pager: keep the one to come back.
         TrayMenus.SavedPagerState = App.SessionShutDown ? App.SessionPagerState : Pager.PagerState;
+        UnregisterDeskHotkeys();
         SetPagerState(PagerNone);
         // All windows now lie on the visible screen, which becomes (0, 0).
         DeskGeometry.ActiveQuadrant = Quadrant{0, 0};
@@ -168,6 +170,7 @@ static void TurnOnOff()
     } else {
         UpdateTrayIcon(DeskGeometry.ActiveQuadrant);
         RestorePager(TrayMenus.SavedPagerState);
+        RegisterDeskHotkeys();
     }
 }
 
@@ -241,6 +244,13 @@ void OnCommand(HWND window, int id, LPARAM, int)
         break;
     case CMD_TURN_ON_OFF:
         TurnOnOff();
+        break;
+    case CMD_HOTKEYS:
+        SetItem(menu, CMD_HOTKEYS, "Activate Hotkeys", Toggle(&Settings.HotkeysOn));
+        if (Settings.HotkeysOn)
+            RegisterDeskHotkeys();
+        else
+            UnregisterDeskHotkeys();
         break;
     case CMD_WRAPPING:
         // Rewriting the item must not lift the graying that motion switching set.

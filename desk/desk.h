@@ -118,3 +118,18 @@ extern MotionStateRecord MotionState;
 
 void MotionSwitchTick();
 void MotionSwitchAtEdge();
+// The quadrant one step (-1 or +1, 0 for none) from the active one along
+// each axis, by the rule of motion switching: past the grid's border the far
+// side when wrapping is on and there is one. 0 when there is nowhere to go.
+int NeighbourOfActive(int StepColumn, int StepRow, Quadrant *Target);
+
+// Switching by number and carrying a window along (carry.cpp).
+// Quadrant `Number` (1 upward), counted row by row from the top left; 0 when
+// the grid has no such quadrant.
+int NumberedQuadrant(int Number, Quadrant *Target);
+// Switches to Target taking Window along: a managed window that may be
+// carried goes to the same place within Target as within its own quadrant,
+// in one move straight there (none when it is on the screen already), and
+// the switch does not move it. For any other window the switch happens
+// alone. Returns 1 when the window was carried.
+int CarryWindowToQuadrant(HWND Window, Quadrant Target);

@@ -48,6 +48,20 @@ static int StepAlongAxis(int active, int step, int count, int wrap, int *target)
     return 1;
 }
 
+int NeighbourOfActive(int StepColumn, int StepRow, Quadrant *Target)
+{
+    const DeskGeometryRecord &g = DeskGeometry;
+    const int wrap = Settings.Wrapping != 0;
+    Quadrant next = g.ActiveQuadrant;
+    if (StepColumn != 0 &&
+        !StepAlongAxis(g.ActiveQuadrant.Column, StepColumn, SaneGridSize(g.Columns), wrap, &next.Column))
+        return 0;
+    if (StepRow != 0 && !StepAlongAxis(g.ActiveQuadrant.Row, StepRow, SaneGridSize(g.Rows), wrap, &next.Row))
+        return 0;
+    *Target = next;
+    return 1;
+}
+
 void MotionSwitchAtEdge()
 {
     const DeskGeometryRecord &g = DeskGeometry;

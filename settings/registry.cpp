@@ -210,6 +210,7 @@ static void WriteGeneralSettings(HKEY key)
     WriteDword(key, "SwitchToActive", (DWORD)Settings.SwitchToActive);
     WriteDword(key, "AlwaysOnTop", (DWORD)Settings.AlwaysOnTop);
     WriteDword(key, "Wrapping", (DWORD)Settings.Wrapping);
+    WriteDword(key, "HotkeysOn", (DWORD)Settings.HotkeysOn);
 }
 
 static const NumberRule GeneralNumbers[] = {
@@ -218,6 +219,8 @@ static const NumberRule GeneralNumbers[] = {
     {"SwitchToActive", &Settings.SwitchToActive, 0, 1, 0},
     {"AlwaysOnTop", &Settings.AlwaysOnTop, 0, 1, 0},
     {"Wrapping", &Settings.Wrapping, 0, 1, 0},
+    // Missing from a key of a program without hotkeys: the default stays.
+    {"HotkeysOn", &Settings.HotkeysOn, 0, 1, 0},
     {"Version", &Settings.Version, INT_MIN, INT_MAX, 0},
     {"AQSOn", &Settings.AQSOn, 0, 1, 0},
     {"ToolTipsOn", &Settings.ToolTipsOn, 0, 1, 0},

@@ -138,4 +138,5 @@ void ApplyDefaultSettings()
     Settings.StartSeen = 1;
     Settings.AlwaysOnTop = 1;
     Settings.Wrapping = 1;
+    Settings.HotkeysOn = 1;
 }

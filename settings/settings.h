@@ -29,6 +29,7 @@ struct SettingsRecord {
     int SwitchToActive = 0;             // follow the foreground window
     int AlwaysOnTop = 0;                // stored and loaded only
     int Wrapping = 1;                   // motion switching wraps around the grid
+    int HotkeysOn = 1;                  // the Ctrl+Alt switching keys are registered
 };
 
 extern SettingsRecord Settings;

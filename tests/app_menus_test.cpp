@@ -90,12 +90,13 @@ TEST_F(AppMenus, FirstRightClickBuildsTheWholeTreeFromDefaults)
                                   {CMD_MOTION_SWITCHING, "Activate Motion Switching", true},
                                   {CMD_WRAPPING, "Activate Motion Switch Wrapping", true},
                                   {CMD_SWITCH_TO_ACTIVE, "Activate Switch to Active Window", true},
+                                  {CMD_HOTKEYS, "Activate Hotkeys", true},
                                   {0, nullptr},
                                   {CMD_TURN_ON_OFF, "Turn Off ostrelVOV"},
                                   {0, nullptr},
                                   {CMD_QUIT, "Quit"}});
     std::vector<simwin::MenuItem> items = simwin::MenuItems(m.MainTrayMenu);
-    ASSERT_EQ(items.size(), 16u);
+    ASSERT_EQ(items.size(), 17u);
     EXPECT_EQ(items[3].submenu, m.ColorsMenu);
     EXPECT_EQ(items[4].submenu, m.RowsMenu);
     EXPECT_EQ(items[5].submenu, m.ColumnsMenu);
@@ -160,6 +161,7 @@ TEST_F(AppMenus, TogglesFlipTheFlagAndTheCheckMarkKeepingTheText)
         {CMD_MOTION_SWITCHING, &SettingsRecord::AQSOn, "Activate Motion Switching"},
         {CMD_SWITCH_TO_ACTIVE, &SettingsRecord::SwitchToActive, "Activate Switch to Active Window"},
         {CMD_WRAPPING, &SettingsRecord::Wrapping, "Activate Motion Switch Wrapping"},
+        {CMD_HOTKEYS, &SettingsRecord::HotkeysOn, "Activate Hotkeys"},
     };
     ASSERT_NE(StartProgram(), nullptr);
     OpenMenuAndCancel();
@@ -389,7 +391,7 @@ TEST_F(AppMenus, CancelledMenuAndUnknownIdsChangeNothing)
     OpenMenuAndCancel();
     SettingsRecord before = Settings;
     OpenMenuAndCancel();
-    const int unknown[] = {504, 505, 508, 509, 524, 525, 499, 534, 0, 1, 2};
+    const int unknown[] = {504, 505, 508, 509, 524, 525, 499, 540, 0, 1, 2};
     for (int id : unknown)
         OnCommand(App.MainWindow, id, 0, 0);
     simwin::Pump();

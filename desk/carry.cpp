@@ -1,0 +1,86 @@
+// Switching by number and carrying a window along to another quadrant.
+#include "desk.h"
+
+#include "../settings/settings.h"
+
+// Position only, like the moves of a switch: the window keeps its size, its
+// place in the z-order and the activation.
+enum { CarryMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE };
+
+// The one test of whether a managed window goes along with the switch.
+static int MayCarryWindow(const WindowRecord &Record)
+{
+    (void)Record;
+    return 1;
+}
+
+static int TableIndexOf(HWND window)
+{
+    for (int i = 0; i < WindowTable.Count; i++)
+        if (WindowTable.Records[i].Handle == window)
+            return i;
+    return -1;
+}
+
+static void RemoveFromTable(int index)
+{
+    WindowTableRecord &t = WindowTable;
+    for (int i = index; i + 1 < t.Count; i++)
+        t.Records[i] = t.Records[i + 1];
+    t.Count--;
+}
+
+int NumberedQuadrant(int Number, Quadrant *Target)
+{
+    const int columns = SaneGridSize(DeskGeometry.Columns), rows = SaneGridSize(DeskGeometry.Rows);
+    if (Number < 1 || Number > columns * rows)
+        return 0;
+    Target->Column = (Number - 1) % columns;
+    Target->Row = (Number - 1) / columns;
+    return 1;
+}
+
+int CarryWindowToQuadrant(HWND Window, Quadrant Target)
+{
+    const DeskGeometryRecord &g = DeskGeometry;
+    if (Target.Column < 0 || Target.Column >= SaneGridSize(g.Columns) || Target.Row < 0 ||
+        Target.Row >= SaneGridSize(g.Rows))
+        return 0;
+    int index = Window != NULL ? TableIndexOf(Window) : -1;
+    // Made since the latest scan.
+    if (index < 0 && Window != NULL) {
+        ScanWindows(0);
+        index = TableIndexOf(Window);
+    }
+    if (index < 0 || !MayCarryWindow(WindowTable.Records[index])) {
+        SwitchToQuadrant(Target);
+        return 0;
+    }
+
+    // Where it stands now, not at the latest scan: a window the user has
+    // just moved is carried from there.
+    WindowRecord record = WindowTable.Records[index];
+    RECT now;
+    if (GetWindowRect(Window, &now)) {
+        AtOutstandingTarget(Window, &now);
+        record.Rect = now;
+    }
+    // Its place within its own quadrant, which is the place on the screen
+    // once Target is the active quadrant.
+    POINT place = VisibleScreenPosition(record);
+    const int moves = place.x != record.Rect.left || place.y != record.Rect.top;
+    const int switches =
+        Target.Column != g.ActiveQuadrant.Column || Target.Row != g.ActiveQuadrant.Row;
+    // Out of the table first: the switch moves every window it holds. The
+    // scan that ends the switch finds it at its place. One on the screen
+    // already stands there and is not moved at all.
+    if (switches)
+        RemoveFromTable(index);
+    if (moves)
+        MoveDeskWindow(Window, place.x, place.y, CarryMoveFlags);
+    if (switches)
+        SwitchToQuadrant(Target);
+    else if (moves)
+        ScanWindows(0);
+    return 1;
+}
