@@ -556,12 +556,13 @@ TEST_F(AppHotkeys, MenuItemTogglesTheKeysAndIsSavedAtQuit)
     ASSERT_NE(StartProgram(), nullptr);
     EXPECT_TRUE(simwin::ProgramHotkeys().empty());
     ChooseTrayCommand(0);
-    const simwin::MenuItem *item = nullptr;
+    int found = 0;
     for (const simwin::MenuItem &i : simwin::MenuItems(TrayMenus.MainTrayMenu))
-        if (i.id == CMD_HOTKEYS)
-            item = &i;
-    ASSERT_NE(item, nullptr);
-    EXPECT_FALSE(item->checked);
+        if (i.id == CMD_HOTKEYS) {
+            found++;
+            EXPECT_FALSE(i.checked);
+        }
+    EXPECT_EQ(found, 1);
     ChooseTrayCommand(CMD_HOTKEYS);
     EXPECT_EQ(simwin::ProgramHotkeys().size(), 26u);
     Press(CtrlAlt, '2');
