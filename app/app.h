@@ -11,22 +11,22 @@
 #define MAIN_CLASS_NAME "Ostrel Virtual Window Manager"
 
 enum {
-    TrayIconId = 666,
-    TrayNotifyMessage = 1526,
+    TrayIconId = 666,          // any id, fixed: the one icon of the main window, found by it again
+    TrayNotifyMessage = 1526,  // above WM_USER (1024), where a window's own messages begin
 };
 
 struct AppRecord {
     HINSTANCE AppInstance = nullptr;   // module of the program
     HWND MainWindow = nullptr;         // hidden main window; owns the pager
-    int StartFailed = 0;               // a class registration failed at start-up
+    bool StartFailed = false;               // a class registration failed at start-up
     UINT TaskbarCreatedMessage = 0;    // "TaskbarCreated": the shell's taskbar was made anew
-    int SessionShutDown = 0;           // shut down for an end of session not yet confirmed
+    bool SessionShutDown = false;           // shut down for an end of session not yet confirmed
     int SessionPagerState = 0;         // the pager's state when that shutdown began
 };
 
 // An open About or Quick Help dialog, so that asking again finds it.
 struct DialogSlot {
-    int Open = 0;                      // DialogBoxParamA has not returned yet
+    bool Open = false;                      // DialogBoxParamA has not returned yet
     HWND Window = nullptr;             // from WM_INITDIALOG until the dialog goes
 };
 
@@ -44,9 +44,9 @@ struct TrayMenusRecord {
     HMENU ColumnsMenu = nullptr;
     HMENU ColorsMenu = nullptr;
     HMENU ActiveScreenColorsMenu = nullptr;
-    int Enabled = 1;                   // the manager is turned on
+    bool Enabled = true;                   // the manager is turned on
     int SavedPagerState = 0;           // pager state at the latest Turn Off
-    int RestartNoticeShown = 0;        // grid-size notice shown in this run
+    bool RestartNoticeShown = false;        // grid-size notice shown in this run
 };
 
 // The switching keys: Ctrl+Alt (+Shift to carry the active window) with an
@@ -59,7 +59,7 @@ enum {
 };
 
 struct HotkeysRecord {
-    int Registered[HotkeyCount] = {};  // registered by this program now
+    bool Registered[HotkeyCount] = {}; // registered by this program now
     int TakenCount = 0;                // held by other programs at the latest registration
     int FirstTaken = 0;                // index of the first of those
 };
@@ -72,11 +72,9 @@ extern DialogsRecord Dialogs;
 
 // Start-up, main window and shutdown.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
-int RegisterMainClass(HINSTANCE instance);
+bool RegisterMainClass(HINSTANCE instance);
 HWND CreateMainWindow(HINSTANCE instance);
-LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void InitDeskManager();
-void ShutdownDeskManager();
 // The end of the session was cancelled: back as after Turn On, or still off.
 void ResumeDeskManager();
 // The pager comes back in the state given (shown or hidden), its class
@@ -87,6 +85,8 @@ void RestorePager(int state);
 int TrayIconIdFor(int rows, int columns, Quadrant quadrant);
 void AddTrayIcon(HWND window);
 void UpdateTrayIcon(Quadrant quadrant);
+// Sets the desk's switch hook: called at start-up.
+void InstallDeskHooks();
 void RemoveTrayIcon();
 // The taskbar was made anew and holds no icon: add ours again as it stands.
 void ReAddTrayIcon();
@@ -96,7 +96,6 @@ void OnTrayNotify(HWND window, WPARAM wParam, LPARAM lParam);
 void BuildTrayMenus();
 void DestroyTrayMenus();
 void OnCommand(HWND window, int id, LPARAM control, int code);
-void ShowRestartNotice();
 
 // Hotkeys (app_hotkeys.cpp). Registered at start-up, Turn On, a resumed
 // session and "Activate Hotkeys"; gone at Turn Off, Quit and the end of the
@@ -106,8 +105,8 @@ void UnregisterDeskHotkeys();
 void OnHotkey(int id);
 // "Ctrl+Alt+Shift+3" for key `index`.
 void HotkeyName(int index, char *name);
-// The tip's note of the combinations other programs hold; 0 when none.
-int HotkeyTakenNote(char *note);
+// The tip's note of the combinations other programs hold; false when none.
+bool HotkeyTakenNote(char *note);
 // The tray tip anew: the plain tip, the windows not responding, or the note.
 void RefreshTrayTip();
 
@@ -115,6 +114,5 @@ void RefreshTrayTip();
 // One About and one Quick Help at a time: asking again brings the open one
 // to the front.
 void OpenInformationDialog(HWND owner, int resource, DialogSlot *slot, DLGPROC procedure);
-void CenterDialog(HWND dialog);
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK HelpDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -22,10 +22,10 @@ void OpenInformationDialog(HWND owner, int resource, DialogSlot *slot, DLGPROC p
     slot->Window = nullptr;
 }
 
-void CenterDialog(HWND dialog)
+static void CenterDialog(HWND dialog)
 {
-    int screenW = GetSystemMetrics(SM_CXSCREEN);
-    int screenH = GetSystemMetrics(SM_CYSCREEN);
+    SIZE screen = CurrentScreenSize();
+    int screenW = screen.cx, screenH = screen.cy;
     int captionH = GetSystemMetrics(SM_CYCAPTION);
     int frameW = GetSystemMetrics(SM_CXDLGFRAME);
     int frameH = GetSystemMetrics(SM_CYDLGFRAME);

@@ -35,17 +35,17 @@ void HotkeyName(int index, char *name)
 
 // What the tip says of the combinations other programs hold: the first one
 // and how many more, so that it fits in the tip.
-int HotkeyTakenNote(char *note)
+bool HotkeyTakenNote(char *note)
 {
     if (Hotkeys.TakenCount <= 0)
-        return 0;
+        return false;
     char name[24];
     HotkeyName(Hotkeys.FirstTaken, name);
     if (Hotkeys.TakenCount == 1)
         wsprintfA(note, "%s taken", name);
     else
         wsprintfA(note, "%s +%d taken", name, Hotkeys.TakenCount - 1);
-    return 1;
+    return true;
 }
 
 static void NoteTaken(int count, int first)
@@ -69,7 +69,7 @@ void RegisterDeskHotkeys()
         // One another program holds stays its own; the rest work.
         if (RegisterHotKey(App.MainWindow, HotkeyIdFirst + i, HotkeyModifiers(i),
                            HotkeyVirtualKey(i))) {
-            Hotkeys.Registered[i] = 1;
+            Hotkeys.Registered[i] = true;
         } else if (taken++ == 0) {
             first = i;
         }
@@ -82,7 +82,7 @@ void UnregisterDeskHotkeys()
     for (int i = 0; i < HotkeyCount; i++) {
         if (Hotkeys.Registered[i])
             UnregisterHotKey(App.MainWindow, HotkeyIdFirst + i);
-        Hotkeys.Registered[i] = 0;
+        Hotkeys.Registered[i] = false;
     }
     NoteTaken(0, 0);
 }
@@ -101,7 +101,7 @@ void OnHotkey(int id)
     static const int Steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     int key = index % KeysPerShift;
     Quadrant target;
-    int found = key < 4 ? NeighbourOfActive(Steps[key][0], Steps[key][1], &target)
+    bool found = key < 4 ? NeighbourOfActive(Steps[key][0], Steps[key][1], &target)
                         : NumberedQuadrant(key - 3, &target);
     if (!found)
         return;
@@ -114,5 +114,5 @@ void OnHotkey(int id)
     } else {
         SwitchToQuadrant(target);
     }
-    RefreshPager(0);
+    RefreshPager(false);
 }

@@ -4,13 +4,17 @@
 #include "../pager/pager.h"
 #include "../settings/settings.h"
 
+static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static void ShutdownDeskManager();
+
 AppRecord App;
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     App.AppInstance = instance;
     App.MainWindow = nullptr;
-    App.StartFailed = 0;
+    App.StartFailed = false;
+    InstallDeskHooks();
     if (!RegisterMainClass(App.AppInstance))
         return 0;
     App.MainWindow = CreateMainWindow(App.AppInstance);
@@ -34,7 +38,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     return (int)message.wParam;
 }
 
-int RegisterMainClass(HINSTANCE instance)
+bool RegisterMainClass(HINSTANCE instance)
 {
     WNDCLASSA windowClass = {};
     windowClass.style = 0;
@@ -47,7 +51,7 @@ int RegisterMainClass(HINSTANCE instance)
     windowClass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
     windowClass.lpszMenuName = nullptr;
     windowClass.lpszClassName = MAIN_CLASS_NAME;
-    return RegisterClassA(&windowClass) != 0 ? 1 : 0;
+    return RegisterClassA(&windowClass) != 0;
 }
 
 HWND CreateMainWindow(HINSTANCE instance)
@@ -60,7 +64,7 @@ HWND CreateMainWindow(HINSTANCE instance)
     return window;
 }
 
-LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CREATE:
@@ -90,7 +94,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             if (!App.SessionShutDown)
                 App.SessionPagerState = TrayMenus.Enabled ? Pager.PagerState : TrayMenus.SavedPagerState;
             ShutdownDeskManager();
-            App.SessionShutDown = 1;
+            App.SessionShutDown = true;
         }
         break;
     case WM_ENDSESSION:
@@ -142,12 +146,13 @@ void RestorePager(int state)
 static void ReportFailedStart(const char *text)
 {
     // Marked first: the end of the session may come while the box is up.
-    App.StartFailed = 1;
+    App.StartFailed = true;
     MessageBoxA(nullptr, text, "Error", MB_OK);
 }
 
 void InitDeskManager()
 {
+    Pager.Owner = App.MainWindow;
     if (!RegisterPagerClass(App.AppInstance)) {
         ReportFailedStart("Could not register VOVClass");
         return;
@@ -158,15 +163,10 @@ void InitDeskManager()
     }
     WindowTable.Count = 0;
     DeskGeometry.ActiveQuadrant = Quadrant{0, 0};
-    DeskGeometry.ScreenW = GetSystemMetrics(SM_CXSCREEN);
-    DeskGeometry.ScreenH = GetSystemMetrics(SM_CYSCREEN);
-    DeskGeometry.MotionInnerRect.left = 1;
-    DeskGeometry.MotionInnerRect.top = 1;
-    DeskGeometry.MotionInnerRect.right = DeskGeometry.ScreenW - 2;
-    DeskGeometry.MotionInnerRect.bottom = DeskGeometry.ScreenH - 2;
+    ReadScreenSize();
     LoadSettings();
-    DeskGeometry.VirtualW = DeskGeometry.ScreenW * DeskGeometry.Columns;
-    DeskGeometry.VirtualH = DeskGeometry.ScreenH * DeskGeometry.Rows;
+    // The grid loaded divides the pager and picks the tray pictures.
+    UseGridSize(Settings.Columns, Settings.Rows);
     CreatePaintObjects();
     RecomputePagerGeometry();
     UpdateActiveCell();
@@ -176,7 +176,7 @@ void InitDeskManager()
     RegisterDeskHotkeys();
 }
 
-void ShutdownDeskManager()
+static void ShutdownDeskManager()
 {
     UnregisterDeskHotkeys();
     StopPagerTimer();
@@ -190,7 +190,7 @@ void ShutdownDeskManager()
 
 void ResumeDeskManager()
 {
-    App.SessionShutDown = 0;
+    App.SessionShutDown = false;
     // Whatever a command made meanwhile goes; the colours are those in force.
     DeletePaintObjects();
     CreatePaintObjects();

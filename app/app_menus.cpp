@@ -8,7 +8,8 @@ TrayMenusRecord TrayMenus;
 
 static const int SensitivityValues[5] = {0, 1, 2, 4, 6};
 static const char *const SensitivityNames[5] = {"Speedy", "Fast", "Medium", "Slow", "Sluggish"};
-// The refreshed items have always read like this; users know the menu so.
+// The items as rewritten on every refresh. "Slugish" is misspelt on purpose:
+// it is the menu's text as users know it.
 static const char *const RefreshedSensitivityNames[5] = {"Speedy", "Fast", "Medium", "Slow", "Slugish"};
 static const char *const CountNames[3] = {"One", "Two", "Three"};
 
@@ -143,18 +144,24 @@ static int Toggle(int *flag)
     return *flag;
 }
 
-void ShowRestartNotice()
+static bool Toggle(bool *flag)
+{
+    *flag = !*flag;
+    return *flag;
+}
+
+static void ShowRestartNotice()
 {
     if (TrayMenus.RestartNoticeShown)
         return;
     MessageBoxA(Pager.PagerWindow, "You must quit and restart ostrelVOV \n for the row or column change to take effect.",
                 "Ostrel Virtual Windows Manager says...", MB_OK);
-    TrayMenus.RestartNoticeShown = 1;
+    TrayMenus.RestartNoticeShown = true;
 }
 
 static void TurnOnOff()
 {
-    if (Toggle(&TrayMenus.Enabled) == 0) {
+    if (!Toggle(&TrayMenus.Enabled)) {
         TrayIconData.hIcon = LoadIconA(App.AppInstance, MAKEINTRESOURCEA(IDI_TURNED_OFF));
         Shell_NotifyIconA(NIM_MODIFY, &TrayIconData);
         // Shut down for the session, there is no pager: keep the one to come back.

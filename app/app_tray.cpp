@@ -8,7 +8,8 @@ NOTIFYICONDATAA TrayIconData;
 static const char TrayTip[] = "Ostrel Virtual Window Manager";
 
 // First id of each layout, by rows and columns; the others count down from it
-// in row-major order.
+// in row-major order. The resource file numbers the grid pictures 3 to 37 so,
+// each layout's quadrants in one run; 1 x 1 shows the turned-off picture.
 static const int FirstIconId[3][3] = {
     {IDI_TURNED_OFF, 18, 24},
     {16, 28, 14},
@@ -47,7 +48,7 @@ void RefreshTrayTip()
 
 void AddTrayIcon(HWND window)
 {
-    NotRespondingChanged = ShowNotResponding;
+    DeskHooks.NotRespondingChanged = ShowNotResponding;
     lstrcpyA(TrayIconData.szTip, TrayTip);
     TrayIconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     TrayIconData.uID = TrayIconId;
@@ -65,9 +66,21 @@ void UpdateTrayIcon(Quadrant quadrant)
     Shell_NotifyIconA(NIM_MODIFY, &TrayIconData);
 }
 
+// The pager's cell and the tray picture follow every switch.
+static void FollowSwitch(Quadrant active)
+{
+    UpdateActiveCell();
+    UpdateTrayIcon(active);
+}
+
+void InstallDeskHooks()
+{
+    DeskHooks.Switched = FollowSwitch;
+}
+
 void RemoveTrayIcon()
 {
-    NotRespondingChanged = nullptr;
+    DeskHooks.NotRespondingChanged = nullptr;
     Shell_NotifyIconA(NIM_DELETE, &TrayIconData);
 }
 

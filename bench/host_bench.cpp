@@ -172,10 +172,9 @@ BENCHMARK(BM_FiveTicks);
 void BM_BoxDragMove(benchmark::State &state)
 {
     StartWith75Windows();
-    const DeskGeometryRecord &g = DeskGeometry;
     const WindowRecord &rec = WindowTable.Records[0];
-    int x = (int)(((rec.Rect.left + rec.Rect.right) / 2) * g.ScaleX);
-    int y = (int)(((rec.Rect.top + rec.Rect.bottom) / 2) * g.ScaleY);
+    int x = (int)(((rec.Rect.left + rec.Rect.right) / 2) * Pager.ScaleX);
+    int y = (int)(((rec.Rect.top + rec.Rect.bottom) / 2) * Pager.ScaleY);
     OnPagerLButtonDown(x, y);
     simwin::ResetGdiCalls();
     long moves = 0;

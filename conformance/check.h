@@ -82,8 +82,34 @@ static inline void CheckSequenceAt(const char *file, int line, const char *name,
 #define CHECK_SEQUENCE(name, log, expected, windows) \
     CheckSequenceAt(__FILE__, __LINE__, name, log, expected, (int)(sizeof(expected) / sizeof(expected[0])), windows)
 
-// Ends a conformance program: a summary line and the exit code.
+// Marks a result where Wine is known to differ from Windows: the checks beside
+// it expect what Wine does (the layer follows Wine, the only Win32 the suite
+// runs on). Each program lists its marks at the end, "wine-differs: <what>".
+struct WineDifference {
+    const char *file;
+    int line;
+    const char *what;
+};
+static WineDifference WineDifferences[32];
+static int WineDifferenceCount = 0;
+
+static inline void WineDiffersAt(const char *file, int line, const char *what) {
+    const char *name = file;   // the file's own name, without its folders
+    for (const char *p = file; *p; ++p)
+        if (*p == '/' || *p == '\\') name = p + 1;
+    for (int i = 0; i < WineDifferenceCount; ++i)
+        if (WineDifferences[i].line == line && std::strcmp(WineDifferences[i].file, name) == 0) return;
+    if (WineDifferenceCount < 32) WineDifferences[WineDifferenceCount++] = {name, line, what};
+}
+
+#define WINE_DIFFERS(what) WineDiffersAt(__FILE__, __LINE__, (what))
+
+// Ends a conformance program: the Wine differences relied on, a summary line
+// and the exit code.
 static inline int CheckSummary(const char *program) {
+    for (int i = 0; i < WineDifferenceCount; ++i)
+        std::printf("%s:%d: wine-differs: %s\n", WineDifferences[i].file, WineDifferences[i].line,
+                    WineDifferences[i].what);
     std::printf("%s: %d checks, %d failed\n", program, CheckCount, CheckFailures);
     std::fflush(stdout);
     return CheckFailures ? 1 : 0;

@@ -78,9 +78,10 @@ static void TestStates() {
     char text[32];
     CHECK_EQ(7, GetMenuStringA(menu, CmdInner, text, sizeof text, MF_BYCOMMAND));
     CHECK_STR("Renamed", text);
-    // Too small a buffer: the text is cut (Wine writes no terminating zero then).
+    // Too small a buffer: the text is cut, and every byte of it is written.
+    WINE_DIFFERS("GetMenuStringA fills all of too small a buffer, with no terminating zero");
     CHECK_EQ(3, GetMenuStringA(menu, CmdInner, text, 4, MF_BYCOMMAND));
-    CHECK(std::strncmp(text, "Ren", 3) == 0, "cut text %.3s", text);
+    CHECK(std::strncmp(text, "Rena", 4) == 0, "cut text %.4s", text);
     CHECK_EQ(5, GetMenuStringA(menu, 0, text, sizeof text, MF_BYPOSITION));
     CHECK_STR("Primo", text);
     CHECK_EQ(3, GetMenuStringA(menu, 2, text, sizeof text, MF_BYPOSITION));
@@ -139,11 +140,12 @@ static void TestTracking() {
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(menu, MF_STRING, CmdSecond, "Second");
 
+    WINE_DIFFERS("TrackPopupMenu without TPM_RETURNCMD returns TRUE when the menu is cancelled");
     static const Choice choices[] = {
         {"first", TPM_BOTTOMALIGN | TPM_RIGHTALIGN, {VK_DOWN, VK_RETURN}, TRUE, CmdFirst, 1},
         {"over the separator", TPM_BOTTOMALIGN | TPM_RIGHTALIGN, {VK_DOWN, VK_DOWN, VK_RETURN}, TRUE, CmdSecond, 2},
         {"return the id", TPM_RETURNCMD, {VK_DOWN, VK_DOWN, VK_RETURN}, CmdSecond, 0, 2},
-        // Cancelled: still TRUE without TPM_RETURNCMD (measured under Wine).
+        // Cancelled: still TRUE without TPM_RETURNCMD.
         {"escape", TPM_BOTTOMALIGN | TPM_RIGHTALIGN, {VK_ESCAPE}, TRUE, 0, 0},
         {"escape, return the id", TPM_RETURNCMD, {VK_ESCAPE}, 0, 0, 0},
     };

@@ -18,6 +18,9 @@ static void CheckRect(const char *file, int line, const char *what, const RECT &
 
 static void CheckClientAreas() {
     // A 300 x 200 window of each style: the client area left inside its frame.
+    // A sizing frame without WS_BORDER is 3 pixels (4 with it), here and in
+    // AdjustWindowRect below.
+    WINE_DIFFERS("a WS_THICKFRAME frame without WS_BORDER is 3 pixels, not SM_CXFRAME");
     struct Case {
         const char *name;
         DWORD style;

@@ -8,10 +8,10 @@
 enum { CarryMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE };
 
 // The one test of whether a managed window goes along with the switch.
-static int MayCarryWindow(const WindowRecord &Record)
+static bool MayCarryWindow(const WindowRecord &Record)
 {
     (void)Record;
-    return 1;
+    return true;
 }
 
 static int TableIndexOf(HWND window)
@@ -30,31 +30,31 @@ static void RemoveFromTable(int index)
     t.Count--;
 }
 
-int NumberedQuadrant(int Number, Quadrant *Target)
+bool NumberedQuadrant(int Number, Quadrant *Target)
 {
     const int columns = SaneGridSize(DeskGeometry.Columns), rows = SaneGridSize(DeskGeometry.Rows);
     if (Number < 1 || Number > columns * rows)
-        return 0;
+        return false;
     Target->Column = (Number - 1) % columns;
     Target->Row = (Number - 1) / columns;
-    return 1;
+    return true;
 }
 
-int CarryWindowToQuadrant(HWND Window, Quadrant Target)
+bool CarryWindowToQuadrant(HWND Window, Quadrant Target)
 {
     const DeskGeometryRecord &g = DeskGeometry;
     if (Target.Column < 0 || Target.Column >= SaneGridSize(g.Columns) || Target.Row < 0 ||
         Target.Row >= SaneGridSize(g.Rows))
-        return 0;
+        return false;
     int index = Window != NULL ? TableIndexOf(Window) : -1;
     // Made since the latest scan.
     if (index < 0 && Window != NULL) {
-        ScanWindows(0);
+        ScanWindows();
         index = TableIndexOf(Window);
     }
     if (index < 0 || !MayCarryWindow(WindowTable.Records[index])) {
         SwitchToQuadrant(Target);
-        return 0;
+        return false;
     }
 
     // Where it stands now, not at the latest scan: a window the user has
@@ -68,8 +68,8 @@ int CarryWindowToQuadrant(HWND Window, Quadrant Target)
     // Its place within its own quadrant, which is the place on the screen
     // once Target is the active quadrant.
     POINT place = VisibleScreenPosition(record);
-    const int moves = place.x != record.Rect.left || place.y != record.Rect.top;
-    const int switches =
+    const bool moves = place.x != record.Rect.left || place.y != record.Rect.top;
+    const bool switches =
         Target.Column != g.ActiveQuadrant.Column || Target.Row != g.ActiveQuadrant.Row;
     // Out of the table first: the switch moves every window it holds. The
     // scan that ends the switch finds it at its place. One on the screen
@@ -81,6 +81,6 @@ int CarryWindowToQuadrant(HWND Window, Quadrant Target)
     if (switches)
         SwitchToQuadrant(Target);
     else if (moves)
-        ScanWindows(0);
-    return 1;
+        ScanWindows();
+    return true;
 }

@@ -16,29 +16,31 @@ struct DeskGeometryRecord {
     Quadrant ActiveQuadrant = {0, 0};      // the quadrant on the screen
     Quadrant PreviousQuadrant = {0, 0};    // the active one before the latest switch
     int VirtualW = 0, VirtualH = 0;        // whole virtual area, pixels
-    RECT PagerClientRect = {0, 0, 0, 0};   // pager client rectangle
-    int PagerClientW = 0, PagerClientH = 0;
-    float ScaleX = 0, ScaleY = 0;          // pager pixels per screen pixel
-    int CellW = 0, CellH = 0;              // one cell of the pager
-    RECT ActiveCellRect = {0, 0, 0, 0};    // active quadrant's cell, pager pixels
     RECT MotionInnerRect = {0, 0, 0, 0};   // inside this the cursor is off the edges
 };
 
 extern DeskGeometryRecord DeskGeometry;
 
-void RecomputePagerGeometry();
-void UpdateActiveCell();
-Quadrant PagerPointToQuadrant(int X, int Y);
-POINT PagerPointToScreenOffset(int X, int Y);
+// The one place the screen is read.
+SIZE CurrentScreenSize();
+// The screen's width differs from the one in force.
+bool ScreenSizeChanged();
+// The screen as it is now comes into force, with what follows from it: the
+// virtual area, the edges of motion switching, and the size the stored
+// pager place is relative to.
+void ReadScreenSize();
+// The grid in force for this run, and the virtual area it makes.
+void UseGridSize(int Columns, int Rows);
 
 // The window table.
-enum WindowKind { Normal = 0, Maximized = 3 };
+// Maximized is 3 because it is the showCmd it comes from, SW_SHOWMAXIMIZED.
+enum class WindowKind { Normal = 0, Maximized = 3 };
 
 enum { MaxTabledWindows = 75 };
 
 struct WindowRecord {
     HWND Handle;
-    int Kind;          // a WindowKind
+    WindowKind Kind;
     char Title[36];    // at most 33 characters and the NUL
     RECT Rect;         // screen coordinates at the time of the scan
 };
@@ -55,8 +57,9 @@ struct RescueListRecord {
 };
 
 struct ScanStateRecord {
-    int ScanChanged = 0;                    // a record differs from its slot's old one
-    int EmptyReported = 0;                  // an empty table has been reported once
+    HWND SkipWindow = nullptr;              // never managed: the pager's own window, set by it
+    bool ScanChanged = false;                    // a record differs from its slot's old one
+    bool EmptyReported = false;                  // an empty table has been reported once
     RECT VirtualBounds = {0, 0, 0, 0};      // virtual area grown by 32 pixels
     int ScreenSaverTitleSeen = 0;           // a shown window titled like a screen saver; the pager clears it
 };
@@ -69,8 +72,12 @@ extern ScanStateRecord ScanState;
 // (gathering tries them once more).
 extern RescueListRecord UnrescuedList;
 
-int ScanWindows(int Nested);
-void RescueOffAreaWindows();
+// A scan returns the number of windows tabled when the table changed or is
+// newly empty, and ScanNothingChanged otherwise. A nested scan (within a
+// scan's rescue) rescues nothing itself.
+enum { ScanNothingChanged = -1 };
+enum ScanDepth : bool { ScanFromTop = false, ScanNested = true };
+int ScanWindows(bool Nested = ScanFromTop);
 POINT VisibleScreenPosition(const WindowRecord &record);
 
 // Moves of the managed windows (moves.cpp). None waits for the window's
@@ -93,9 +100,6 @@ struct OutstandingMovesRecord {
 };
 
 extern OutstandingMovesRecord OutstandingMoves;
-// Called by a scan when the number of windows not responding has changed;
-// set by the shell, which shows it in the tray tip.
-extern void (*NotRespondingChanged)(int Count);
 
 void MoveDeskWindow(HWND Window, long long X, long long Y, UINT Flags);
 void RaiseDeskWindow(HWND Window);
@@ -103,9 +107,20 @@ void AtOutstandingTarget(HWND Window, RECT *Rect);
 void SettleOutstandingMoves();
 int NotRespondingCount();
 
+// What the desk tells the layers above, through functions they set; a hook
+// left null is not called.
+struct DeskHooksRecord {
+    // After every switch, with the quadrant now on the screen; set at start-up.
+    void (*Switched)(Quadrant Active) = nullptr;
+    // After a scan in which the number of windows not responding changed;
+    // set while the tray icon is there, which shows it in its tip.
+    void (*NotRespondingChanged)(int Count) = nullptr;
+};
+
+extern DeskHooksRecord DeskHooks;
+
 // Switching and gathering.
 void SwitchToQuadrant(Quadrant Target);
-void MoveAllWindows();
 void GatherAllWindows();
 
 // Motion switching.
@@ -116,20 +131,21 @@ struct MotionStateRecord {
 
 extern MotionStateRecord MotionState;
 
-void MotionSwitchTick();
-void MotionSwitchAtEdge();
+// One tick of motion switching with the cursor at this tick and the one
+// before, in screen coordinates; true when it switched.
+bool MotionSwitchTick(POINT Cursor, POINT PrevCursor);
 // The quadrant one step (-1 or +1, 0 for none) from the active one along
 // each axis, by the rule of motion switching: past the grid's border the far
-// side when wrapping is on and there is one. 0 when there is nowhere to go.
-int NeighbourOfActive(int StepColumn, int StepRow, Quadrant *Target);
+// side when wrapping is on and there is one. False when there is nowhere to go.
+bool NeighbourOfActive(int StepColumn, int StepRow, Quadrant *Target);
 
 // Switching by number and carrying a window along (carry.cpp).
-// Quadrant `Number` (1 upward), counted row by row from the top left; 0 when
-// the grid has no such quadrant.
-int NumberedQuadrant(int Number, Quadrant *Target);
+// Quadrant `Number` (1 upward), counted row by row from the top left; false
+// when the grid has no such quadrant.
+bool NumberedQuadrant(int Number, Quadrant *Target);
 // Switches to Target taking Window along: a managed window that may be
 // carried goes to the same place within Target as within its own quadrant,
 // in one move straight there (none when it is on the screen already), and
 // the switch does not move it. For any other window the switch happens
-// alone. Returns 1 when the window was carried.
-int CarryWindowToQuadrant(HWND Window, Quadrant Target);
+// alone. True when the window was carried.
+bool CarryWindowToQuadrant(HWND Window, Quadrant Target);

@@ -20,7 +20,6 @@
 #include "desk.h"
 
 OutstandingMovesRecord OutstandingMoves;
-void (*NotRespondingChanged)(int Count) = nullptr;
 
 // An answer this late: the window does not respond. One that answers does
 // within a few milliseconds.
@@ -138,8 +137,8 @@ void SettleOutstandingMoves()
     }
     if (notResponding != m.NotResponding) {
         m.NotResponding = notResponding;
-        if (NotRespondingChanged != nullptr)
-            NotRespondingChanged(notResponding);
+        if (DeskHooks.NotRespondingChanged != nullptr)
+            DeskHooks.NotRespondingChanged(notResponding);
     }
 }
 

@@ -1,8 +1,9 @@
 // The window table and the scan of the desktop's top-level windows.
 #include "desk.h"
 
-#include "../pager/pager.h"
 #include "../settings/settings.h"
+
+static void RescueOffAreaWindows();
 
 WindowTableRecord WindowTable;
 RescueListRecord RescueList;
@@ -22,22 +23,22 @@ static const char *const ExcludedTitles[] = {
     "Program Manager", "TD32", "Norton System Doctor", "Microsoft Office Shortcut Bar",
 };
 
-static int IsExcludedTitle(const char *title)
+static bool IsExcludedTitle(const char *title)
 {
     if (title[0] == '\0')
-        return 1;
+        return true;
     for (const char *excluded : ExcludedTitles)
         if (lstrcmpA(title, excluded) == 0)
-            return 1;
-    return 0;
+            return true;
+    return false;
 }
 
-static int Inside(const RECT &bounds, long long x, long long y)
+static bool Inside(const RECT &bounds, long long x, long long y)
 {
     return bounds.left <= x && x <= bounds.right && bounds.top <= y && y <= bounds.bottom;
 }
 
-static int SameRect(const RECT &a, const RECT &b)
+static bool SameRect(const RECT &a, const RECT &b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -56,7 +57,9 @@ static void ForgetUnrescued(int index)
     u.Entries[index] = u.Entries[--u.Count];
 }
 
-// The windows that the rescue just made could not bring back, where they are now.
+// The windows the rescue is about to move, where they are now. Its moves are
+// queued and land later, so only a later scan can tell which ones refused:
+// those are found again at the same place.
 static void RememberUnrescued()
 {
     RescueListRecord &u = UnrescuedList;
@@ -82,7 +85,7 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     WindowTableRecord &t = WindowTable;
     if (t.Count >= MaxTabledWindows)
         return FALSE;
-    if (!IsWindowVisible(window) || window == Pager.PagerWindow)
+    if (!IsWindowVisible(window) || window == ScanState.SkipWindow)
         return TRUE;
 
     // A window that vanishes mid-scan makes these calls fail: skip it then.
@@ -114,6 +117,7 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     RECT rect = {0, 0, 0, 0};
     if (!GetWindowRect(window, &rect))
         return TRUE;
+    const RECT real = rect;
     // A window that has not yet answered its latest move counts where it was sent.
     AtOutstandingTarget(window, &rect);
 
@@ -121,14 +125,14 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     const WindowRecord old = slot;
     slot.Handle = window;
     // Console windows report maximized but keep an ordinary frame.
-    slot.Kind = (show == SW_SHOWMAXIMIZED && lstrcmpA(className, "tty") != 0) ? Maximized : Normal;
+    slot.Kind = (show == SW_SHOWMAXIMIZED && lstrcmpA(className, "tty") != 0) ? WindowKind::Maximized : WindowKind::Normal;
     slot.Rect = rect;
     lstrcpyA(slot.Title, title);
 
     // Moved since the rescue failed (by the user, or the move came through
     // late): rescued again if it is outside again.
     int unrescued = FindUnrescued(window);
-    if (unrescued >= 0 && !SameRect(UnrescuedList.Entries[unrescued].Rect, rect)) {
+    if (unrescued >= 0 && !SameRect(UnrescuedList.Entries[unrescued].Rect, real)) {
         ForgetUnrescued(unrescued);
         unrescued = -1;
     }
@@ -149,7 +153,7 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
 
     if (slot.Kind != old.Kind || lstrcmpA(slot.Title, old.Title) != 0 ||
         !SameRect(slot.Rect, old.Rect))
-        ScanState.ScanChanged = 1;
+        ScanState.ScanChanged = true;
     t.Count++;
     return TRUE;
 }
@@ -172,10 +176,10 @@ static void WaitBeforeRescue()
         Sleep(RescueSleepStepMs);
 }
 
-int ScanWindows(int Nested)
+int ScanWindows(bool Nested)
 {
     WindowTableRecord &t = WindowTable;
-    ScanState.ScanChanged = 0;
+    ScanState.ScanChanged = false;
     t.PreviousCount = t.Count;
     RescueList.Count = 0;
     t.Count = 0;
@@ -187,24 +191,24 @@ int ScanWindows(int Nested)
     if (RescueList.Count > 0 && !Nested) {
         WaitBeforeRescue();
         RescueList.Count = 0;
-        ScanWindows(1);
-        RescueOffAreaWindows();
-        ScanWindows(1);
+        ScanWindows(ScanNested);
         RememberUnrescued();
+        RescueOffAreaWindows();
+        ScanWindows(ScanNested);
         return t.Count;
     }
     if (ScanState.ScanChanged) {
-        ScanState.EmptyReported = 0;
+        ScanState.EmptyReported = false;
         return t.Count;
     }
     if (t.Count == 0 && !ScanState.EmptyReported) {
-        ScanState.EmptyReported = 1;
+        ScanState.EmptyReported = true;
         return 0;
     }
-    return -1;
+    return ScanNothingChanged;
 }
 
-void RescueOffAreaWindows()
+static void RescueOffAreaWindows()
 {
     for (int i = RescueList.Count - 1; i >= 0; i--) {
         const WindowRecord &entry = RescueList.Entries[i];
@@ -237,7 +241,7 @@ POINT VisibleScreenPosition(const WindowRecord &record)
         return p;
     }
     long long x, y;
-    if (record.Kind == Maximized) {
+    if (record.Kind == WindowKind::Maximized) {
         // Placed by its centre, keeping its offset in the quadrant that holds
         // it: the frame hangs over the quadrant's edges and an app bar beside
         // it shifts the corner deep into the quadrant, but the middle of the

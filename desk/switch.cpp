@@ -1,11 +1,14 @@
 // Switching between quadrants and gathering every window onto the screen.
 #include "desk.h"
 
-#include "../app/app.h"
 #include "../settings/settings.h"
+
+static void MoveAllWindows();
 
 // Position only; a switch must not pull a window to the front or activate it.
 enum { DeskMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE };
+
+DeskHooksRecord DeskHooks;
 
 static void MoveWindowTo(HWND window, long long x, long long y)
 {
@@ -25,12 +28,12 @@ void SwitchToQuadrant(Quadrant Target)
     g.PreviousQuadrant = g.ActiveQuadrant;
     g.ActiveQuadrant = Target;
     MoveAllWindows();
-    UpdateActiveCell();
-    ScanWindows(0);
-    UpdateTrayIcon(g.ActiveQuadrant);
+    ScanWindows();
+    if (DeskHooks.Switched != nullptr)
+        DeskHooks.Switched(g.ActiveQuadrant);
 }
 
-void MoveAllWindows()
+static void MoveAllWindows()
 {
     const DeskGeometryRecord &g = DeskGeometry;
     long long dx = (long long)(g.PreviousQuadrant.Column - g.ActiveQuadrant.Column) * g.ScreenW;
@@ -44,7 +47,7 @@ void MoveAllWindows()
 
 void GatherAllWindows()
 {
-    ScanWindows(0);
+    ScanWindows();
     for (int i = 0; i < WindowTable.Count; i++) {
         const WindowRecord &r = WindowTable.Records[i];
         POINT p = VisibleScreenPosition(r);

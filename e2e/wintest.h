@@ -1,5 +1,6 @@
 // Helpers shared by the Windows-side test programs (the end-to-end driver and
-// the bench program): waiting, and finding another process's windows.
+// the bench program): waiting, finding another process's windows, and making
+// windows of our own for the program to manage.
 #pragma once
 
 #include <windows.h>
@@ -58,4 +59,31 @@ static HWND FindClassOf(const char *className, DWORD pid) {
     FindArgs args = {className, pid, nullptr};
     EnumWindows(FindTopLevel, (LPARAM)&args);
     return args.found;
+}
+
+// --- Windows of our own ------------------------------------------------------
+
+// A window class of ours; registering it again does nothing.
+static void RegisterOwnClass(const char *className, WNDPROC proc, int stockBrush) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)GetStockObject(stockBrush);
+    wc.lpszClassName = className;
+    RegisterClassA(&wc);
+}
+
+// A plain overlapped window of a class of ours at (x, y), not yet shown.
+static HWND CreateOwnWindow(const char *className, const char *caption, int x, int y, int w, int h) {
+    return CreateWindowExA(0, className, caption, WS_OVERLAPPEDWINDOW, x, y, w, h, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
+// Shows it, put back at (x, y) where showing moved it. Without activation
+// the foreground window stays where it was.
+static void ShowOwnWindow(HWND window, int x, int y, bool activate) {
+    ShowWindow(window, activate ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE);
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateWindow(window);
 }

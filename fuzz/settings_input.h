@@ -262,7 +262,7 @@ inline std::string RunSettingsInput(const SettingsInput &s)
     simwin::SetCursorPosition(0, s.screenH / 2);
     simwin::Advance(1500);
     if (Pager.PagerWindow && IsWindowVisible(Pager.PagerWindow))
-        simwin::MouseMove(Pager.PagerWindow, g.PagerClientW / 2, g.PagerClientH / 2);
+        simwin::MouseMove(Pager.PagerWindow, Pager.PagerClientW / 2, Pager.PagerClientH / 2);
     simwin::Advance(1500);
     if (g.Rows < 1 || g.Rows > 3 || g.Columns < 1 || g.Columns > 3 || g.ActiveQuadrant.Column < 0 ||
         g.ActiveQuadrant.Column >= g.Columns || g.ActiveQuadrant.Row < 0 || g.ActiveQuadrant.Row >= g.Rows)

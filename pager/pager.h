@@ -9,7 +9,7 @@
 enum PagerStateValue { PagerNone = 0, PagerShown = 1, PagerHidden = 2 };
 
 enum {
-    PagerTimerId = 1527,
+    PagerTimerId = 1527,      // any nonzero id (zero names no timer): the pager's only timer
     PagerTimerPeriod = 100,   // ms
     ScanPeriodTicks = 5,
     HoverPeriodTicks = 1,
@@ -33,10 +33,19 @@ struct BoxDragRecord {
 };
 
 struct PagerRecord {
+    HINSTANCE Instance = nullptr;    // module of the pager's classes, from their registration
+    HWND Owner = nullptr;            // owns the pager window; set by the shell
     int PagerState = PagerNone;      // a PagerStateValue
     HWND PagerWindow = nullptr;
     HDC PagerDC = nullptr;           // the class's own DC, never released
     PAINTSTRUCT PaintStruct = {};    // shared by every WM_PAINT
+
+    // The layout: the virtual area in miniature.
+    RECT PagerClientRect = {0, 0, 0, 0};   // pager client rectangle
+    int PagerClientW = 0, PagerClientH = 0;
+    float ScaleX = 0, ScaleY = 0;          // pager pixels per screen pixel
+    int CellW = 0, CellH = 0;              // one cell of the pager
+    RECT ActiveCellRect = {0, 0, 0, 0};    // active quadrant's cell, pager pixels
 
     // The tick.
     int ScanTickCounter = 0;
@@ -53,11 +62,11 @@ struct PagerRecord {
     int FollowSkipTicks = 0;         // not followed for this many ticks
 
     // The mouse.
-    int PagerMoveActive = 0;
+    bool PagerMoveActive = false;
     POINT PagerMoveAnchor = {0, 0};  // client point where the move began
     POINT LastMousePos = {0, 0};     // latest mouse move, client coordinates
-    int BoxDragActive = 0;
-    int BoxDragReady = 0;            // the drag's DCs and bitmaps are all set up
+    bool BoxDragActive = false;
+    bool BoxDragReady = false;            // the drag's DCs and bitmaps are all set up
     unsigned BoxDragSerial = 0;      // drags begun; tells a set-up resumed after a
                                      // nested loop whether the drag is still its own
     BoxDragRecord BoxDrag;
@@ -65,7 +74,7 @@ struct PagerRecord {
 
 struct TooltipRecord {
     HWND TooltipWindow = nullptr;
-    int TooltipShown = 0;            // a box was hit and its title asked for
+    bool TooltipShown = false;            // a box was hit and its title asked for
     int TooltipCountdown = 8;        // hovering ticks left before the next hit test
 };
 
@@ -83,16 +92,18 @@ extern PagerRecord Pager;
 extern TooltipRecord Tooltip;
 extern PaintObjectsRecord PaintObjects;
 
+// The layout (pager_layout.cpp).
+void RecomputePagerGeometry();
+void UpdateActiveCell();
+Quadrant PagerPointToQuadrant(int X, int Y);
+POINT PagerPointToScreenOffset(int X, int Y);
+
 // Lifecycle.
-int RegisterPagerClass(HINSTANCE instance);
-void CreatePagerWindow();
-void EnsurePagerWindow();
+// Also the module the pager's windows and the tooltip's class belong to.
+bool RegisterPagerClass(HINSTANCE instance);
 void SetPagerState(int target);
 void StartPagerTimer();
 void StopPagerTimer();
-LRESULT CALLBACK PagerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-void OnPagerSize();
-void OnPagerDestroy();
 void OnScreenResolutionChanged();
 
 // The tick.
@@ -101,12 +112,11 @@ void OnPagerTimer(HWND window, UINT_PTR timerId);
 // Painting and colours.
 void CreatePaintObjects();
 void DeletePaintObjects();
-void RefreshPager(int rescan);
+void RefreshPager(bool rescan);
 void PaintPager(HWND window);
 void DrawGrid();
+// Every box but the one of table index `skip` (NoBox: all of them).
 void DrawBoxes(int skip);
-void DrawBox(RECT rect);
-COLORREF ChooseColour(COLORREF initial);
 void OnBackgroundColor();
 void OnBoxColor();
 void OnGridColor();
@@ -123,10 +133,9 @@ void OnPagerMouseMove(int x, int y);
 void OnPagerLButtonUp(int x, int y);
 // The mouse was taken from the pager (newCapture: the window that has it now).
 void OnPagerCaptureChanged(HWND newCapture);
+// The table index of the topmost box under a pager point, or NoBox.
+enum { NoBox = -1 };
 int HitTestBox(POINT p);
-void BeginBoxDrag(int index, int x, int y);
-void ContinueBoxDrag(int x, int y);
-void EndBoxDrag(int x, int y);
 // The pager is going away: a box drag or a pager move still under way ends
 // where it is, and the drag's DCs and bitmaps go with it.
 void AbandonMouseActions();
@@ -141,8 +150,6 @@ int ScaleToPager(long long value, float scale);
 // Where a tooltip with a caption of the given text extent goes: its outer
 // rectangle in screen coordinates, under the pager or else above it.
 RECT PlaceTitleTooltip(RECT pagerRect, SIZE textExtent, int screenW, int screenH);
-int RegisterTooltipClass();
+bool RegisterTooltipClass();
 void TooltipHoverTick();
-void ShowTitleForBoxUnderMouse();
-void ShowTitleTooltip(HWND window);
 void HideTitleTooltip();

@@ -6,6 +6,10 @@
 
 #include "../settings/settings.h"
 
+static void BeginBoxDrag(int index, int x, int y);
+static void ContinueBoxDrag(int x, int y);
+static void EndBoxDrag(int x, int y);
+
 static void CancelBoxDrag();
 
 static void SetPagerCursor(LPCSTR cursor)
@@ -16,7 +20,7 @@ static void SetPagerCursor(LPCSTR cursor)
 static void BeginPagerMove(int x, int y)
 {
     SetPagerCursor(IDC_SIZE);
-    Pager.PagerMoveActive = 1;
+    Pager.PagerMoveActive = true;
     Pager.PagerMoveAnchor.x = x;
     Pager.PagerMoveAnchor.y = y;
 }
@@ -33,14 +37,14 @@ static void ReleasePagerCapture()
 static void EndPagerMove()
 {
     SetPagerCursor(IDC_ARROW);
-    Pager.PagerMoveActive = 0;
+    Pager.PagerMoveActive = false;
     ReleasePagerCapture();
     StartPagerTimer();
 }
 
 static int InsideClient(int x, int y)
 {
-    const RECT &r = DeskGeometry.PagerClientRect;
+    const RECT &r = Pager.PagerClientRect;
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
@@ -66,7 +70,7 @@ void OnPagerLButtonDown(int x, int y)
         return;
     POINT p = PagerPointToScreenOffset(x, y);
     int i = HitTestBox(p);
-    if (i >= 0)
+    if (i != NoBox)
         BeginBoxDrag(i, x, y);
     else
         BeginPagerMove(x, y);
@@ -90,7 +94,7 @@ void OnPagerRButtonDown(int x, int y)
         return;
     Quadrant q = PagerPointToQuadrant(x, y);
     SwitchToQuadrant(q);
-    RefreshPager(0);
+    RefreshPager(false);
 }
 
 void OnPagerMouseMove(int x, int y)
@@ -151,7 +155,7 @@ int HitTestBox(POINT p)
         if (r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom)
             return i;
     }
-    return -1;
+    return NoBox;
 }
 
 // The release moved and so activated the dragged window: the user chose it
@@ -180,7 +184,7 @@ static void FreeBoxDragObjects()
     d.UnderBoxDC = NULL;
     d.BoxImageBitmap = NULL;
     d.UnderBoxBitmap = NULL;
-    Pager.BoxDragReady = 0;
+    Pager.BoxDragReady = false;
 }
 
 // After a nested loop: the pager may have gone, and the drag with it (its
@@ -195,7 +199,7 @@ static int SelectFailed(HGDIOBJ previous)
     return previous == NULL || previous == HGDI_ERROR;
 }
 
-void BeginBoxDrag(int index, int x, int y)
+static void BeginBoxDrag(int index, int x, int y)
 {
     if (index < 0 || index >= MaxTabledWindows)
         return;
@@ -211,18 +215,18 @@ void BeginBoxDrag(int index, int x, int y)
     // Raised now, activated by the move at the release: activating another
     // program's window takes the mouse capture from the pager.
     RaiseDeskWindow(d.Window);
-    Pager.BoxDragActive = 1;
-    Pager.BoxDragReady = 0;
+    Pager.BoxDragActive = true;
+    Pager.BoxDragReady = false;
     const unsigned serial = ++Pager.BoxDragSerial;
 
     const RECT &r = WindowTable.Records[index].Rect;
     long long ox = (long long)g.ActiveQuadrant.Column * g.ScreenW;
     long long oy = (long long)g.ActiveQuadrant.Row * g.ScreenH;
-    d.BoxLeft = ScaleToPager(r.left + ox, g.ScaleX);
-    d.BoxTop = ScaleToPager(r.top + oy, g.ScaleY);
+    d.BoxLeft = ScaleToPager(r.left + ox, Pager.ScaleX);
+    d.BoxTop = ScaleToPager(r.top + oy, Pager.ScaleY);
     // The difference is taken before truncation.
-    d.BoxWidth = TruncateToInt((double)r.right * g.ScaleX - (double)r.left * g.ScaleX);
-    d.BoxHeight = TruncateToInt((double)r.bottom * g.ScaleY - (double)r.top * g.ScaleY);
+    d.BoxWidth = TruncateToInt((double)r.right * Pager.ScaleX - (double)r.left * Pager.ScaleX);
+    d.BoxHeight = TruncateToInt((double)r.bottom * Pager.ScaleY - (double)r.top * Pager.ScaleY);
     d.StartLeft = d.BoxLeft;
     d.StartTop = d.BoxTop;
 
@@ -240,6 +244,7 @@ void BeginBoxDrag(int index, int x, int y)
             return;
     }
     if (SelectFailed(SelectObject(d.UnderBoxDC, d.UnderBoxBitmap))) {
+        // "BackgoundBMP" is misspelt on purpose: the message's text as it is known.
         MessageBoxA(NULL, "Failed Select BackgoundBMP into DC.", "Error", MB_OK);
         if (DragAbandoned(serial))
             return;
@@ -250,19 +255,19 @@ void BeginBoxDrag(int index, int x, int y)
     FrameRect(d.BoxImageDC, &image, PaintObjects.OutlineBrush);
 
     // The map without the dragged box, drawn straight away and not in a WM_PAINT.
-    FillRect(pagerDC, &g.PagerClientRect, PaintObjects.BackgroundBrush);
-    FillRect(pagerDC, &g.ActiveCellRect, PaintObjects.ActiveQuadrantBrush);
+    FillRect(pagerDC, &Pager.PagerClientRect, PaintObjects.BackgroundBrush);
+    FillRect(pagerDC, &Pager.ActiveCellRect, PaintObjects.ActiveQuadrantBrush);
     DrawBoxes(index);
     DrawGrid();
 
     BitBlt(d.UnderBoxDC, 0, 0, d.BoxWidth, d.BoxHeight, pagerDC, d.BoxLeft, d.BoxTop, SRCCOPY);
     BitBlt(pagerDC, d.BoxLeft, d.BoxTop, d.BoxWidth, d.BoxHeight, d.BoxImageDC, 0, 0, SRCCOPY);
-    Pager.BoxDragReady = 1;
+    Pager.BoxDragReady = true;
     // Taken once the set-up is done: a failure message above may take it away.
     SetCapture(Pager.PagerWindow);
 }
 
-void ContinueBoxDrag(int x, int y)
+static void ContinueBoxDrag(int x, int y)
 {
     if (!Pager.BoxDragReady || Pager.PagerDC == NULL)
         return;
@@ -295,30 +300,30 @@ static int DraggedRecord()
     return -1;
 }
 
-void EndBoxDrag(int x, int y)
+static void EndBoxDrag(int x, int y)
 {
     FreeBoxDragObjects();
-    Pager.BoxDragActive = 0;
+    Pager.BoxDragActive = false;
     ReleasePagerCapture();
 
     BoxDragRecord &d = Pager.BoxDrag;
     const DeskGeometryRecord &g = DeskGeometry;
     // The drop point, held within the client area, takes the picture along:
     // a release far outside the pager does not throw the window away.
-    x = ClampInto(x, g.PagerClientRect.left, g.PagerClientRect.right);
-    y = ClampInto(y, g.PagerClientRect.top, g.PagerClientRect.bottom);
+    x = ClampInto(x, Pager.PagerClientRect.left, Pager.PagerClientRect.right);
+    y = ClampInto(y, Pager.PagerClientRect.top, Pager.PagerClientRect.bottom);
     d.BoxLeft = (int)((unsigned)d.BoxLeft + (unsigned)x - (unsigned)d.LastMouseX);
     d.BoxTop = (int)((unsigned)d.BoxTop + (unsigned)y - (unsigned)d.LastMouseY);
     d.LastMouseX = x;
     d.LastMouseY = y;
-    int dx = Travel(d.BoxLeft - d.StartLeft, g.ScaleX);
-    int dy = Travel(d.BoxTop - d.StartTop, g.ScaleY);
+    int dx = Travel(d.BoxLeft - d.StartLeft, Pager.ScaleX);
+    int dy = Travel(d.BoxTop - d.StartTop, Pager.ScaleY);
 
     int index = DraggedRecord();
     if (index >= 0) {
         const WindowRecord &record = WindowTable.Records[index];
         const RECT &r = record.Rect;
-        if (record.Kind == Maximized) {
+        if (record.Kind == WindowKind::Maximized) {
             // Whole screens only, from the grabbed quadrant to the dropped one.
             Quadrant q = PagerPointToQuadrant(x, y);
             int left = (int)((unsigned)r.left +
@@ -333,7 +338,7 @@ void EndBoxDrag(int x, int y)
     }
 
     NoteDraggedWindowActivated();
-    RefreshPager(1);
+    RefreshPager(true);
     StartPagerTimer();
 }
 
@@ -342,9 +347,9 @@ void EndBoxDrag(int x, int y)
 static void CancelBoxDrag()
 {
     FreeBoxDragObjects();
-    Pager.BoxDragActive = 0;
+    Pager.BoxDragActive = false;
     ReleasePagerCapture();
-    RefreshPager(1);
+    RefreshPager(true);
     StartPagerTimer();
 }
 
@@ -352,12 +357,12 @@ void AbandonMouseActions()
 {
     if (Pager.BoxDragActive) {
         FreeBoxDragObjects();
-        Pager.BoxDragActive = 0;
+        Pager.BoxDragActive = false;
     }
     if (Pager.PagerMoveActive) {
         // The cursor is the class's: it would outlive this window.
         SetPagerCursor(IDC_ARROW);
-        Pager.PagerMoveActive = 0;
+        Pager.PagerMoveActive = false;
     }
     ReleasePagerCapture();
 }

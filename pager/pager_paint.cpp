@@ -6,6 +6,8 @@
 
 #include "../settings/settings.h"
 
+static void DrawBox(RECT rect);
+
 int TruncateToInt(double value)
 {
     if (value >= 2147483647.0)
@@ -51,10 +53,10 @@ void DeletePaintObjects()
     DeleteOnce((HGDIOBJ *)&PaintObjects.GridPen);
 }
 
-void RefreshPager(int rescan)
+void RefreshPager(bool rescan)
 {
     if (rescan == 1)
-        ScanWindows(0);
+        ScanWindows();
     // A null window would invalidate every window of the desktop.
     if (Pager.PagerState == PagerShown && Pager.PagerWindow != NULL)
         InvalidateRect(Pager.PagerWindow, NULL, TRUE);
@@ -65,8 +67,8 @@ void PaintPager(HWND window)
     BeginPaint(window, &Pager.PaintStruct);
     // The background is the class brush's, erased by the system.
     if (Pager.PagerState == PagerShown && Pager.PagerDC != NULL) {
-        FillRect(Pager.PagerDC, &DeskGeometry.ActiveCellRect, PaintObjects.ActiveQuadrantBrush);
-        DrawBoxes(-1);
+        FillRect(Pager.PagerDC, &Pager.ActiveCellRect, PaintObjects.ActiveQuadrantBrush);
+        DrawBoxes(NoBox);
         DrawGrid();
     }
     EndPaint(window, &Pager.PaintStruct);
@@ -84,17 +86,17 @@ void DrawGrid()
     const DeskGeometryRecord &g = DeskGeometry;
     SelectObject(dc, PaintObjects.GridPen);
     if (g.Columns > 0 && g.Rows > 0) {
-        int w = g.PagerClientW / g.Columns;
-        int h = g.PagerClientH / g.Rows;
+        int w = Pager.PagerClientW / g.Columns;
+        int h = Pager.PagerClientH / g.Rows;
         for (int k = 1; k <= g.Columns - 1; k++)
-            Line(dc, k * w, 0, k * w, g.PagerClientH);
+            Line(dc, k * w, 0, k * w, Pager.PagerClientH);
         for (int k = 1; k <= g.Rows - 1; k++)
-            Line(dc, 0, k * h, g.PagerClientW, k * h);
+            Line(dc, 0, k * h, Pager.PagerClientW, k * h);
     }
 
     // Left selected, so the pen can only be replaced after GridPen takes its place.
     SelectObject(dc, PaintObjects.ActiveQuadrantPen);
-    const RECT &a = g.ActiveCellRect;
+    const RECT &a = Pager.ActiveCellRect;
     // Sides on the pager's border are left to the frame.
     if (g.ActiveQuadrant.Column != 0)
         Line(dc, a.left, a.top, a.left, a.bottom);
@@ -124,20 +126,20 @@ void DrawBoxes(int skip)
     }
 }
 
-void DrawBox(RECT rect)
+static void DrawBox(RECT rect)
 {
     RECT box;
-    box.left = ScaleToPager(rect.left, DeskGeometry.ScaleX);
-    box.right = ScaleToPager(rect.right, DeskGeometry.ScaleX);
-    box.top = ScaleToPager(rect.top, DeskGeometry.ScaleY);
-    box.bottom = ScaleToPager(rect.bottom, DeskGeometry.ScaleY);
+    box.left = ScaleToPager(rect.left, Pager.ScaleX);
+    box.right = ScaleToPager(rect.right, Pager.ScaleX);
+    box.top = ScaleToPager(rect.top, Pager.ScaleY);
+    box.bottom = ScaleToPager(rect.bottom, Pager.ScaleY);
     if (box.right <= box.left || box.bottom <= box.top)
         return;
     FillRect(Pager.PagerDC, &box, PaintObjects.BoxBrush);
     FrameRect(Pager.PagerDC, &box, PaintObjects.OutlineBrush);
 }
 
-COLORREF ChooseColour(COLORREF initial)
+static COLORREF ChooseColour(COLORREF initial)
 {
     CHOOSECOLORA choose = {};
     choose.lStructSize = sizeof(choose);
@@ -177,7 +179,7 @@ void OnBackgroundColor()
     ReplaceBrush(Settings.BackgroundColor, &PaintObjects.BackgroundBrush);
     SetClassLongA(Pager.PagerWindow, GCL_HBRBACKGROUND,
                   (LONG)(LONG_PTR)PaintObjects.BackgroundBrush);
-    RefreshPager(0);
+    RefreshPager(false);
 }
 
 void OnBoxColor()
@@ -185,7 +187,7 @@ void OnBoxColor()
     if (Pager.PagerWindow == NULL)
         return;
     ChooseIntoBrush(&Settings.BoxColor, &PaintObjects.BoxBrush);
-    RefreshPager(0);
+    RefreshPager(false);
 }
 
 void OnGridColor()
@@ -199,7 +201,7 @@ void OnGridColor()
         SelectObject(Pager.PagerDC, PaintObjects.ActiveQuadrantPen);
     DeleteObject(PaintObjects.GridPen);
     PaintObjects.GridPen = CreatePen(PS_SOLID, 1, Settings.GridColor);
-    RefreshPager(0);
+    RefreshPager(false);
 }
 
 void OnOutlineColor()
@@ -207,7 +209,7 @@ void OnOutlineColor()
     if (Pager.PagerWindow == NULL)
         return;
     ChooseIntoBrush(&Settings.OutlineColor, &PaintObjects.OutlineBrush);
-    RefreshPager(0);
+    RefreshPager(false);
 }
 
 void OnActiveBackgroundColor()
@@ -215,7 +217,7 @@ void OnActiveBackgroundColor()
     if (Pager.PagerWindow == NULL)
         return;
     ChooseIntoBrush(&Settings.AQBackColor, &PaintObjects.ActiveQuadrantBrush);
-    RefreshPager(0);
+    RefreshPager(false);
 }
 
 // ActiveQuadrantPen stays selected after every paint: GridPen takes its place
@@ -234,12 +236,12 @@ void OnActiveGridlineColor()
         return;
     Settings.AQLineColor = ChooseColour(Settings.AQLineColor);
     RemakeActiveQuadrantPen();
-    RefreshPager(0);
+    RefreshPager(false);
 }
 
 void SetGridlineStyle(int style)
 {
     Settings.AQLineType = style;
     RemakeActiveQuadrantPen();
-    RefreshPager(0);
+    RefreshPager(false);
 }

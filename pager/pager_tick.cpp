@@ -40,7 +40,7 @@ static int TableIndexOf(HWND window)
 }
 
 // Closed, hidden or minimized: the system then activates another window.
-static int WindowWentAway(HWND window)
+static bool WindowWentAway(HWND window)
 {
     return !IsWindow(window) || !IsWindowVisible(window) || IsIconic(window);
 }
@@ -76,7 +76,7 @@ static void NoteDepartedWindows()
 // A new foreground window that is managed brings its own quadrant in. The
 // z-order says nothing here: a window activated from the taskbar need not be
 // raised, and one shown without activation is on top before it is chosen.
-static int FollowForegroundWindow()
+static bool FollowForegroundWindow()
 {
     if (Pager.FollowHoldTicks > 0)
         Pager.FollowHoldTicks -= 1;
@@ -84,20 +84,20 @@ static int FollowForegroundWindow()
         Pager.FollowSkipTicks -= 1;
     NoteDepartedWindows();
     if (!Settings.SwitchToActive)
-        return 0;
+        return false;
 
     HWND foreground = GetForegroundWindow();
     if (foreground == Pager.LastForeground)
-        return 0;
+        return false;
     HWND previous = Pager.LastForeground;
     Pager.LastForeground = foreground;
 
-    ScanWindows(0);
+    ScanWindows();
     NoteDepartedWindows();
     int index = foreground != NULL ? TableIndexOf(foreground) : -1;
     if (index >= 0) {
         // The window a box drag raised was chosen on the pager, where it is.
-        int held = Pager.FollowHoldTicks > 0 || (previous != NULL && WindowWentAway(previous)) ||
+        bool held = Pager.FollowHoldTicks > 0 || (previous != NULL && WindowWentAway(previous)) ||
                    (foreground == Pager.FollowSkip && Pager.FollowSkipTicks > 0);
         Pager.FollowHoldTicks = 0;
         Pager.FollowSkipTicks = 0;
@@ -108,23 +108,23 @@ static int FollowForegroundWindow()
                 SwitchToQuadrant(target);
         }
     }
-    ScanWindows(0);
+    ScanWindows();
     // The pager may be gone (a nested loop of the switch); a null window
     // would invalidate the whole desktop.
     if (Pager.PagerWindow != NULL)
         InvalidateRect(Pager.PagerWindow, NULL, TRUE);
-    return 1;
+    return true;
 }
 
 // A message box opened by the tick runs a nested loop, in which the pager
 // may have been turned off or rebuilt, or a box drag, which stops the timer,
 // may have begun: what is left of the tick then is not its own to do.
-static int TickOverridden(HWND pager)
+static bool TickOverridden(HWND pager)
 {
     return Pager.PagerWindow != pager || Pager.BoxDragActive;
 }
 
-static int OutsideRect(POINT p, const RECT &r)
+static bool OutsideRect(POINT p, const RECT &r)
 {
     return p.x < r.left || p.x > r.right || p.y < r.top || p.y > r.bottom;
 }
@@ -164,7 +164,7 @@ void OnPagerTimer(HWND, UINT_PTR)
     Pager.PrevCursorPos = Pager.CursorPos;
     GetCursorPos(&Pager.CursorPos);
 
-    int followed = FollowForegroundWindow();
+    bool followed = FollowForegroundWindow();
     if (TickOverridden(pager))
         return;
 
@@ -173,14 +173,14 @@ void OnPagerTimer(HWND, UINT_PTR)
         HideTitleTooltip();
 
     if (Pager.ScanTickCounter >= ScanPeriodTicks) {
-        if (GetSystemMetrics(SM_CXSCREEN) != DeskGeometry.ScreenW) {
+        if (ScreenSizeChanged()) {
             // Rebuilds the pager and restarts the timer; this tick is over.
             OnScreenResolutionChanged();
             return;
         }
         if (!followed) {
-            if (ScanWindows(0) != -1)
-                RefreshPager(0);
+            if (ScanWindows() != ScanNothingChanged)
+                RefreshPager(false);
         }
         Pager.ScanTickCounter = 0;
     }
@@ -189,7 +189,8 @@ void OnPagerTimer(HWND, UINT_PTR)
         TooltipHoverTick();
         if (TickOverridden(pager))
             return;
-        MotionSwitchTick();
+        if (MotionSwitchTick(Pager.CursorPos, Pager.PrevCursorPos))
+            RefreshPager(true);
         Pager.HoverTickCounter = 0;
     }
 
@@ -198,7 +199,7 @@ void OnPagerTimer(HWND, UINT_PTR)
     if (Pager.PagerMoveActive && OutsideRect(Pager.CursorPos, Settings.PagerRect)) {
         SetClassLongA(Pager.PagerWindow, GCL_HCURSOR,
                       (LONG)(LONG_PTR)LoadCursorA(NULL, IDC_ARROW));
-        Pager.PagerMoveActive = 0;
+        Pager.PagerMoveActive = false;
         StartPagerTimer();
     }
 }

@@ -2,12 +2,14 @@
 // while, the caption of the window whose box is under the mouse.
 #include "pager.h"
 
-#include "../app/app.h"
 #include "../settings/settings.h"
+
+static void ShowTitleForBoxUnderMouse();
+static void ShowTitleTooltip(HWND window);
 
 enum { TitleBufferSize = 50 };   // 49 characters and the NUL
 
-int RegisterTooltipClass()
+bool RegisterTooltipClass()
 {
     WNDCLASSA wc = {};
     wc.style = CS_VREDRAW | CS_HREDRAW;
@@ -15,7 +17,7 @@ int RegisterTooltipClass()
     wc.lpfnWndProc = DefWindowProcA;
     wc.cbClsExtra = 0;
     wc.cbWndExtra = 0;
-    wc.hInstance = App.AppInstance;
+    wc.hInstance = Pager.Instance;
     wc.hIcon = NULL;
     wc.hCursor = NULL;
     wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
@@ -29,9 +31,9 @@ void TooltipHoverTick()
     // The client area inside the sizing frame, one pixel further left and up.
     const RECT &pager = Settings.PagerRect;
     long long left = (long long)pager.left + GetSystemMetrics(SM_CXFRAME) - 1;
-    long long right = left + DeskGeometry.PagerClientW - 1;
+    long long right = left + Pager.PagerClientW - 1;
     long long top = (long long)pager.top + GetSystemMetrics(SM_CYFRAME) - 1;
-    long long bottom = top + DeskGeometry.PagerClientH - 1;
+    long long bottom = top + Pager.PagerClientH - 1;
 
     if (Settings.ToolTipsOn == 0)
         return;
@@ -54,7 +56,7 @@ void TooltipHoverTick()
     }
 }
 
-void ShowTitleForBoxUnderMouse()
+static void ShowTitleForBoxUnderMouse()
 {
     const DeskGeometryRecord &g = DeskGeometry;
     long long ox = (long long)g.ActiveQuadrant.Column * g.ScreenW;
@@ -62,12 +64,12 @@ void ShowTitleForBoxUnderMouse()
     const POINT &m = Pager.LastMousePos;
     for (int i = 0; i < WindowTable.Count; i++) {
         const WindowRecord &record = WindowTable.Records[i];
-        int left = ScaleToPager(ox + record.Rect.left, g.ScaleX);
-        int right = ScaleToPager(ox + record.Rect.right, g.ScaleX);
-        int top = ScaleToPager(oy + record.Rect.top, g.ScaleY);
-        int bottom = ScaleToPager(oy + record.Rect.bottom, g.ScaleY);
+        int left = ScaleToPager(ox + record.Rect.left, Pager.ScaleX);
+        int right = ScaleToPager(ox + record.Rect.right, Pager.ScaleX);
+        int top = ScaleToPager(oy + record.Rect.top, Pager.ScaleY);
+        int bottom = ScaleToPager(oy + record.Rect.bottom, Pager.ScaleY);
         if (left <= m.x && m.x <= right && top <= m.y && m.y <= bottom) {
-            Tooltip.TooltipShown = 1;
+            Tooltip.TooltipShown = true;
             ShowTitleTooltip(record.Handle);
             return;
         }
@@ -96,15 +98,16 @@ RECT PlaceTitleTooltip(RECT pagerRect, SIZE textExtent, int screenW, int screenH
     return place;
 }
 
-void ShowTitleTooltip(HWND window)
+static void ShowTitleTooltip(HWND window)
 {
     const RECT &pager = Settings.PagerRect;
     // A first place only; the real one is set before the window is shown.
     Tooltip.TooltipWindow = CreateWindowExA(
         0, TOOLTIP_CLASS_NAME, "", WS_POPUP | WS_BORDER, pager.left, pager.bottom + 5,
         (int)((unsigned)pager.right - (unsigned)pager.left), 15, Pager.PagerWindow, NULL,
-        App.AppInstance, NULL);
+        Pager.Instance, NULL);
     if (Tooltip.TooltipWindow == NULL) {
+        // "Tool tipe" is misspelt on purpose: the message's text as it is known.
         MessageBoxA(NULL, "Could not create Tool tipe window.", "Error", MB_OK);
         return;
     }
@@ -134,5 +137,5 @@ void HideTitleTooltip()
     if (Tooltip.TooltipWindow != NULL)
         DestroyWindow(Tooltip.TooltipWindow);
     Tooltip.TooltipWindow = NULL;
-    Tooltip.TooltipShown = 0;
+    Tooltip.TooltipShown = false;
 }

@@ -2,22 +2,26 @@
 // window procedure and the rebuild after a screen resolution change.
 #include "pager.h"
 
-#include "../app/app.h"
 #include "../settings/settings.h"
+
+static void OnPagerDestroy();
+static void OnPagerSize();
+static LRESULT CALLBACK PagerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 PagerRecord Pager;
 TooltipRecord Tooltip;
 PaintObjectsRecord PaintObjects;
 
-// Extents of stored rectangles may be anything the registry held; keep the
-// subtraction defined and let it wrap as the 32-bit original does.
+// Extents of stored rectangles may be anything the registry held; the
+// subtraction is done unsigned, so it wraps within 32 bits and stays defined.
 static int Extent(LONG low, LONG high)
 {
     return (int)((unsigned)high - (unsigned)low);
 }
 
-int RegisterPagerClass(HINSTANCE instance)
+bool RegisterPagerClass(HINSTANCE instance)
 {
+    Pager.Instance = instance;
     WNDCLASSA wc = {};
     wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC | CS_BYTEALIGNCLIENT |
                CS_BYTEALIGNWINDOW;
@@ -33,7 +37,7 @@ int RegisterPagerClass(HINSTANCE instance)
     return RegisterClassA(&wc) != 0;
 }
 
-void CreatePagerWindow()
+static void CreatePagerWindow()
 {
     DWORD style = WS_POPUP | WS_THICKFRAME;
     if (Settings.StartSeen)
@@ -41,7 +45,8 @@ void CreatePagerWindow()
     const RECT &r = Settings.PagerRect;
     Pager.PagerWindow = CreateWindowExA(WS_EX_TOPMOST, PAGER_CLASS_NAME, "", style, r.left, r.top,
                                         Extent(r.left, r.right), Extent(r.top, r.bottom),
-                                        App.MainWindow, NULL, App.AppInstance, NULL);
+                                        Pager.Owner, NULL, Pager.Instance, NULL);
+    ScanState.SkipWindow = Pager.PagerWindow;
     if (Pager.PagerWindow == NULL) {
         MessageBoxA(NULL, "Could not create VOV window.", "Error", MB_OK);
         return;
@@ -49,7 +54,7 @@ void CreatePagerWindow()
     StartPagerTimer();
 }
 
-void EnsurePagerWindow()
+static void EnsurePagerWindow()
 {
     if (Pager.PagerWindow != NULL)
         return;
@@ -69,6 +74,7 @@ static void DestroyPager()
     if (Pager.PagerWindow != NULL)
         DestroyWindow(Pager.PagerWindow);
     Pager.PagerWindow = NULL;
+    ScanState.SkipWindow = NULL;
     Pager.PagerDC = NULL;
     GatherAllWindows();
     Pager.PagerState = PagerNone;
@@ -83,7 +89,7 @@ void SetPagerState(int target)
             ShowWindow(Pager.PagerWindow, SW_SHOW);
         Settings.StartSeen = 1;
         Pager.PagerState = PagerShown;
-        RefreshPager(1);
+        RefreshPager(true);
         break;
     case PagerHidden:
         EnsurePagerWindow();
@@ -124,7 +130,7 @@ void StopPagerTimer()
         KillTimer(Pager.PagerWindow, PagerTimerId);
 }
 
-LRESULT CALLBACK PagerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+static LRESULT CALLBACK PagerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     // Client coordinates are signed: a point left of or above the pager is negative.
     int x = (int)(short)LOWORD(lParam);
@@ -165,7 +171,7 @@ LRESULT CALLBACK PagerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
-void OnPagerSize()
+static void OnPagerSize()
 {
     // CreateWindowExA sends WM_SIZE before the handle is known; EnsurePagerWindow
     // computes the geometry right after.
@@ -173,10 +179,10 @@ void OnPagerSize()
         return;
     GetWindowRect(Pager.PagerWindow, &Settings.PagerRect);
     RecomputePagerGeometry();
-    RefreshPager(0);
+    RefreshPager(false);
 }
 
-void OnPagerDestroy()
+static void OnPagerDestroy()
 {
     GatherAllWindows();
 }
@@ -189,20 +195,14 @@ void OnScreenResolutionChanged()
         // Gathers with the old screen size, while PagerState holds its value.
         DestroyWindow(Pager.PagerWindow);
         Pager.PagerWindow = NULL;
+        ScanState.SkipWindow = NULL;
         Pager.PagerDC = NULL;
     }
 
     RECT &r = Settings.PagerRect;
     int oldW = DeskGeometry.ScreenW, oldH = DeskGeometry.ScreenH;
 
-    DeskGeometry.ScreenW = GetSystemMetrics(SM_CXSCREEN);
-    DeskGeometry.ScreenH = GetSystemMetrics(SM_CYSCREEN);
-    DeskGeometry.VirtualW = DeskGeometry.ScreenW * DeskGeometry.Columns;
-    DeskGeometry.VirtualH = DeskGeometry.ScreenH * DeskGeometry.Rows;
-    DeskGeometry.MotionInnerRect.left = 1;
-    DeskGeometry.MotionInnerRect.top = 1;
-    DeskGeometry.MotionInnerRect.right = DeskGeometry.ScreenW - 2;
-    DeskGeometry.MotionInnerRect.bottom = DeskGeometry.ScreenH - 2;
+    ReadScreenSize();
 
     // Same relative place, straight from pixels to pixels: a change there and
     // back returns the pager to its place. Without an old size the pixels stay.
@@ -214,6 +214,6 @@ void OnScreenResolutionChanged()
     RecomputePagerGeometry();
     UpdateActiveCell();
     SetPagerState(PagerShown);
-    RefreshPager(1);
+    RefreshPager(true);
     StartPagerTimer();
 }

@@ -34,9 +34,46 @@ struct SettingsRecord {
 
 extern SettingsRecord Settings;
 
-// Registry layout, shared with nothing else but kept here so tests name it once.
+// The screen the stored pager place is relative to: set by the desk when it
+// reads the screen, before loading, saving or converting.
+struct SettingsDisplayRecord {
+    int ScreenW = 0, ScreenH = 0;       // pixels; 0 not yet read
+};
+
+extern SettingsDisplayRecord SettingsDisplay;
+
+// Where the settings and the (always empty) sticky subkey live in the registry.
 #define SETTINGS_KEY_PATH "SOFTWARE\\Ostrel Inc.\\Ostrel Virtual Window Manager"
 #define STICKY_KEY_PATH SETTINGS_KEY_PATH "\\Sticky"
+
+// The 39 stored values, in the order a save writes them (settings.cpp).
+enum class SettingsGroup {
+    PagerPlace,      // the pager's edges, stored in 1/2048 of the screen
+    Colours,         // set by ApplyDefaultColours
+    CustomColours,   // the colour dialog's; no default operation sets them
+    General,         // set by ApplyDefaultSettings
+};
+
+enum class StoredAs {
+    EdgeX, EdgeY,    // a pixel field stored relative to the screen's width or height
+    Colour,          // 0x00BBGGRR; a stored value with a high byte is no colour
+    Number,          // a number from Low to High
+};
+
+struct SettingsValue {
+    const char *Name;           // the registry value's name
+    SettingsGroup Group;
+    StoredAs Kind;
+    LONG *Edge;                 // the field of an edge
+    COLORREF *Colour;           // the field of a colour
+    int *Number;                // the field of a number
+    long long Default;          // what the group's default sets; relative for an edge
+    int Low, High;              // a number's range; out of it the default stays
+    bool Raise;                 // one below Low is raised to it instead
+};
+
+enum { SettingsValueCount = 39 };
+extern const SettingsValue SettingsValues[SettingsValueCount];
 
 void ApplyDefaultPagerRect();
 void ApplyDefaultColours();
@@ -58,5 +95,3 @@ int SaneGridSize(int n);
 
 void LoadSettings();
 void SaveSettings();
-int OpenSettingsKey(HKEY *key);
-int OpenStickyKey(HKEY *key);

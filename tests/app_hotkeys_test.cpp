@@ -299,7 +299,7 @@ TEST_F(HotkeyCarry, MaximizedWindowKeepsItsFrameOffset)
         ResetProgramState();
         Start(Carried(c.rect, SW_SHOWMAXIMIZED));
         ASSERT_EQ(WindowTable.Records[0].Handle, carried_);
-        ASSERT_EQ(WindowTable.Records[0].Kind, Maximized);
+        ASSERT_EQ(WindowTable.Records[0].Kind, WindowKind::Maximized);
         Press(CtrlAltShift, VK_DOWN);
         EXPECT_TRUE(SameQuadrant(DeskGeometry.ActiveQuadrant, Quadrant{0, 1}));
         EXPECT_AT(carried_, c.at.x, c.at.y);

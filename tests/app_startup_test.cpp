@@ -215,7 +215,7 @@ class AppRegistrationFailures : public AppStartup, public ::testing::WithParamIn
 
 TEST_P(AppRegistrationFailures, ReportRemoveTheTrayIconAndEndTheProgram)
 {
-    simwin::FailNext(GetParam().operation);
+    simwin::FailNextNamed(GetParam().operation);
     size_t traysDuringMessage = 99;
     simwin::SetMessageBoxResponder([&](const simwin::MessageBoxRecord &) {
         traysDuringMessage = simwin::TrayIcons().size();
@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AppStartup, MainClassFailureEndsAtOnceWithoutAnything)
 {
-    simwin::FailNext("RegisterClassA:Ostrel Virtual Window Manager");
+    simwin::FailNext(simwin::Op::RegisterClassA, "Ostrel Virtual Window Manager");
     bool loopRan = false;
     int code = RunWinMain({{0, [&] { loopRan = true; }}});
     EXPECT_EQ(code, 0);
@@ -263,7 +263,7 @@ TEST_F(AppStartup, MainClassFailureEndsAtOnceWithoutAnything)
 
 TEST_F(AppStartup, MainWindowFailureStillInitialisesButSkipsTheLoop)
 {
-    simwin::FailNext("CreateWindowExA:Ostrel Virtual Window Manager");
+    simwin::FailNext(simwin::Op::CreateWindowExA, "Ostrel Virtual Window Manager");
     bool loopRan = false;
     int code = RunWinMain({{0, [&] { loopRan = true; }}});
     EXPECT_EQ(code, 0);

@@ -90,9 +90,8 @@ protected:
     // Points the mouse at the box of `window` and waits for the tooltip.
     bool HoverForTooltip(HWND window)
     {
-        const DeskGeometryRecord &g = DeskGeometry;
         RECT r = simwin::WindowRectOf(window);
-        int x = (int)(((r.left + r.right) / 2) * g.ScaleX), y = (int)(((r.top + r.bottom) / 2) * g.ScaleY);
+        int x = (int)(((r.left + r.right) / 2) * Pager.ScaleX), y = (int)(((r.top + r.bottom) / 2) * Pager.ScaleY);
         simwin::MouseMove(Pager.PagerWindow, x, y);
         simwin::Advance(1500);
         return Tooltip.TooltipShown && Tooltip.TooltipWindow != nullptr && IsWindowVisible(Tooltip.TooltipWindow);
@@ -147,16 +146,16 @@ TEST_F(BadCaptions, LongClassNamesAreComparedInTheirFirstEighteenBytes)
         std::string className;
         int showCmd;
         bool tabled;
-        int kind;
+        WindowKind kind;
     };
     const std::string longTail(1000, 'x');
     const Case cases[] = {
-        {"ZINC_TASK_MANAGER", SW_SHOWNORMAL, false, Normal},
-        {"ZINC_TASK_MANAGERx", SW_SHOWNORMAL, true, Normal},
-        {"ZINC_TASK_MANAGER" + longTail, SW_SHOWNORMAL, true, Normal},
-        {"tty", SW_SHOWMAXIMIZED, true, Normal},
-        {"tty" + longTail, SW_SHOWMAXIMIZED, true, Maximized},
-        {std::string(1000, (char)0xE9), SW_SHOWMAXIMIZED, true, Maximized},
+        {"ZINC_TASK_MANAGER", SW_SHOWNORMAL, false, WindowKind::Normal},
+        {"ZINC_TASK_MANAGERx", SW_SHOWNORMAL, true, WindowKind::Normal},
+        {"ZINC_TASK_MANAGER" + longTail, SW_SHOWNORMAL, true, WindowKind::Normal},
+        {"tty", SW_SHOWMAXIMIZED, true, WindowKind::Normal},
+        {"tty" + longTail, SW_SHOWMAXIMIZED, true, WindowKind::Maximized},
+        {std::string(1000, (char)0xE9), SW_SHOWMAXIMIZED, true, WindowKind::Maximized},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.className.substr(0, 24) + " (" + std::to_string(c.className.size()) + " bytes)");

@@ -11,20 +11,20 @@ void SetUpDesk(int screenW, int screenH, int columns, int rows, int clientW, int
                Quadrant active = {0, 0})
 {
     UseDeskGeometry(screenW, screenH, columns, rows, active);
-    DeskGeometry.PagerClientRect = RECT{0, 0, clientW, clientH};
+    Pager.PagerClientRect = RECT{0, 0, clientW, clientH};
     RecomputePagerGeometry();
 }
 
 TEST(DeskGeometry, TwoByTwoOnVgaWithActiveQuadrantOneZero)
 {
     SetUpDesk(640, 480, 2, 2, 160, 120, {1, 0});
-    EXPECT_FLOAT_EQ(DeskGeometry.ScaleX, 0.125f);
-    EXPECT_FLOAT_EQ(DeskGeometry.ScaleY, 0.125f);
-    EXPECT_EQ(DeskGeometry.PagerClientW, 160);
-    EXPECT_EQ(DeskGeometry.PagerClientH, 120);
-    EXPECT_EQ(DeskGeometry.CellW, 80);
-    EXPECT_EQ(DeskGeometry.CellH, 60);
-    EXPECT_RECT(DeskGeometry.ActiveCellRect, 80, 0, 160, 60);
+    EXPECT_FLOAT_EQ(Pager.ScaleX, 0.125f);
+    EXPECT_FLOAT_EQ(Pager.ScaleY, 0.125f);
+    EXPECT_EQ(Pager.PagerClientW, 160);
+    EXPECT_EQ(Pager.PagerClientH, 120);
+    EXPECT_EQ(Pager.CellW, 80);
+    EXPECT_EQ(Pager.CellH, 60);
+    EXPECT_RECT(Pager.ActiveCellRect, 80, 0, 160, 60);
 
     POINT p = PagerPointToScreenOffset(40, 30);
     EXPECT_EQ(p.x, -320);
@@ -92,11 +92,11 @@ TEST(DeskGeometry, PagerPointToScreenOffsetIsRelativeToTheActiveQuadrant)
 TEST(DeskGeometry, EverythingPagerDependentIsZeroBeforeThePagerExists)
 {
     SetUpDesk(640, 480, 2, 2, 0, 0, {1, 1});
-    EXPECT_EQ(DeskGeometry.ScaleX, 0.0f);
-    EXPECT_EQ(DeskGeometry.ScaleY, 0.0f);
-    EXPECT_EQ(DeskGeometry.CellW, 0);
-    EXPECT_EQ(DeskGeometry.CellH, 0);
-    EXPECT_RECT(DeskGeometry.ActiveCellRect, 0, 0, 0, 0);
+    EXPECT_EQ(Pager.ScaleX, 0.0f);
+    EXPECT_EQ(Pager.ScaleY, 0.0f);
+    EXPECT_EQ(Pager.CellW, 0);
+    EXPECT_EQ(Pager.CellH, 0);
+    EXPECT_RECT(Pager.ActiveCellRect, 0, 0, 0, 0);
 }
 
 TEST(DeskGeometry, AnEmptyPagerDividesByNothing)
@@ -123,9 +123,9 @@ TEST(DeskGeometry, AnEmptyPagerDividesByNothing)
 TEST(DeskGeometry, NoVirtualAreaGivesNoScale)
 {
     SetUpDesk(0, 0, 2, 2, 160, 120);
-    EXPECT_EQ(DeskGeometry.ScaleX, 0.0f);
-    EXPECT_EQ(DeskGeometry.ScaleY, 0.0f);
-    EXPECT_EQ(DeskGeometry.CellW, 80);
+    EXPECT_EQ(Pager.ScaleX, 0.0f);
+    EXPECT_EQ(Pager.ScaleY, 0.0f);
+    EXPECT_EQ(Pager.CellW, 80);
 }
 
 TEST(DeskGeometry, UnusableGridSizesBecomeTwo)
@@ -136,8 +136,8 @@ TEST(DeskGeometry, UnusableGridSizesBecomeTwo)
 
     // A grid that never was loaded divides the pager as 2 x 2.
     SetUpDesk(640, 480, 0, 7, 160, 120, {0, 0});
-    EXPECT_EQ(DeskGeometry.CellW, 80);
-    EXPECT_EQ(DeskGeometry.CellH, 60);
+    EXPECT_EQ(Pager.CellW, 80);
+    EXPECT_EQ(Pager.CellH, 60);
     Quadrant q = PagerPointToQuadrant(159, 119);
     EXPECT_EQ(q.Column, 1);
     EXPECT_EQ(q.Row, 1);
@@ -146,12 +146,12 @@ TEST(DeskGeometry, UnusableGridSizesBecomeTwo)
 TEST(DeskGeometry, ResizedPagerKeepsTheActiveQuadrant)
 {
     SetUpDesk(640, 480, 2, 2, 160, 120, {1, 1});
-    EXPECT_RECT(DeskGeometry.ActiveCellRect, 80, 60, 160, 120);
-    DeskGeometry.PagerClientRect = RECT{0, 0, 201, 151};
+    EXPECT_RECT(Pager.ActiveCellRect, 80, 60, 160, 120);
+    Pager.PagerClientRect = RECT{0, 0, 201, 151};
     RecomputePagerGeometry();
     EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
     EXPECT_EQ(DeskGeometry.ActiveQuadrant.Row, 1);
-    EXPECT_RECT(DeskGeometry.ActiveCellRect, 100, 75, 200, 150);
+    EXPECT_RECT(Pager.ActiveCellRect, 100, 75, 200, 150);
 }
 
 TEST(DeskGeometry, ClientRectangleComesFromThePagerWindow)
@@ -164,14 +164,14 @@ TEST(DeskGeometry, ClientRectangleComesFromThePagerWindow)
     RECT client = {};
     ASSERT_TRUE(GetClientRect(window, &client));
     RecomputePagerGeometry();
-    EXPECT_EQ(DeskGeometry.PagerClientW, client.right - client.left);
-    EXPECT_EQ(DeskGeometry.PagerClientH, client.bottom - client.top);
-    EXPECT_EQ(DeskGeometry.CellW, DeskGeometry.PagerClientW / 2);
+    EXPECT_EQ(Pager.PagerClientW, client.right - client.left);
+    EXPECT_EQ(Pager.PagerClientH, client.bottom - client.top);
+    EXPECT_EQ(Pager.CellW, Pager.PagerClientW / 2);
 
     // Once the window is gone the last rectangle stays.
     simwin::DestroyStagedWindow(window);
     RecomputePagerGeometry();
-    EXPECT_EQ(DeskGeometry.PagerClientW, client.right - client.left);
+    EXPECT_EQ(Pager.PagerClientW, client.right - client.left);
 }
 
 TEST(DeskGeometry, UpdateActiveCellFollowsTheActiveQuadrant)
@@ -181,7 +181,7 @@ TEST(DeskGeometry, UpdateActiveCellFollowsTheActiveQuadrant)
     for (Quadrant q : quadrants) {
         DeskGeometry.ActiveQuadrant = q;
         UpdateActiveCell();
-        EXPECT_RECT(DeskGeometry.ActiveCellRect, q.Column * 50, q.Row * 30, q.Column * 50 + 50,
+        EXPECT_RECT(Pager.ActiveCellRect, q.Column * 50, q.Row * 30, q.Column * 50 + 50,
                     q.Row * 30 + 30);
     }
 }

@@ -25,7 +25,7 @@ protected:
         Pager.PrevCursorPos = Pager.CursorPos;
         Pager.CursorPos = POINT{x, y};
         simwin::SetCursorPosition(x, y);
-        MotionSwitchTick();
+        MotionSwitchTick(Pager.CursorPos, Pager.PrevCursorPos);
     }
 
     static bool ActiveIs(int column, int row)

@@ -47,37 +47,37 @@ struct ManagedCase {
     int showCmd;
     bool visible;
     bool managed;
-    int kind;
+    WindowKind kind;
 };
 
 TEST_F(DeskScan, ExclusionsAndShowStates)
 {
     const ManagedCase cases[] = {
-        {"Editor", "Edit", SW_SHOWNORMAL, true, true, Normal},
-        {"Editor", "Edit", SW_SHOWNORMAL, false, false, Normal},
-        {"", "Edit", SW_SHOWNORMAL, true, false, Normal},
-        {"Program Manager", "Progman", SW_SHOWNORMAL, true, false, Normal},
-        {"Program Manager ", "Progman", SW_SHOWNORMAL, true, true, Normal},
-        {"program manager", "Progman", SW_SHOWNORMAL, true, true, Normal},
-        {"TD32", "Edit", SW_SHOWNORMAL, true, false, Normal},
-        {"TD32 ", "Edit", SW_SHOWNORMAL, true, true, Normal},
-        {"Norton System Doctor", "Edit", SW_SHOWNORMAL, true, false, Normal},
-        {"Microsoft Office Shortcut Bar", "Edit", SW_SHOWNORMAL, true, false, Normal},
-        {"Task list", "ZINC_TASK_MANAGER", SW_SHOWNORMAL, true, false, Normal},
-        {"Task list", "ZINC_TASK_MANAGERS", SW_SHOWNORMAL, true, true, Normal},
-        {"Hidden", "Edit", SW_HIDE, true, false, Normal},
-        {"Minimized", "Edit", SW_SHOWMINIMIZED, true, false, Normal},
-        {"Minimize", "Edit", SW_MINIMIZE, true, false, Normal},
-        {"Maximized", "Edit", SW_SHOWMAXIMIZED, true, true, Maximized},
-        {"Console", "tty", SW_SHOWMAXIMIZED, true, true, Normal},
-        {"Console", "tty", SW_SHOWNORMAL, true, true, Normal},
-        {"No activate", "Edit", SW_SHOWNOACTIVATE, true, true, Normal},
-        {"Show", "Edit", SW_SHOW, true, true, Normal},
-        {"Min no active", "Edit", SW_SHOWMINNOACTIVE, true, true, Normal},
-        {"Show NA", "Edit", SW_SHOWNA, true, true, Normal},
-        {"Restore", "Edit", SW_RESTORE, true, true, Normal},
-        {"Default", "Edit", 10, true, true, Normal},
-        {"Odd state", "Edit", 77, true, true, Normal},
+        {"Editor", "Edit", SW_SHOWNORMAL, true, true, WindowKind::Normal},
+        {"Editor", "Edit", SW_SHOWNORMAL, false, false, WindowKind::Normal},
+        {"", "Edit", SW_SHOWNORMAL, true, false, WindowKind::Normal},
+        {"Program Manager", "Progman", SW_SHOWNORMAL, true, false, WindowKind::Normal},
+        {"Program Manager ", "Progman", SW_SHOWNORMAL, true, true, WindowKind::Normal},
+        {"program manager", "Progman", SW_SHOWNORMAL, true, true, WindowKind::Normal},
+        {"TD32", "Edit", SW_SHOWNORMAL, true, false, WindowKind::Normal},
+        {"TD32 ", "Edit", SW_SHOWNORMAL, true, true, WindowKind::Normal},
+        {"Norton System Doctor", "Edit", SW_SHOWNORMAL, true, false, WindowKind::Normal},
+        {"Microsoft Office Shortcut Bar", "Edit", SW_SHOWNORMAL, true, false, WindowKind::Normal},
+        {"Task list", "ZINC_TASK_MANAGER", SW_SHOWNORMAL, true, false, WindowKind::Normal},
+        {"Task list", "ZINC_TASK_MANAGERS", SW_SHOWNORMAL, true, true, WindowKind::Normal},
+        {"Hidden", "Edit", SW_HIDE, true, false, WindowKind::Normal},
+        {"Minimized", "Edit", SW_SHOWMINIMIZED, true, false, WindowKind::Normal},
+        {"Minimize", "Edit", SW_MINIMIZE, true, false, WindowKind::Normal},
+        {"Maximized", "Edit", SW_SHOWMAXIMIZED, true, true, WindowKind::Maximized},
+        {"Console", "tty", SW_SHOWMAXIMIZED, true, true, WindowKind::Normal},
+        {"Console", "tty", SW_SHOWNORMAL, true, true, WindowKind::Normal},
+        {"No activate", "Edit", SW_SHOWNOACTIVATE, true, true, WindowKind::Normal},
+        {"Show", "Edit", SW_SHOW, true, true, WindowKind::Normal},
+        {"Min no active", "Edit", SW_SHOWMINNOACTIVE, true, true, WindowKind::Normal},
+        {"Show NA", "Edit", SW_SHOWNA, true, true, WindowKind::Normal},
+        {"Restore", "Edit", SW_RESTORE, true, true, WindowKind::Normal},
+        {"Default", "Edit", 10, true, true, WindowKind::Normal},
+        {"Odd state", "Edit", 77, true, true, WindowKind::Normal},
     };
     for (const ManagedCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "\"" << c.title << "\" class " << c.className
@@ -107,7 +107,7 @@ TEST_F(DeskScan, ThePagerIsNotManaged)
 {
     HWND pager = Stage("VOV");
     HWND other = Stage("Other");
-    Pager.PagerWindow = pager;
+    ScanState.SkipWindow = pager;
     ScanWindows(0);
     EXPECT_EQ(IndexOf(pager), -1);
     EXPECT_GE(IndexOf(other), 0);
@@ -179,7 +179,7 @@ TEST_F(DeskScan, KindChangeIsAChange)
     ShowWindow(a, SW_MAXIMIZE);
     EXPECT_EQ(ScanWindows(0), 1);
     ASSERT_EQ(IndexOf(a), 0);
-    EXPECT_EQ(WindowTable.Records[0].Kind, Maximized);
+    EXPECT_EQ(WindowTable.Records[0].Kind, WindowKind::Maximized);
 }
 
 TEST_F(DeskScan, AnEmptyTableIsReportedOncePerEmptying)
@@ -338,7 +338,7 @@ TEST_F(DeskScan, WindowThatVanishesDuringTheScanIsSkipped)
 // Makes the next call of `operation` fail, and says whether the layer can.
 static bool FailNextRead(const char *operation, HWND window)
 {
-    simwin::FailNext(operation);
+    simwin::FailNextNamed(operation);
     char text[36] = {0};
     WINDOWPLACEMENT placement = {};
     placement.length = sizeof(placement);
@@ -353,7 +353,7 @@ static bool FailNextRead(const char *operation, HWND window)
     else
         failed = !GetWindowRect(window, &rect);
     if (failed)
-        simwin::FailNext(operation);
+        simwin::FailNextNamed(operation);
     return failed;
 }
 
@@ -382,7 +382,7 @@ TEST_F(DeskScan, FailedReadsSkipTheWindow)
 
 struct PositionCase {
     const char *what;
-    int kind;
+    WindowKind kind;
     RECT rect;
     int columns, rows;
     int x, y;
@@ -391,32 +391,32 @@ struct PositionCase {
 TEST_F(DeskScan, VisibleScreenPositionOnVga)
 {
     const PositionCase cases[] = {
-        {"maximized at home", Maximized, {-4, -4, 644, 464}, 2, 2, -4, -4},
-        {"maximized in (1,0)", Maximized, {636, -4, 1284, 464}, 2, 2, -4, -4},
-        {"maximized in (-1,1)", Maximized, {-644, 476, 4, 944}, 2, 2, -4, -4},
-        {"maximized, left app bar", Maximized, {146, -4, 644, 484}, 2, 2, 146, -4},
-        {"maximized, left app bar, (1,0)", Maximized, {786, -4, 1284, 484}, 2, 2, 146, -4},
-        {"maximized, top app bar, (0,1)", Maximized, {-4, 596, 644, 964}, 2, 2, -4, 116},
-        {"maximized, both app bars, (1,1)", Maximized, {786, 596, 1284, 944}, 2, 2, 146, 116},
-        {"maximized, right app bar, (1,1)", Maximized, {636, 476, 1134, 964}, 2, 2, -4, -4},
-        {"maximized, small", Maximized, {101, 101, 301, 251}, 2, 2, 101, 101},
-        {"maximized, left app bar, far left", Maximized, {146 - 1920, -4, 644 - 1920, 484}, 2, 2, 146, -4},
-        {"maximized, wider than the screen", Maximized, {-5000, -4, 5000, 484}, 2, 2, -32, -4},
-        {"normal over (1,0)", Normal, {636, -4, 836, 146}, 2, 2, -4, -4},
-        {"normal hanging over home", Normal, {-4, -4, 196, 146}, 2, 2, -4, -4},
-        {"normal far right", Normal, {2000, 100, 2200, 250}, 2, 2, 80, 100},
-        {"normal in (0,0) from (1,0)", Normal, {-540, 100, -340, 250}, 2, 2, 100, 100},
-        {"normal near the edge", Normal, {608, 448, 808, 598}, 2, 2, 608, 448},
-        {"normal past the edge", Normal, {609, 449, 809, 599}, 2, 2, -31, -31},
-        {"normal in (2,2)", Normal, {1285, 965, 1485, 1115}, 2, 2, 5, 5},
-        {"normal left of a 3x1 grid", Normal, {-10, 0, 190, 150}, 3, 1, -10, 0},
-        {"normal at home", Normal, {0, 0, 200, 150}, 2, 2, 0, 0},
-        {"normal far left", Normal, {-1500, 100, -1300, 250}, 2, 2, 420, 100},
-        {"normal far left, past the edge", Normal, {-1291, 100, -1091, 250}, 2, 2, -11, 100},
-        {"normal far above", Normal, {100, -2000, 300, -1850}, 2, 2, 100, 400},
-        {"normal far below", Normal, {100, 3000, 300, 3150}, 2, 2, 100, 120},
-        {"normal far right, 3x3", Normal, {5000, 100, 5200, 250}, 3, 3, 520, 100},
-        {"normal at the far left end", Normal, {INT_MIN, INT_MIN, INT_MIN + 200, INT_MIN + 150},
+        {"maximized at home", WindowKind::Maximized, {-4, -4, 644, 464}, 2, 2, -4, -4},
+        {"maximized in (1,0)", WindowKind::Maximized, {636, -4, 1284, 464}, 2, 2, -4, -4},
+        {"maximized in (-1,1)", WindowKind::Maximized, {-644, 476, 4, 944}, 2, 2, -4, -4},
+        {"maximized, left app bar", WindowKind::Maximized, {146, -4, 644, 484}, 2, 2, 146, -4},
+        {"maximized, left app bar, (1,0)", WindowKind::Maximized, {786, -4, 1284, 484}, 2, 2, 146, -4},
+        {"maximized, top app bar, (0,1)", WindowKind::Maximized, {-4, 596, 644, 964}, 2, 2, -4, 116},
+        {"maximized, both app bars, (1,1)", WindowKind::Maximized, {786, 596, 1284, 944}, 2, 2, 146, 116},
+        {"maximized, right app bar, (1,1)", WindowKind::Maximized, {636, 476, 1134, 964}, 2, 2, -4, -4},
+        {"maximized, small", WindowKind::Maximized, {101, 101, 301, 251}, 2, 2, 101, 101},
+        {"maximized, left app bar, far left", WindowKind::Maximized, {146 - 1920, -4, 644 - 1920, 484}, 2, 2, 146, -4},
+        {"maximized, wider than the screen", WindowKind::Maximized, {-5000, -4, 5000, 484}, 2, 2, -32, -4},
+        {"normal over (1,0)", WindowKind::Normal, {636, -4, 836, 146}, 2, 2, -4, -4},
+        {"normal hanging over home", WindowKind::Normal, {-4, -4, 196, 146}, 2, 2, -4, -4},
+        {"normal far right", WindowKind::Normal, {2000, 100, 2200, 250}, 2, 2, 80, 100},
+        {"normal in (0,0) from (1,0)", WindowKind::Normal, {-540, 100, -340, 250}, 2, 2, 100, 100},
+        {"normal near the edge", WindowKind::Normal, {608, 448, 808, 598}, 2, 2, 608, 448},
+        {"normal past the edge", WindowKind::Normal, {609, 449, 809, 599}, 2, 2, -31, -31},
+        {"normal in (2,2)", WindowKind::Normal, {1285, 965, 1485, 1115}, 2, 2, 5, 5},
+        {"normal left of a 3x1 grid", WindowKind::Normal, {-10, 0, 190, 150}, 3, 1, -10, 0},
+        {"normal at home", WindowKind::Normal, {0, 0, 200, 150}, 2, 2, 0, 0},
+        {"normal far left", WindowKind::Normal, {-1500, 100, -1300, 250}, 2, 2, 420, 100},
+        {"normal far left, past the edge", WindowKind::Normal, {-1291, 100, -1091, 250}, 2, 2, -11, 100},
+        {"normal far above", WindowKind::Normal, {100, -2000, 300, -1850}, 2, 2, 100, 400},
+        {"normal far below", WindowKind::Normal, {100, 3000, 300, 3150}, 2, 2, 100, 120},
+        {"normal far right, 3x3", WindowKind::Normal, {5000, 100, 5200, 250}, 3, 3, 520, 100},
+        {"normal at the far left end", WindowKind::Normal, {INT_MIN, INT_MIN, INT_MIN + 200, INT_MIN + 150},
          2, 2, 512, 352},
     };
     for (const PositionCase &c : cases) {
@@ -562,6 +562,22 @@ TEST_F(DeskScan, AWindowThatRefusesToMoveIsWaitedForOnce)
     EXPECT_GE(IndexOf(window), 0);
     EXPECT_EQ(ScanWait(), 0u);
     DestroyWindow(window);
+}
+
+// The rescue's move is queued: a window that answers only later and then
+// refuses it is found at its old place again, and not waited for again.
+TEST_F(DeskScan, AWindowThatRefusesLateIsWaitedForOnce)
+{
+    HWND window = Stage("Late", RECT{-1500, 100, -1300, 250});
+    simwin::RefuseMoves(window, true);
+    simwin::HangWindow(window, simwin::Now() + 3000);
+    EXPECT_GE(ScanWait(), 1000u);
+    EXPECT_EQ(ScanWait(), 0u);
+    simwin::Advance(3000);
+    EXPECT_AT(window, -1500, 100);
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(ScanWait(), 0u) << "scan " << i;
+    EXPECT_EQ(IndexOf(window), -1);
 }
 
 TEST_F(DeskScan, ARefusingWindowDoesNotHoldUpTheRescueOfOthers)

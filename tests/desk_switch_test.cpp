@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         UseDeskGeometry(640, 480, 2, 2);
-        DeskGeometry.PagerClientRect = RECT{0, 0, 160, 120};
+        Pager.PagerClientRect = RECT{0, 0, 160, 120};
         RecomputePagerGeometry();
     }
 
@@ -49,8 +49,8 @@ TEST_F(DeskSwitch, DiagonalSwitchMovesByTheScreenSizeAndBack)
     EXPECT_EQ(DeskGeometry.PreviousQuadrant.Column, 0);
     EXPECT_EQ(DeskGeometry.PreviousQuadrant.Row, 0);
     // The pager's cell and the table follow.
-    EXPECT_EQ(DeskGeometry.ActiveCellRect.left, 80);
-    EXPECT_EQ(DeskGeometry.ActiveCellRect.top, 60);
+    EXPECT_EQ(Pager.ActiveCellRect.left, 80);
+    EXPECT_EQ(Pager.ActiveCellRect.top, 60);
     EXPECT_EQ(WindowTable.Records[1].Handle, a);
     EXPECT_EQ(WindowTable.Records[1].Rect.left, -540);
 
@@ -58,7 +58,7 @@ TEST_F(DeskSwitch, DiagonalSwitchMovesByTheScreenSizeAndBack)
     EXPECT_AT(a, 100, 100);
     EXPECT_AT(b, 700, 200);
     EXPECT_EQ(DeskGeometry.PreviousQuadrant.Column, 1);
-    EXPECT_EQ(DeskGeometry.ActiveCellRect.left, 0);
+    EXPECT_EQ(Pager.ActiveCellRect.left, 0);
 }
 
 TEST_F(DeskSwitch, SwitchToTheActiveQuadrantDoesNothing)

@@ -120,8 +120,8 @@ protected:
         SetClassLongA(Pager.PagerWindow, GCL_HBRBACKGROUND,
                       (LONG)(LONG_PTR)PaintObjects.BackgroundBrush);
         if (!explicitOuter) {
-            ASSERT_EQ(DeskGeometry.PagerClientW, setup.clientW);
-            ASSERT_EQ(DeskGeometry.PagerClientH, setup.clientH);
+            ASSERT_EQ(Pager.PagerClientW, setup.clientW);
+            ASSERT_EQ(Pager.PagerClientH, setup.clientH);
         }
     }
 

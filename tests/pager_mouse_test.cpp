@@ -121,7 +121,7 @@ TEST_P(PagerMaximizedDragTest, MovesByWholeScreensToTheDropQuadrant)
     setup.clientW = c.clientW;
     setup.clientH = c.clientH;
     StartPager(setup);
-    ASSERT_EQ(WindowTable.Records[0].Kind, Maximized);
+    ASSERT_EQ(WindowTable.Records[0].Kind, WindowKind::Maximized);
     Drag(40, 30, c.dropX, c.dropY);
     EXPECT_AT(w, c.expectX, c.expectY);
 }
@@ -300,7 +300,7 @@ TEST_P(PagerHalfSetUpTest, InputWhileAFailureMessageIsOpenIsIgnored)
         activeInside = Pager.BoxDragActive;
         return IDOK;
     });
-    simwin::FailNext("SelectObject", failures);
+    simwin::FailNext(simwin::Op::SelectObject, failures);
     simwin::ResetGdiCalls();
     Press(20, 20);
 
@@ -454,7 +454,7 @@ protected:
                 meanwhile();
             return IDOK;
         });
-        simwin::FailNext("SelectObject", failures);
+        simwin::FailNext(simwin::Op::SelectObject, failures);
         Press(20, 20);
     }
     HWND editor = nullptr;

@@ -345,7 +345,7 @@ TEST_F(PagerBoxesTest, DrawBoxesLeavesOutOnlyTheSkippedRecord)
     Stage("One", {100, 100, 200, 200});
     StartPager();
     ASSERT_EQ(WindowTable.Count, 3);
-    const RECT &client = DeskGeometry.PagerClientRect;
+    const RECT &client = Pager.PagerClientRect;
     const POINT inside[] = {{18, 18}, {68, 18}, {18, 68}};
     for (int skip = -1; skip < 3; skip++) {
         SCOPED_TRACE(testing::Message() << "skip " << skip);

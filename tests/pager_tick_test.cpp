@@ -431,7 +431,7 @@ public:
         simwin::Pump();
         simwin::SetCursorPosition(639, 150);
         Tick(8);
-        simwin::FailNext("CreateWindowExA:TTWindowClass", 1);
+        simwin::FailNext(simwin::Op::CreateWindowExA, "TTWindowClass", 1);
     }
 };
 

@@ -282,12 +282,12 @@ TEST_F(PagerTooltipTest, AFailedCreationIsReportedOnceUntilTheNextDismissal)
         simwin::Advance(3000);   // the real timer ticks on in the nested loop
         return IDOK;
     });
-    simwin::FailNext("CreateWindowExA:TTWindowClass", 1000);
+    simwin::FailNext(simwin::Op::CreateWindowExA, "TTWindowClass", 1000);
     Tick(1);
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(Tooltip.TooltipWindow, nullptr);
     EXPECT_EQ(Tooltip.TooltipShown, 1);
-    simwin::FailNext("CreateWindowExA:TTWindowClass", 0);
+    simwin::FailNext(simwin::Op::CreateWindowExA, "TTWindowClass", 0);
 }
 
 // --- Placement --------------------------------------------------------------

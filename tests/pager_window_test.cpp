@@ -18,15 +18,15 @@ TEST_F(PagerWindowTest, ClassAndWindowAsCreated)
     owner.hInstance = App.AppInstance;
     owner.lpszClassName = "PagerTestOwner";
     ASSERT_TRUE(RegisterClassA(&owner));
-    App.MainWindow = CreateWindowExA(0, "PagerTestOwner", "owner", WS_POPUP, 0, 0, 10, 10,
-                                     nullptr, nullptr, App.AppInstance, nullptr);
-    ASSERT_NE(App.MainWindow, nullptr);
+    Pager.Owner = CreateWindowExA(0, "PagerTestOwner", "owner", WS_POPUP, 0, 0, 10, 10,
+                                  nullptr, nullptr, App.AppInstance, nullptr);
+    ASSERT_NE(Pager.Owner, nullptr);
     StartPager();
     HWND p = Pager.PagerWindow;
     EXPECT_EQ((DWORD)GetClassLongA(p, GCL_STYLE), 0x302Bu);
     EXPECT_EQ((DWORD)GetWindowLongA(p, GWL_STYLE), 0x90040000u);
     EXPECT_TRUE(GetWindowLongA(p, GWL_EXSTYLE) & WS_EX_TOPMOST);
-    EXPECT_EQ(GetWindow(p, GW_OWNER), App.MainWindow);
+    EXPECT_EQ(GetWindow(p, GW_OWNER), Pager.Owner);
     char title[8] = "x";
     EXPECT_EQ(GetWindowTextA(p, title, sizeof(title)), 0);
     EXPECT_EQ((HCURSOR)(LONG_PTR)GetClassLongA(p, GCL_HCURSOR), LoadCursorA(nullptr, IDC_ARROW));
@@ -165,7 +165,7 @@ TEST_F(PagerWindowTest, AFailedCreationIsReportedAndTriedAgainAtTheNextRequest)
     App.AppInstance = simwin::ProgramInstance();
     ASSERT_TRUE(RegisterPagerClass(App.AppInstance));
     Settings.PagerRect = OuterRectFor({100, 100}, 160, 120);
-    simwin::FailNext("CreateWindowExA:ostrelVOVClass");
+    simwin::FailNext(simwin::Op::CreateWindowExA, "ostrelVOVClass");
     SetPagerState(PagerShown);
     ASSERT_EQ(simwin::MessageBoxes().size(), 1u);
     EXPECT_EQ(simwin::MessageBoxes()[0].text, "Could not create VOV window.");
@@ -213,9 +213,9 @@ TEST_F(PagerWindowTest, ResizingRefreshesPagerRectAndTheGeometry)
     simwin::Pump();
     EXPECT_EQ(Settings.PagerRect.right, r.right + 80);
     EXPECT_EQ(Settings.PagerRect.bottom, r.bottom + 60);
-    EXPECT_EQ(DeskGeometry.PagerClientW, 240);
-    EXPECT_EQ(DeskGeometry.PagerClientH, 180);
-    EXPECT_EQ(DeskGeometry.CellW, 120);
+    EXPECT_EQ(Pager.PagerClientW, 240);
+    EXPECT_EQ(Pager.PagerClientH, 180);
+    EXPECT_EQ(Pager.CellW, 120);
     // Repainted in the new size: the grid line moved to x = 120.
     EXPECT_GE(simwin::GdiCalls().lineTo, 1);
     EXPECT_PIXEL(120, 150, Grid);
@@ -250,8 +250,8 @@ TEST_F(PagerDegenerateTest, AnEmptyClientAreaDividesByNothing)
     PagerSetup setup;
     setup.outer = OuterRectFor({100, 100}, 0, 0);
     StartPager(setup);
-    ASSERT_EQ(DeskGeometry.PagerClientW, 0);
-    ASSERT_EQ(DeskGeometry.ScaleX, 0.0f);
+    ASSERT_EQ(Pager.PagerClientW, 0);
+    ASSERT_EQ(Pager.ScaleX, 0.0f);
     Paint();
     DrawGrid();
     OnPagerRButtonDown(0, 0);

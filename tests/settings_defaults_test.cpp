@@ -159,23 +159,19 @@ TEST(SettingsDefaults, PagerRectangleSitsNearTheTopRightCorner)
     }
 }
 
-TEST(SettingsDefaults, ExistingPagerWindowIsMovedToTheDefaultRectangle)
+// Settings only hold the place: a pager already up is the caller's to move.
+TEST(SettingsDefaults, TheDefaultRectangleLeavesAnExistingPagerWindowAlone)
 {
     UseDeskGeometry(800, 600);
     simwin::WindowSpec staged;
     staged.title = "pager stand-in";
     staged.rect = RECT{10, 10, 300, 300};
-    Pager.PagerWindow = simwin::StageWindow(staged);
-    DeskGeometry.Columns = DeskGeometry.Rows = 2;
-    DeskGeometry.VirtualW = 1600;
-    DeskGeometry.VirtualH = 1200;
+    HWND window = simwin::StageWindow(staged);
+    simwin::ClearWindowMoves();
     ApplyDefaultPagerRect();
-    EXPECT_RECT(simwin::WindowRectOf(Pager.PagerWindow), 729, 15, 792, 65);
-    // The pager's geometry follows the new size.
-    RECT client = {};
-    GetClientRect(Pager.PagerWindow, &client);
-    EXPECT_EQ(DeskGeometry.PagerClientW, client.right - client.left);
-    EXPECT_LT(DeskGeometry.PagerClientW, 290);
+    EXPECT_RECT(Settings.PagerRect, 729, 15, 792, 65);
+    EXPECT_RECT(simwin::WindowRectOf(window), 10, 10, 300, 300);
+    EXPECT_TRUE(simwin::WindowMoves().empty());
 }
 
 TEST(SettingsDefaults, BackgroundFollowsTheColourDepth)
@@ -214,7 +210,7 @@ TEST(SettingsDefaults, ColoursLeaveCustomColoursAndRectangleAlone)
     EXPECT_EQ(Settings.Rows, 3);
 }
 
-TEST(SettingsDefaults, GeneralDefaultsSetBothGridSizes)
+TEST(SettingsDefaults, GeneralDefaultsSetTheGridSizesForTheNextStart)
 {
     UseDeskGeometry(640, 480);
     DeskGeometry.Rows = 3;
@@ -228,8 +224,9 @@ TEST(SettingsDefaults, GeneralDefaultsSetBothGridSizes)
     EXPECT_EQ(Settings.ToolTipDelay, 8);
     EXPECT_EQ(Settings.Rows, 2);
     EXPECT_EQ(Settings.Columns, 2);
-    EXPECT_EQ(DeskGeometry.Rows, 2);
-    EXPECT_EQ(DeskGeometry.Columns, 2);
+    // The grid in force is the caller's to set.
+    EXPECT_EQ(DeskGeometry.Rows, 3);
+    EXPECT_EQ(DeskGeometry.Columns, 1);
     EXPECT_EQ(Settings.SwitchToActive, 1);
     EXPECT_EQ(Settings.StartSeen, 1);
     EXPECT_EQ(Settings.AlwaysOnTop, 1);

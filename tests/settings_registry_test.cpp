@@ -15,15 +15,13 @@ namespace {
 const char *const Key = SETTINGS_KEY_PATH;
 
 // The 39 values in the order every save writes them.
-const char *const ValueOrder[] = {
-    "xLeftRelativePosition", "xRightRelativePosition", "yTopRelativePosition",
-    "yBottomRelativePosition", "BackgroundColor", "GridColor", "BoxColor", "OutlineColor",
-    "AQBackColor", "AQLineColor", "AQLineType", "CustomColor0", "CustomColor1", "CustomColor2",
-    "CustomColor3", "CustomColor4", "CustomColor5", "CustomColor6", "CustomColor7",
-    "CustomColor8", "CustomColor9", "CustomColor10", "CustomColor11", "CustomColor12",
-    "CustomColor13", "CustomColor14", "CustomColor15", "Version", "AQSSensitivity", "AQSOn",
-    "ToolTipsOn", "ToolTipDelay", "Rows", "Columns", "StartSeen", "SwitchToActive",
-    "AlwaysOnTop", "Wrapping", "HotkeysOn"};
+std::vector<std::string> ValueOrder()
+{
+    std::vector<std::string> names;
+    for (const SettingsValue &v : SettingsValues)
+        names.push_back(v.Name);
+    return names;
+}
 
 // A fresh process as far as the settings go, on a 640 x 480 screen unless
 // told otherwise.
@@ -125,8 +123,6 @@ void ExpectDefaults(const char *file, int line)
     EXPECT_EQ(Settings.AlwaysOnTop, 1);
     EXPECT_EQ(Settings.Rows, 2);
     EXPECT_EQ(Settings.Columns, 2);
-    EXPECT_EQ(DeskGeometry.Rows, 2);
-    EXPECT_EQ(DeskGeometry.Columns, 2);
 }
 
 TEST_F(SettingsRegistry, FirstStartWritesTheWholeSetOfDefaults)
@@ -138,7 +134,7 @@ TEST_F(SettingsRegistry, FirstStartWritesTheWholeSetOfDefaults)
     EXPECT_EQ(Settings.CustomColors[14], 0x1F1F1Fu);
 
     std::vector<std::string> names = simwin::RegValueNames(HKEY_CURRENT_USER, Key);
-    EXPECT_EQ(names, std::vector<std::string>(std::begin(ValueOrder), std::end(ValueOrder)));
+    EXPECT_EQ(names, ValueOrder());
     EXPECT_EQ(STORED("Version"), 250u);
     // (583, 12, 633, 52), each edge stored so that it loads back as it is.
     EXPECT_EQ(STORED("xLeftRelativePosition"), 1866u);
@@ -186,8 +182,6 @@ TEST_F(SettingsRegistry, CompleteKeyIsReadBackUnchanged)
     EXPECT_EQ(Settings.AQSOn, 0);
     EXPECT_EQ(Settings.ToolTipsOn, 0);
     EXPECT_EQ(Settings.ToolTipDelay, 12);
-    EXPECT_EQ(DeskGeometry.Rows, 3);
-    EXPECT_EQ(DeskGeometry.Columns, 1);
     EXPECT_EQ(Settings.Rows, 3);
     EXPECT_EQ(Settings.Columns, 1);
     EXPECT_EQ(Settings.StartSeen, 0);
@@ -206,6 +200,7 @@ TEST_F(SettingsRegistry, SaveStoresTheMenuGridSizeNotTheOneInForce)
 {
     StageKey(CompleteKey());
     LoadSettings();
+    UseGridSize(Settings.Columns, Settings.Rows);   // as start-up puts it in force
     Settings.Rows = 1;
     Settings.Columns = 3;
     SaveSettings();
@@ -249,7 +244,7 @@ protected:
 
 TEST_P(UnreadableValue, TakesItsOwnDefaultAndTheOthersLoadAsStored)
 {
-    for (const char *name : ValueOrder) {
+    for (const std::string &name : ValueOrder()) {
         SCOPED_TRACE(name);
         simwin::RegDeleteTree(HKEY_CURRENT_USER, Key);
         Restart();
@@ -270,8 +265,8 @@ TEST_P(UnreadableValue, TakesItsOwnDefaultAndTheOthersLoadAsStored)
         }
         EXPECT_EQ(Settings.StartSeen, (int)expected["StartSeen"]);
         EXPECT_EQ(Settings.AQSSensitivity, (int)expected["AQSSensitivity"]);
-        EXPECT_EQ(DeskGeometry.Rows, (int)expected["Rows"]);
-        EXPECT_EQ(DeskGeometry.Columns, (int)expected["Columns"]);
+        EXPECT_EQ(Settings.Rows, (int)expected["Rows"]);
+        EXPECT_EQ(Settings.Columns, (int)expected["Columns"]);
         SaveSettings();
         EXPECT_SAVED_KEY(expected);
     }
@@ -357,8 +352,8 @@ TEST_F(SettingsRegistry, KeyWithoutTheGeneralValuesStartsThemAtTheirDefaults)
     LoadSettings();
     EXPECT_EQ(Settings.StartSeen, 1);   // the pager starts shown
     EXPECT_EQ(Settings.AQSSensitivity, 2);
-    EXPECT_EQ(DeskGeometry.Rows, 2);
-    EXPECT_EQ(DeskGeometry.Columns, 2);
+    EXPECT_EQ(Settings.Rows, 2);
+    EXPECT_EQ(Settings.Columns, 2);
     EXPECT_RECT(Settings.PagerRect, 100, 60, 300, 240);
 
     // The next shutdown completes the key.
@@ -550,7 +545,7 @@ TEST_F(SettingsRegistry, StickyKeyExistsEmptyAfterASave)
 
 TEST_F(SettingsRegistry, FailedWriteDoesNotStopTheOthers)
 {
-    simwin::FailNext("RegSetValueExA");
+    simwin::FailNext(simwin::Op::RegSetValueExA);
     LoadSettings();
     std::vector<std::string> names = simwin::RegValueNames(HKEY_CURRENT_USER, Key);
     ASSERT_EQ(names.size(), 38u);
@@ -589,8 +584,6 @@ TEST_F(SettingsRegistry, UnusableGridSizesBecomeTwoInForceAndSaved)
             values["Columns"] = c.columns;
         StageKey(values);
         LoadSettings();
-        EXPECT_EQ(DeskGeometry.Rows, c.expectRows);
-        EXPECT_EQ(DeskGeometry.Columns, c.expectColumns);
         EXPECT_EQ(Settings.Rows, c.expectRows);
         EXPECT_EQ(Settings.Columns, c.expectColumns);
         SaveSettings();

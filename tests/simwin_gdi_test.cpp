@@ -204,7 +204,7 @@ TEST(SimwinGdiFailures, SelectObjectFailsOnceWhenTold) {
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 4, 4);
     HGDIOBJ stock = GetCurrentObject(dc, OBJ_BITMAP);
-    simwin::FailNext("SelectObject");
+    simwin::FailNext(simwin::Op::SelectObject);
     EXPECT_EQ(nullptr, SelectObject(dc, bitmap));
     EXPECT_EQ(stock, GetCurrentObject(dc, OBJ_BITMAP));
     EXPECT_EQ(stock, SelectObject(dc, bitmap));

@@ -113,7 +113,7 @@ TEST(SimwinRegistry, BlockedKeyAndInjectedFailureRefuseCreateAndOpen) {
     EXPECT_EQ(RegOpenKeyExA(parent, "Other", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
     RegCloseKey(parent);
 
-    simwin::FailNext("RegCreateKeyExA");
+    simwin::FailNext(simwin::Op::RegCreateKeyExA);
     EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Free", 0, noClass, 0, KEY_ALL_ACCESS, nullptr, &key,
                               &disposition),
               ERROR_ACCESS_DENIED);
@@ -259,7 +259,7 @@ TEST(SimwinTray, RefusedCallsLeaveNoIcon) {
     data.cbSize = 40;
     EXPECT_FALSE(Shell_NotifyIconA(NIM_ADD, &data));
     data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-    simwin::FailNext("Shell_NotifyIconA");
+    simwin::FailNext(simwin::Op::Shell_NotifyIconA);
     EXPECT_FALSE(Shell_NotifyIconA(NIM_ADD, &data));
     EXPECT_TRUE(simwin::TrayIcons().empty());
     EXPECT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
@@ -513,7 +513,7 @@ TEST(SimwinColorDialog, OkTakesTheChosenColourCancelKeepsTheOld) {
         custom[3] = 0;
     }
     EXPECT_EQ(simwin::ColorDialogCount(), count + 3);
-    simwin::FailNext("ChooseColorA");
+    simwin::FailNext(simwin::Op::ChooseColorA);
     CHOOSECOLORA failing = {};
     failing.lStructSize = sizeof failing;
     failing.rgbResult = 0x123456;

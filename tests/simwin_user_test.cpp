@@ -643,19 +643,19 @@ TEST_F(SimwinUser, InjectedFailuresHitTheNamedOperationOnly) {
     WNDCLASSA wc = {};
     wc.lpfnWndProc = RecordingProc;
     wc.lpszClassName = "Other";
-    simwin::FailNext("RegisterClassA:Other");
+    simwin::FailNext(simwin::Op::RegisterClassA, "Other");
     EXPECT_EQ(RegisterClassA(&wc), 0);
     EXPECT_NE(RegisterClassA(&wc), 0);
 
-    simwin::FailNext("CreateWindowExA:Recorder", 2);
+    simwin::FailNext(simwin::Op::CreateWindowExA, "Recorder", 2);
     EXPECT_EQ(CreateWindowExA(0, "recorder", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
     EXPECT_NE(CreateWindowExA(0, "Other", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
     EXPECT_EQ(CreateWindowExA(0, "Recorder", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
     EXPECT_NE(CreateWindowExA(0, "Recorder", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
 
-    simwin::FailNext("CreateWindowExA");
+    simwin::FailNext(simwin::Op::CreateWindowExA);
     EXPECT_EQ(CreateWindowExA(0, "Other", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
-    EXPECT_FALSE(simwin::ShouldFail("CreateWindowExA"));
+    EXPECT_FALSE(simwin::ShouldFail(simwin::Op::CreateWindowExA));
 }
 
 // One call of a window-reading operation: its result, the last error and the
@@ -700,7 +700,7 @@ TEST_F(SimwinUser, InjectedReadFailuresLookLikeAWindowDestroyedMeanwhile) {
             Read healthy = ReadWith(operation, window);
             EXPECT_NE(healthy.result, 0);
 
-            simwin::FailNext(operation);
+            simwin::FailNextNamed(operation);
             Read failed = ReadWith(operation, window);
             EXPECT_EQ(failed.result, 0);
             EXPECT_EQ(failed.error, dead.error);
@@ -710,7 +710,7 @@ TEST_F(SimwinUser, InjectedReadFailuresLookLikeAWindowDestroyedMeanwhile) {
             EXPECT_EQ(again.text, healthy.text);
 
             // The class form waits for a window of that class.
-            simwin::FailNext(std::string(operation) + ":ForeignClass");
+            simwin::FailNextNamed(std::string(operation) + ":ForeignClass");
             EXPECT_NE(ReadWith(operation, ours).result, 0);
             EXPECT_EQ(ReadWith(operation, foreign).result, 0);
             EXPECT_NE(ReadWith(operation, foreign).result, 0);
@@ -720,7 +720,7 @@ TEST_F(SimwinUser, InjectedReadFailuresLookLikeAWindowDestroyedMeanwhile) {
 
 TEST_F(SimwinUser, TheLayerItselfDoesNotUseUpAnInjectedReadFailure) {
     HWND w = Make("Clicker");
-    simwin::FailNext("GetWindowRect");
+    simwin::FailNext(simwin::Op::GetWindowRect);
     // Hit testing and the test's own view of the rectangle read it inside the layer.
     EXPECT_EQ(simwin::WindowRectOf(w).left, 100);
     simwin::MouseMove(w, 10, 10);

@@ -287,7 +287,7 @@ void Session::CheckOnScreen(const char *file, int line, const char *after)
             continue;
         RECT r = simwin::WindowRectOf(window);
         long long px = (long long)r.left + 32, py = (long long)r.top + 32;
-        bool on = WindowTable.Records[i].Kind == Maximized
+        bool on = WindowTable.Records[i].Kind == WindowKind::Maximized
                       ? r.right > 0 && r.left < w && r.bottom > 0 && r.top < h
                       : px >= 0 && px <= w && py >= 0 && py <= h;
         if (!on) {
@@ -324,7 +324,7 @@ void Session::BoxDrag()
     // The middle of the record's box, in pager client pixels.
     long long cx = ((long long)rec.Rect.left + rec.Rect.right) / 2 + (long long)g.ActiveQuadrant.Column * g.ScreenW;
     long long cy = ((long long)rec.Rect.top + rec.Rect.bottom) / 2 + (long long)g.ActiveQuadrant.Row * g.ScreenH;
-    int x = (int)(cx * g.ScaleX), y = (int)(cy * g.ScaleY);
+    int x = (int)(cx * Pager.ScaleX), y = (int)(cy * Pager.ScaleY);
     HWND pager = Pager.PagerWindow;
     simwin::MouseButton(pager, WM_LBUTTONDOWN, x, y);
     int moves = Between(0, 6);
@@ -341,7 +341,7 @@ void Session::PagerMove()
     if (!PagerUsable())
         return;
     HWND pager = Pager.PagerWindow;
-    int x = Between(0, DeskGeometry.PagerClientW), y = Between(0, DeskGeometry.PagerClientH);
+    int x = Between(0, Pager.PagerClientW), y = Between(0, Pager.PagerClientH);
     if (Chance(30)) {
         simwin::LeftClick(pager, x, y);
         simwin::LeftClick(pager, x, y);   // a double click
@@ -367,7 +367,7 @@ void Session::Step()
     if (Verbose())
         std::printf("  %5lu ms: action %d, quadrant (%d,%d) of %dx%d, pager %d %dx%d, on %d, %d tabled, drag %d, move %d, modal %d\n",
                     (unsigned long)(simwin::Now() - start_), action, DeskGeometry.ActiveQuadrant.Column,
-                    DeskGeometry.ActiveQuadrant.Row, DeskGeometry.Columns, DeskGeometry.Rows, Pager.PagerState, DeskGeometry.PagerClientW, DeskGeometry.PagerClientH, TrayMenus.Enabled, WindowTable.Count, Pager.BoxDragActive, Pager.PagerMoveActive,
+                    DeskGeometry.ActiveQuadrant.Row, DeskGeometry.Columns, DeskGeometry.Rows, Pager.PagerState, Pager.PagerClientW, Pager.PagerClientH, TrayMenus.Enabled, WindowTable.Count, Pager.BoxDragActive, Pager.PagerMoveActive,
                     modalDepth_);
     if (App.MainWindow && !TrayMenus.Enabled && Chance(40)) {
         SendMessageA(App.MainWindow, WM_COMMAND, MAKEWPARAM(CMD_TURN_ON_OFF, 0), 0);
@@ -409,8 +409,8 @@ void Session::Step()
     case 7:
     case 8:
         if (PagerUsable())
-            simwin::MouseButton(Pager.PagerWindow, WM_RBUTTONDOWN, Between(0, DeskGeometry.PagerClientW),
-                                Between(0, DeskGeometry.PagerClientH));
+            simwin::MouseButton(Pager.PagerWindow, WM_RBUTTONDOWN, Between(0, Pager.PagerClientW),
+                                Between(0, Pager.PagerClientH));
         break;
     case 9: {   // the cursor rests at an edge, or leaves it
         int edge = Pick(5);
@@ -447,8 +447,8 @@ void Session::Step()
             lastResize_ = simwin::Now();
         } else if (PagerUsable()) {
             // Hover over the pager: the title tooltip.
-            simwin::MouseMove(Pager.PagerWindow, Between(0, DeskGeometry.PagerClientW),
-                              Between(0, DeskGeometry.PagerClientH));
+            simwin::MouseMove(Pager.PagerWindow, Between(0, Pager.PagerClientW),
+                              Between(0, Pager.PagerClientH));
         }
         break;
     case 16:

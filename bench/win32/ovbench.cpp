@@ -112,30 +112,16 @@ static LRESULT CALLBACK BenchWndProc(HWND window, UINT message, WPARAM wParam, L
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-static void RegisterBenchClass() {
-    static bool done = false;
-    if (done) return;
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = BenchWndProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
-    wc.lpszClassName = BENCH_CLASS;
-    RegisterClassA(&wc);
-    done = true;
-}
-
+// A window the program manages, its moves counted.
 static HWND AddWindow(const char *caption, int x, int y, int w, int h) {
-    RegisterBenchClass();
-    HWND window = CreateWindowExA(0, BENCH_CLASS, caption, WS_OVERLAPPEDWINDOW, x, y, w, h, nullptr, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
+    RegisterOwnClass(BENCH_CLASS, BenchWndProc, WHITE_BRUSH);
+    HWND window = CreateOwnWindow(BENCH_CLASS, caption, x, y, w, h);
     if (!window) return nullptr;
     Windows.push_back(BenchWindow{});
     Windows.back().handle = window;
     Windows.back().at = POINT{x, y};
     SetWindowLongPtrA(window, GWLP_USERDATA, (LONG_PTR)Windows.size());
-    ShowWindow(window, SW_SHOWNOACTIVATE);
-    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowOwnWindow(window, x, y, false);
     return window;
 }
 

@@ -62,6 +62,9 @@ void ClearWindowMoves();
 // message retrieval from `until` on (for a staged window that answers, at the
 // next one). A later call replaces `until`; the queue stays.
 void HangWindow(HWND window, DWORD until);
+// A staged window whose program keeps it where it is: every move of it, made
+// at once or queued, changes no position (size and z-order still change).
+void RefuseMoves(HWND window, bool refuse);
 
 // --- Virtual time ----------------------------------------------------------
 // GetTickCount reads this clock; Sleep advances it without dispatching.
@@ -147,15 +150,37 @@ void ClearMessageBoxes();
 void SetMessageBoxResponder(std::function<int(const MessageBoxRecord &)> responder);
 
 // --- Failure injection -----------------------------------------------------
-// Makes the next `count` calls of an operation fail. Names: "RegisterClassA",
-// "RegisterClassA:<class name>", "CreateWindowExA", "CreateWindowExA:<class>",
-// "SelectObject", "RegCreateKeyExA", "Shell_NotifyIconA", ...
-// The window reads "GetWindowTextA", "GetClassNameA", "GetWindowPlacement",
-// "GetWindowRect" and "IsWindowVisible" (also "<name>:<class of the window>")
-// fail as for a window destroyed meanwhile: 0, the dead window's last error
-// and buffer. The layer's own reads (hit testing, WindowRectOf) leave them be.
-void FailNext(const std::string &operation, int count = 1);
-bool ShouldFail(const std::string &operation);   // used by the layer itself
+// Makes the next `count` calls of an operation fail; with a class name, only
+// calls for that class (the registered name, as RegisterClassA was given it).
+// The window reads GetWindowTextA, GetClassNameA, GetWindowPlacement,
+// GetWindowRect and IsWindowVisible (also with the class of the window) fail
+// as for a window destroyed meanwhile: 0, the dead window's last error and
+// buffer. The layer's own reads (hit testing, WindowRectOf) leave them be.
+enum class Op {
+    RegisterClassA,
+    CreateWindowExA,
+    SelectObject,
+    RegCreateKeyExA,
+    RegOpenKeyExA,
+    RegSetValueExA,
+    Shell_NotifyIconA,
+    ChooseColorA,
+    DialogBoxParamA,
+    TrackPopupMenu,
+    GetWindowTextA,
+    GetClassNameA,
+    GetWindowPlacement,
+    GetWindowRect,
+    IsWindowVisible,
+};
+void FailNext(Op operation, int count = 1);
+void FailNext(Op operation, const std::string &className, int count = 1);
+// For tables of names: "<operation>" or "<operation>:<class name>", the
+// operation spelt as its Op; a name that is no Op aborts the test program.
+void FailNextNamed(const std::string &name, int count = 1);
+// Used by the layer itself: the class form first, then the plain one.
+bool ShouldFail(Op operation);
+bool ShouldFail(Op operation, const std::string &className);
 
 // --- The program's process ----------------------------------------------------
 // What the end of the program's process takes with it, so a test can start

@@ -115,7 +115,9 @@ HWND OpenDialog();               // the innermost open dialog, or null
 // Called while ChooseColorA is open with the dialog's copy of the record
 // (starting from rgbResult, with or without CC_RGBINIT, as under Wine); may change rgbResult and lpCustColors
 // (the caller's array, kept also on Cancel) and Advance(). Returns true for
-// OK, which alone hands rgbResult back. Default: Cancel.
+// OK, which alone hands rgbResult back. Default: a dialog window ("#32770",
+// "Color", OK and Cancel, owned by hwndOwner) is up while what is already
+// queued is dispatched, so the program's own code may press it; then Cancel.
 void SetColorResponder(std::function<bool(CHOOSECOLORA &)> responder);
 int ColorDialogCount();
 

@@ -35,7 +35,6 @@ typedef struct tagCHOOSECOLORA {
 #define CC_ANYCOLOR 0x00000100
 
 BOOL WINAPI ChooseColorA(LPCHOOSECOLORA lpcc);
-DWORD WINAPI CommDlgExtendedError(void);
 
 // Extended errors of the common dialogs.
 #define CDERR_STRUCTSIZE 0x0001

@@ -33,11 +33,6 @@ void WINAPI Sleep(DWORD milliseconds);
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
 DWORD WINAPI GetLastError(void);
 void WINAPI SetLastError(DWORD error);
-LPSTR WINAPI GetCommandLineA(void);
-DWORD WINAPI GetCurrentThreadId(void);
-DWORD WINAPI GetCurrentProcessId(void);
-[[noreturn]] void WINAPI ExitProcess(UINT exitCode);
-void WINAPI OutputDebugStringA(LPCSTR text);
 int WINAPI MulDiv(int number, int numerator, int denominator);
 
 // --- ANSI strings ------------------------------------------------------------------------
@@ -50,8 +45,6 @@ int WINAPI lstrlenA(LPCSTR text);
 
 // ANSI names, as in a build without UNICODE.
 #define GetModuleHandle GetModuleHandleA
-#define GetCommandLine GetCommandLineA
-#define OutputDebugString OutputDebugStringA
 #define lstrcmp lstrcmpA
 #define lstrcmpi lstrcmpiA
 #define lstrcpy lstrcpyA

@@ -231,15 +231,11 @@ typedef struct tagTEXTMETRICA {
 // --- Device contexts and objects ------------------------------------------------------------
 HDC WINAPI CreateCompatibleDC(HDC dc);
 BOOL WINAPI DeleteDC(HDC dc);
-int WINAPI SaveDC(HDC dc);
-BOOL WINAPI RestoreDC(HDC dc, int saved);
 
 HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
 HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void *bits);
 HBRUSH WINAPI CreateSolidBrush(COLORREF color);
-HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH *brush);
 HPEN WINAPI CreatePen(int style, int width, COLORREF color);
-HPEN WINAPI CreatePenIndirect(const LOGPEN *pen);
 HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight,
                          DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
                          DWORD outPrecision, DWORD clipPrecision, DWORD quality,
@@ -260,10 +256,7 @@ COLORREF WINAPI SetBkColor(HDC dc, COLORREF color);
 COLORREF WINAPI GetBkColor(HDC dc);
 COLORREF WINAPI SetTextColor(HDC dc, COLORREF color);
 COLORREF WINAPI GetTextColor(HDC dc);
-int WINAPI SetROP2(HDC dc, int mode);
-int WINAPI GetROP2(HDC dc);
 UINT WINAPI SetTextAlign(HDC dc, UINT align);
-UINT WINAPI GetTextAlign(HDC dc);
 int WINAPI GetDeviceCaps(HDC dc, int index);
 
 // --- Drawing --------------------------------------------------------------------------------

@@ -784,15 +784,12 @@ typedef struct tagMINMAXINFO {
 
 // --- Window classes ----------------------------------------------------------------------------------------
 ATOM WINAPI RegisterClassA(const WNDCLASSA *windowClass);
-ATOM WINAPI RegisterClassExA(const WNDCLASSEXA *windowClass);
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance);
 BOOL WINAPI GetClassInfoA(HINSTANCE instance, LPCSTR className, LPWNDCLASSA windowClass);
 // Handles fit in 32 bits in this layer, so the LONG forms carry them as on
 // 32-bit Windows: write (LONG)(LONG_PTR)handle.
 DWORD WINAPI SetClassLongA(HWND window, int index, LONG value);
 DWORD WINAPI GetClassLongA(HWND window, int index);
-ULONG_PTR WINAPI SetClassLongPtrA(HWND window, int index, LONG_PTR value);
-ULONG_PTR WINAPI GetClassLongPtrA(HWND window, int index);
 int WINAPI GetClassNameA(HWND window, LPSTR className, int maxCount);
 
 // --- Windows ---------------------------------------------------------------------------------------------------
@@ -817,7 +814,6 @@ BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
 BOOL WINAPI GetClientRect(HWND window, LPRECT rect);
 BOOL WINAPI ClientToScreen(HWND window, LPPOINT point);
 BOOL WINAPI ScreenToClient(HWND window, LPPOINT point);
-int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
 BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
 BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height,
@@ -825,7 +821,6 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width,
 BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL WINAPI BringWindowToTop(HWND window);
 BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT *placement);
-BOOL WINAPI SetWindowPlacement(HWND window, const WINDOWPLACEMENT *placement);
 
 LONG WINAPI GetWindowLongA(HWND window, int index);
 LONG WINAPI SetWindowLongA(HWND window, int index, LONG value);
@@ -839,7 +834,6 @@ HWND WINAPI GetDesktopWindow(void);
 BOOL WINAPI EnumWindows(WNDENUMPROC callback, LPARAM lParam);
 HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName);
 HWND WINAPI WindowFromPoint(POINT point);
-DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD processId);
 
 int WINAPI GetWindowTextA(HWND window, LPSTR text, int maxCount);
 int WINAPI GetWindowTextLengthA(HWND window);
@@ -866,12 +860,7 @@ BOOL WINAPI SendMessageCallbackA(HWND window, UINT message, WPARAM wParam, LPARA
 LRESULT WINAPI DispatchMessageA(const MSG *msg);
 BOOL WINAPI TranslateMessage(const MSG *msg);
 void WINAPI PostQuitMessage(int exitCode);
-BOOL WINAPI WaitMessage(void);
-LONG WINAPI GetMessageTime(void);
-DWORD WINAPI GetMessagePos(void);
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT WINAPI CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam,
-                               LPARAM lParam);
 UINT WINAPI RegisterWindowMessageA(LPCSTR name);
 
 // --- Timers --------------------------------------------------------------------------------------------------------
@@ -882,22 +871,16 @@ BOOL WINAPI KillTimer(HWND window, UINT_PTR id);
 BOOL WINAPI InvalidateRect(HWND window, const RECT *rect, BOOL erase);
 BOOL WINAPI ValidateRect(HWND window, const RECT *rect);
 BOOL WINAPI UpdateWindow(HWND window);
-BOOL WINAPI RedrawWindow(HWND window, const RECT *rect, HRGN region, UINT flags);
 BOOL WINAPI GetUpdateRect(HWND window, LPRECT rect, BOOL erase);
 HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint);
 BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT *paint);
 // Device contexts and rectangle fills belong to the GDI part of the layer.
 HDC WINAPI GetDC(HWND window);
-HDC WINAPI GetWindowDC(HWND window);
 int WINAPI ReleaseDC(HWND window, HDC dc);
 int WINAPI FillRect(HDC dc, const RECT *rect, HBRUSH brush);
 int WINAPI FrameRect(HDC dc, const RECT *rect, HBRUSH brush);
 
 // --- Rectangles -------------------------------------------------------------------------------------------------------
-BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom);
-BOOL WINAPI SetRectEmpty(LPRECT rect);
-BOOL WINAPI CopyRect(LPRECT dest, const RECT *source);
-BOOL WINAPI InflateRect(LPRECT rect, int dx, int dy);
 BOOL WINAPI OffsetRect(LPRECT rect, int dx, int dy);
 BOOL WINAPI IntersectRect(LPRECT dest, const RECT *a, const RECT *b);
 BOOL WINAPI UnionRect(LPRECT dest, const RECT *a, const RECT *b);
@@ -915,11 +898,8 @@ UINT WINAPI GetDoubleClickTime(void);
 // --- Cursor and keyboard -------------------------------------------------------------------------------------------------
 BOOL WINAPI GetCursorPos(LPPOINT point);
 BOOL WINAPI SetCursorPos(int x, int y);
-BOOL WINAPI ClipCursor(const RECT *rect);
 HCURSOR WINAPI SetCursor(HCURSOR cursor);
 HCURSOR WINAPI GetCursor(void);
-SHORT WINAPI GetKeyState(int virtualKey);
-SHORT WINAPI GetAsyncKeyState(int virtualKey);
 
 // --- Registered hotkeys and synthesized input ---------------------------------------------------------------------------
 #define MOD_ALT 0x0001
@@ -974,7 +954,6 @@ UINT WINAPI SendInput(UINT count, LPINPUT inputs, int size);
 
 // --- Message boxes and text -----------------------------------------------------------------------------------------------
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
-BOOL WINAPI MessageBeep(UINT type);
 int WINAPIV wsprintfA(LPSTR buffer, LPCSTR format, ...);
 int WINAPI wvsprintfA(LPSTR buffer, LPCSTR format, va_list args);
 
@@ -984,13 +963,10 @@ int WINAPI wvsprintfA(LPSTR buffer, LPCSTR format, va_list args);
 #define CREATESTRUCT CREATESTRUCTA
 #define LPCREATESTRUCT LPCREATESTRUCTA
 #define RegisterClass RegisterClassA
-#define RegisterClassEx RegisterClassExA
 #define UnregisterClass UnregisterClassA
 #define GetClassInfo GetClassInfoA
 #define SetClassLong SetClassLongA
 #define GetClassLong GetClassLongA
-#define SetClassLongPtr SetClassLongPtrA
-#define GetClassLongPtr GetClassLongPtrA
 #define GetClassName GetClassNameA
 #define CreateWindowEx CreateWindowExA
 #define CreateWindow CreateWindowA
@@ -1008,7 +984,6 @@ int WINAPI wvsprintfA(LPSTR buffer, LPCSTR format, va_list args);
 #define SendMessage SendMessageA
 #define DispatchMessage DispatchMessageA
 #define DefWindowProc DefWindowProcA
-#define CallWindowProc CallWindowProcA
 #define RegisterWindowMessage RegisterWindowMessageA
 #define SystemParametersInfo SystemParametersInfoA
 #define MessageBox MessageBoxA
@@ -1236,18 +1211,12 @@ typedef DLGITEMTEMPLATE *PDLGITEMTEMPLATEA;
 typedef DLGITEMTEMPLATE *LPDLGITEMTEMPLATEA;
 
 // Menus
-HMENU WINAPI CreateMenu(void);
 HMENU WINAPI CreatePopupMenu(void);
 BOOL WINAPI DestroyMenu(HMENU menu);
 BOOL WINAPI AppendMenuA(HMENU menu, UINT flags, UINT_PTR idNewItem, LPCSTR newItem);
-BOOL WINAPI InsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR idNewItem, LPCSTR newItem);
 BOOL WINAPI ModifyMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR idNewItem, LPCSTR newItem);
-BOOL WINAPI RemoveMenu(HMENU menu, UINT position, UINT flags);
-BOOL WINAPI DeleteMenu(HMENU menu, UINT position, UINT flags);
 DWORD WINAPI CheckMenuItem(HMENU menu, UINT idCheckItem, UINT check);
-BOOL WINAPI CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
 BOOL WINAPI EnableMenuItem(HMENU menu, UINT idEnableItem, UINT enable);
-BOOL WINAPI SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition);
 int WINAPI GetMenuItemCount(HMENU menu);
 UINT WINAPI GetMenuItemID(HMENU menu, int position);
 int WINAPI GetMenuStringA(HMENU menu, UINT idItem, LPSTR text, int maxCount, UINT flags);
@@ -1255,7 +1224,6 @@ UINT WINAPI GetMenuState(HMENU menu, UINT id, UINT flags);
 HMENU WINAPI GetSubMenu(HMENU menu, int position);
 BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                            const RECT *rect);
-BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPVOID params);
 BOOL WINAPI EndMenu(void);
 BOOL WINAPI IsMenu(HMENU menu);
 
@@ -1264,12 +1232,6 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND own
                                DLGPROC dialogProc, LPARAM initParam);
 #define DialogBoxA(instance, templateName, owner, dialogProc) \
     DialogBoxParamA(instance, templateName, owner, dialogProc, 0L)
-INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate,
-                                       HWND owner, DLGPROC dialogProc, LPARAM initParam);
-HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND owner,
-                               DLGPROC dialogProc, LPARAM initParam);
-#define CreateDialogA(instance, templateName, owner, dialogProc) \
-    CreateDialogParamA(instance, templateName, owner, dialogProc, 0L)
 HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate,
                                        HWND owner, DLGPROC dialogProc, LPARAM initParam);
 LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
@@ -1278,40 +1240,25 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result);
 HWND WINAPI GetDlgItem(HWND dialog, int id);
 UINT WINAPI GetDlgItemTextA(HWND dialog, int id, LPSTR text, int maxCount);
 BOOL WINAPI SetDlgItemTextA(HWND dialog, int id, LPCSTR text);
-UINT WINAPI GetDlgItemInt(HWND dialog, int id, BOOL *translated, BOOL isSigned);
-BOOL WINAPI SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
-BOOL WINAPI CheckDlgButton(HWND dialog, int id, UINT check);
-UINT WINAPI IsDlgButtonChecked(HWND dialog, int id);
 int WINAPI GetDlgCtrlID(HWND control);
-LRESULT WINAPI SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam,
-                                   LPARAM lParam);
 BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect);
 LONG WINAPI GetDialogBaseUnits(void);
-BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg);
 
 // Icons and cursors
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
 HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height,
                          UINT flags);
-BOOL WINAPI DestroyIcon(HICON icon);
-BOOL WINAPI DestroyCursor(HCURSOR cursor);
 
 #define AppendMenu AppendMenuA
-#define InsertMenu InsertMenuA
 #define ModifyMenu ModifyMenuA
 #define GetMenuString GetMenuStringA
 #define DialogBoxParam DialogBoxParamA
 #define DialogBox DialogBoxA
-#define DialogBoxIndirectParam DialogBoxIndirectParamA
-#define CreateDialogParam CreateDialogParamA
-#define CreateDialog CreateDialogA
 #define CreateDialogIndirectParam CreateDialogIndirectParamA
 #define DefDlgProc DefDlgProcA
 #define GetDlgItemText GetDlgItemTextA
 #define SetDlgItemText SetDlgItemTextA
-#define SendDlgItemMessage SendDlgItemMessageA
-#define IsDialogMessage IsDialogMessageA
 #define LoadIcon LoadIconA
 #define LoadCursor LoadCursorA
 #define LoadImage LoadImageA

@@ -14,20 +14,6 @@ static uint32_t *PixelAt(const Target &target, long long x, long long y) {
     return target.pixels + static_cast<size_t>(y) * static_cast<size_t>(target.width) + static_cast<size_t>(x);
 }
 
-// A binary raster operation; its code minus one is the truth table over
-// pen 1100 and destination 1010.
-static uint32_t Rop2(int rop, uint32_t pen, uint32_t dest) {
-    unsigned table = static_cast<unsigned>(rop - 1) & 0xF;
-    uint32_t result = 0;
-    for (int k = 0; k < 4; ++k)
-        if (table & (1u << k)) {
-            uint32_t p = ((0xCu >> k) & 1) ? pen : ~pen;
-            uint32_t d = ((0xAu >> k) & 1) ? dest : ~dest;
-            result |= p & d;
-        }
-    return result & 0x00FFFFFF;
-}
-
 // A ternary raster operation; its middle byte is the truth table over
 // pattern 11110000, source 11001100 and destination 10101010.
 static uint32_t Rop3(DWORD rop, uint32_t pattern, uint32_t source, uint32_t dest) {
@@ -49,10 +35,9 @@ static bool RopUsesSource(DWORD rop) {
     return (((table >> 2) ^ table) & 0x33) != 0;
 }
 
-static void PutPixel(const Target &target, const Dc &dc, long long x, long long y, uint32_t color) {
+static void PutPixel(const Target &target, long long x, long long y, uint32_t color) {
     if (uint32_t *pixel = PixelAt(target, x, y)) {
-        uint32_t value = dc.state.rop2 == R2_COPYPEN ? color : Rop2(dc.state.rop2, color, *pixel);
-        *pixel = target.mono ? StoredColor(target, value) : value;
+        *pixel = target.mono ? StoredColor(target, color) : color;
     }
 }
 
@@ -154,7 +139,7 @@ static void DrawLine(Dc &dc, long long x0, long long y0, long long x1, long long
         WalkLine(target, x0, y0, x1, y1, true, width, [&](long long x, long long y, long long) {
             for (int oy = low; oy <= high; ++oy)
                 for (int ox = low; ox <= high; ++ox)
-                    if (radius2 < 0 || ox * ox + oy * oy <= radius2) PutPixel(target, dc, x + ox, y + oy, color);
+                    if (radius2 < 0 || ox * ox + oy * oy <= radius2) PutPixel(target, x + ox, y + oy, color);
         });
         return;
     }
@@ -166,9 +151,9 @@ static void DrawLine(Dc &dc, long long x0, long long y0, long long x1, long long
     uint32_t gap = StoredColor(target, dc.state.bkColor);
     WalkLine(target, x0, y0, x1, y1, false, 0, [&](long long x, long long y, long long i) {
         if (PatternOn(pattern, i))
-            PutPixel(target, dc, x, y, color);
+            PutPixel(target, x, y, color);
         else if (opaque)
-            PutPixel(target, dc, x, y, gap);
+            PutPixel(target, x, y, gap);
     });
 }
 

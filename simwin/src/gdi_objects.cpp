@@ -219,11 +219,8 @@ static void FreeDc(HDC handle) {
     Dc *dc = FindDc(handle);
     if (!dc) return;
     DcState state = dc->state;
-    std::vector<DcState> saved = dc->saved;
     Dcs.erase(handle);
     for (HGDIOBJ object : {state.pen, state.brush, state.font, state.bitmap}) Deselect(object, handle);
-    for (const DcState &s : saved)
-        for (HGDIOBJ object : {s.pen, s.brush, s.font, s.bitmap}) Deselect(object, handle);
     for (auto it = OwnDcs.begin(); it != OwnDcs.end(); ++it)
         if (it->second == handle) {
             OwnDcs.erase(it);
@@ -293,14 +290,6 @@ HDC WINAPI GetDC(HWND window) {
     return AddDc(DcKind::Window, window, false);
 }
 
-// The layer's windows have pixels for their client area only; a window DC
-// draws there too, in the same coordinates.
-HDC WINAPI GetWindowDC(HWND window) {
-    if (!window) return AddDc(DcKind::Screen, nullptr, false);
-    if (!IsLiveWindow(window)) return nullptr;
-    return AddDc(DcKind::Window, window, false);
-}
-
 int WINAPI ReleaseDC(HWND, HDC handle) {
     Dc *dc = FindDc(handle);
     if (!dc || dc->kind == DcKind::Memory) return 0;
@@ -324,36 +313,6 @@ BOOL WINAPI DeleteDC(HDC handle) {
     return TRUE;
 }
 
-int WINAPI SaveDC(HDC handle) {
-    Dc *dc = FindDc(handle);
-    if (!dc) return 0;
-    dc->saved.push_back(dc->state);
-    for (HGDIOBJ object : {dc->state.pen, dc->state.brush, dc->state.font, dc->state.bitmap}) Hold(object, handle);
-    return static_cast<int>(dc->saved.size());
-}
-
-BOOL WINAPI RestoreDC(HDC handle, int saved) {
-    Dc *dc = FindDc(handle);
-    if (!dc) return FALSE;
-    int depth = static_cast<int>(dc->saved.size());
-    if (saved < 0) saved = depth + 1 + saved;
-    if (saved < 1 || saved > depth) return FALSE;
-    while (static_cast<int>(dc->saved.size()) > saved) {
-        DcState top = dc->saved.back();
-        dc->saved.pop_back();
-        for (HGDIOBJ object : {top.pen, top.brush, top.font, top.bitmap}) Deselect(object, handle);
-    }
-    DcState restored = dc->saved.back();
-    dc->saved.pop_back();
-    DcState current = dc->state;
-    dc->state = restored;
-    // The restored objects keep the hold SaveDC took; the current ones drop theirs.
-    for (HGDIOBJ object : {current.pen, current.brush, current.font, current.bitmap}) Deselect(object, handle);
-    if (Object *bitmap = FindObject(dc->state.bitmap))
-        if (!bitmap->stock) bitmap->selectedIn = handle;
-    return TRUE;
-}
-
 // --- Objects ---------------------------------------------------------------------
 
 HGDIOBJ WINAPI GetStockObject(int id) {
@@ -366,24 +325,12 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
     return static_cast<HBRUSH>(AddObject(MakeBrush(BS_SOLID, color)));
 }
 
-HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH *brush) {
-    if (!brush) return nullptr;
-    if (brush->lbStyle == BS_NULL) return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    // Hatches and patterns are drawn solid.
-    return static_cast<HBRUSH>(AddObject(MakeBrush(BS_SOLID, brush->lbColor)));
-}
-
 HPEN WINAPI CreatePen(int style, int width, COLORREF color) {
     // Wine makes any style but the seven a solid pen, and a negative width
     // draws as its absolute value.
     if (style < PS_SOLID || style > PS_INSIDEFRAME) style = PS_SOLID;
     if (width < 0) width = width == INT_MIN ? INT_MAX : -width;
     return static_cast<HPEN>(AddObject(MakePen(style, width, color)));
-}
-
-HPEN WINAPI CreatePenIndirect(const LOGPEN *pen) {
-    if (!pen) return nullptr;
-    return CreatePen(static_cast<int>(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor);
 }
 
 HFONT WINAPI CreateFontIndirectA(const LOGFONTA *font) {
@@ -468,7 +415,7 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC handle, int width, int height) {
 
 HGDIOBJ WINAPI SelectObject(HDC handle, HGDIOBJ objectHandle) {
     CountCall(&GdiCallCounts::selectObject);
-    if (ShouldFail("SelectObject")) return nullptr;
+    if (ShouldFail(Op::SelectObject)) return nullptr;
     Dc *dc = FindDc(handle);
     Object *object = FindObject(objectHandle);
     if (!dc || !object) return nullptr;
@@ -620,30 +567,12 @@ COLORREF WINAPI GetTextColor(HDC handle) {
     return dc ? dc->state.textColor : CLR_INVALID;
 }
 
-int WINAPI SetROP2(HDC handle, int mode) {
-    Dc *dc = FindDc(handle);
-    if (!dc || mode < R2_BLACK || mode > R2_WHITE) return 0;
-    int previous = dc->state.rop2;
-    dc->state.rop2 = mode;
-    return previous;
-}
-
-int WINAPI GetROP2(HDC handle) {
-    Dc *dc = FindDc(handle);
-    return dc ? dc->state.rop2 : 0;
-}
-
 UINT WINAPI SetTextAlign(HDC handle, UINT align) {
     Dc *dc = FindDc(handle);
     if (!dc) return GDI_ERROR;
     UINT previous = dc->state.textAlign;
     dc->state.textAlign = align;
     return previous;
-}
-
-UINT WINAPI GetTextAlign(HDC handle) {
-    Dc *dc = FindDc(handle);
-    return dc ? dc->state.textAlign : GDI_ERROR;
 }
 
 int WINAPI GetDeviceCaps(HDC handle, int index) {

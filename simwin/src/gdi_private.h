@@ -44,7 +44,6 @@ struct DcState {
     int bkMode = OPAQUE;
     COLORREF bkColor = 0xFFFFFF;
     COLORREF textColor = 0x000000;
-    int rop2 = R2_COPYPEN;
     UINT textAlign = TA_LEFT | TA_TOP;
     POINT position = {0, 0};
 };
@@ -54,7 +53,6 @@ struct Dc {
     HWND window = nullptr;
     bool own = false;             // the CS_OWNDC DC of its window
     DcState state;
-    std::vector<DcState> saved;   // SaveDC stack
 };
 
 Object *FindObject(HGDIOBJ handle);

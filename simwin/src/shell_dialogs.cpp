@@ -688,22 +688,8 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
                                LPARAM initParam) {
     DialogTemplate t;
-    if (ShouldFail("DialogBoxParamA") || !LoadTemplate(instance, templateName, &t)) return -1;
+    if (ShouldFail(Op::DialogBoxParamA) || !LoadTemplate(instance, templateName, &t)) return -1;
     return RunModal(instance, t, owner, dialogProc, initParam);
-}
-
-INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate, HWND owner,
-                                       DLGPROC dialogProc, LPARAM initParam) {
-    DialogTemplate t;
-    if (!dialogTemplate || !ParseTemplate(dialogTemplate, 0x10000, &t)) return -1;
-    return RunModal(instance, t, owner, dialogProc, initParam);
-}
-
-HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
-                               LPARAM initParam) {
-    DialogTemplate t;
-    if (!LoadTemplate(instance, templateName, &t)) return nullptr;
-    return CreateFromTemplate(instance, t, owner, dialogProc, initParam, false, nullptr);
 }
 
 HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate, HWND owner,
@@ -753,41 +739,6 @@ BOOL WINAPI SetDlgItemTextA(HWND dialog, int id, LPCSTR text) {
     return control ? SetWindowTextA(control, text ? text : "") : FALSE;
 }
 
-UINT WINAPI GetDlgItemInt(HWND dialog, int id, BOOL *translated, BOOL isSigned) {
-    char text[64] = "";
-    if (translated) *translated = FALSE;
-    if (!GetDlgItemTextA(dialog, id, text, sizeof text)) return 0;
-    char *end = nullptr;
-    long long value = std::strtoll(text, &end, 10);
-    if (end == text || (!isSigned && value < 0)) return 0;
-    if (translated) *translated = TRUE;
-    return UINT(value);
-}
-
-BOOL WINAPI SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
-    char text[32];
-    if (isSigned) std::snprintf(text, sizeof text, "%d", int(value));
-    else std::snprintf(text, sizeof text, "%u", value);
-    return SetDlgItemTextA(dialog, id, text);
-}
-
-BOOL WINAPI CheckDlgButton(HWND dialog, int id, UINT check) {
-    HWND button = GetDlgItem(dialog, id);
-    if (!button) return FALSE;
-    SendMessageA(button, BM_SETCHECK, check, 0);
-    return TRUE;
-}
-
-UINT WINAPI IsDlgButtonChecked(HWND dialog, int id) {
-    HWND button = GetDlgItem(dialog, id);
-    return button ? UINT(SendMessageA(button, BM_GETCHECK, 0, 0)) : 0;
-}
-
-LRESULT WINAPI SendDlgItemMessageA(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND control = GetDlgItem(dialog, id);
-    return control ? SendMessageA(control, message, wParam, lParam) : 0;
-}
-
 BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect) {
     Dialog *d = DialogOf(dialog);
     if (!d || !rect) return FALSE;
@@ -803,17 +754,4 @@ LONG WINAPI GetDialogBaseUnits(void) { return MAKELONG(kSystemBaseX, kSystemBase
 HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     Dialog *d = DialogOf(dialog);
     return d ? NextTabItem(d, control, previous != 0) : nullptr;
-}
-
-BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg) {
-    Dialog *d = DialogOf(dialog);
-    if (!d || !msg) return FALSE;
-    if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
-    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE || msg->wParam == VK_TAB)) {
-        DefDlgProcA(dialog, WM_KEYDOWN, msg->wParam, msg->lParam);
-        return TRUE;
-    }
-    TranslateMessage(msg);
-    DispatchMessageA(msg);
-    return TRUE;
 }

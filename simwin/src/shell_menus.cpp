@@ -188,12 +188,6 @@ const std::vector<TrackedMenu> &TrackedMenus() { return Tracked(); }
 
 using namespace simwin;
 
-HMENU WINAPI CreateMenu(void) {
-    HMENU menu = NewHandle<HMENU>();
-    Menus()[menu].popup = false;
-    return menu;
-}
-
 HMENU WINAPI CreatePopupMenu(void) {
     HMENU menu = NewHandle<HMENU>();
     Menus()[menu].popup = true;
@@ -217,23 +211,6 @@ BOOL WINAPI AppendMenuA(HMENU menu, UINT flags, UINT_PTR idNewItem, LPCSTR newIt
     return TRUE;
 }
 
-BOOL WINAPI InsertMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR idNewItem, LPCSTR newItem) {
-    Item item;
-    if (!MenuOf(menu) || !MakeItem(flags, idNewItem, newItem, &item)) return FALSE;
-    if (flags & MF_BYPOSITION) {
-        Menu *m = MenuOf(menu);
-        size_t at = position >= m->items.size() ? m->items.size() : position;
-        m->items.insert(m->items.begin() + at, item);
-        return TRUE;
-    }
-    HMENU owner = nullptr;
-    size_t index = 0;
-    if (!FindItem(menu, position, flags, &owner, &index)) return FALSE;
-    Menu *m = MenuOf(owner);
-    m->items.insert(m->items.begin() + index, item);
-    return TRUE;
-}
-
 // Replaces the item whole; a submenu it opened and no longer opens is destroyed.
 BOOL WINAPI ModifyMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR idNewItem, LPCSTR newItem) {
     Item *item = FindItem(menu, position, flags);
@@ -245,21 +222,6 @@ BOOL WINAPI ModifyMenuA(HMENU menu, UINT position, UINT flags, UINT_PTR idNewIte
     return TRUE;
 }
 
-static BOOL TakeOut(HMENU menu, UINT position, UINT flags, bool destroy) {
-    HMENU owner = nullptr;
-    size_t index = 0;
-    Item *item = FindItem(menu, position, flags, &owner, &index);
-    if (!item) return FALSE;
-    HMENU sub = (item->type & MF_POPUP) ? item->submenu : nullptr;
-    Menu *m = MenuOf(owner);
-    m->items.erase(m->items.begin() + index);
-    if (destroy && sub) DestroyTree(sub, 0);
-    return TRUE;
-}
-
-BOOL WINAPI RemoveMenu(HMENU menu, UINT position, UINT flags) { return TakeOut(menu, position, flags, false); }
-BOOL WINAPI DeleteMenu(HMENU menu, UINT position, UINT flags) { return TakeOut(menu, position, flags, true); }
-
 // The previous check state, or -1 when there is no such item.
 DWORD WINAPI CheckMenuItem(HMENU menu, UINT idCheckItem, UINT check) {
     Item *item = FindItem(menu, idCheckItem, check);
@@ -270,19 +232,6 @@ DWORD WINAPI CheckMenuItem(HMENU menu, UINT idCheckItem, UINT check) {
     return previous;
 }
 
-BOOL WINAPI CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags) {
-    bool found = false;
-    for (UINT i = first; i <= last && i >= first; ++i) {
-        Item *item = FindItem(menu, i, flags);
-        if (!item) continue;
-        found = true;
-        if (i == check) item->state |= MF_CHECKED;
-        else item->state &= ~UINT(MF_CHECKED);
-        if (i == last) break;
-    }
-    return found ? TRUE : FALSE;
-}
-
 // The previous MF_GRAYED and MF_DISABLED bits, or -1 when there is no such item.
 BOOL WINAPI EnableMenuItem(HMENU menu, UINT idEnableItem, UINT enable) {
     Item *item = FindItem(menu, idEnableItem, enable);
@@ -290,17 +239,6 @@ BOOL WINAPI EnableMenuItem(HMENU menu, UINT idEnableItem, UINT enable) {
     UINT previous = item->state & (MF_GRAYED | MF_DISABLED);
     item->state = (item->state & ~UINT(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
     return BOOL(previous);
-}
-
-BOOL WINAPI SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition) {
-    Menu *m = MenuOf(menu);
-    if (!m) return FALSE;
-    for (Item &i : m->items) i.state &= ~UINT(MF_DEFAULT);
-    if (item == UINT(-1)) return TRUE;
-    Item *target = FindItem(menu, item, byPosition ? MF_BYPOSITION : MF_BYCOMMAND);
-    if (!target) return FALSE;
-    target->state |= MF_DEFAULT;
-    return TRUE;
 }
 
 int WINAPI GetMenuItemCount(HMENU menu) {
@@ -372,7 +310,7 @@ BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, H
     (void)reserved, (void)rect;
     if (!MenuOf(menu) || !IsLiveWindow(owner)) return FALSE;
     if (tracking && !(flags & TPM_RECURSE)) return FALSE;
-    if (ShouldFail("TrackPopupMenu")) return FALSE;
+    if (ShouldFail(Op::TrackPopupMenu)) return FALSE;
     TrackedMenu record{menu, flags, x, y, owner};
     Tracked().push_back(record);
     bool outer = tracking;
@@ -401,9 +339,4 @@ BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, H
     if (flags & TPM_RETURNCMD) return BOOL(chosen);
     if (chosen && IsLiveWindow(owner)) PostMessageA(owner, WM_COMMAND, MAKEWPARAM(LOWORD(chosen), 0), 0);
     return TRUE;
-}
-
-BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPVOID params) {
-    (void)params;
-    return TrackPopupMenu(menu, flags, x, y, 0, owner, nullptr);
 }

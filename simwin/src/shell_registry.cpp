@@ -293,7 +293,7 @@ LSTATUS WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR
                                LPDWORD lpdwDisposition) {
     (void)Reserved, (void)lpClass, (void)dwOptions, (void)samDesired, (void)lpSecurityAttributes;
     if (!phkResult) return ERROR_INVALID_PARAMETER;
-    if (ShouldFail("RegCreateKeyExA") || IsBlocked(hKey, lpSubKey)) return ERROR_ACCESS_DENIED;
+    if (ShouldFail(Op::RegCreateKeyExA) || IsBlocked(hKey, lpSubKey)) return ERROR_ACCESS_DENIED;
     std::shared_ptr<RegKey> key;
     bool created = false;
     LSTATUS status = Walk(hKey, lpSubKey, true, &key, &created);
@@ -303,26 +303,17 @@ LSTATUS WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR
     return ERROR_SUCCESS;
 }
 
-LSTATUS WINAPI RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
-    return RegCreateKeyExA(hKey, lpSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                           nullptr, phkResult, nullptr);
-}
-
 LSTATUS WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired,
                              PHKEY phkResult) {
     (void)ulOptions, (void)samDesired;
     if (!phkResult) return ERROR_INVALID_PARAMETER;
-    if (ShouldFail("RegOpenKeyExA") || IsBlocked(hKey, lpSubKey)) return ERROR_ACCESS_DENIED;
+    if (ShouldFail(Op::RegOpenKeyExA) || IsBlocked(hKey, lpSubKey)) return ERROR_ACCESS_DENIED;
     std::shared_ptr<RegKey> key;
     bool created = false;
     LSTATUS status = Walk(hKey, lpSubKey, false, &key, &created);
     if (status != ERROR_SUCCESS) return status;
     *phkResult = NewKeyHandle(key);
     return ERROR_SUCCESS;
-}
-
-LSTATUS WINAPI RegOpenKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
-    return RegOpenKeyExA(hKey, lpSubKey, 0, KEY_ALL_ACCESS, phkResult);
 }
 
 LSTATUS WINAPI RegCloseKey(HKEY hKey) {
@@ -364,7 +355,7 @@ LSTATUS WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWO
     if (!key) return ERROR_INVALID_HANDLE;
     if (key->deleted) return ERROR_KEY_DELETED;
     if (!lpData && cbData) return ERROR_NOACCESS;
-    if (ShouldFail("RegSetValueExA")) return ERROR_ACCESS_DENIED;
+    if (ShouldFail(Op::RegSetValueExA)) return ERROR_ACCESS_DENIED;
     RegValue *value = FindValue(key.get(), lpValueName);
     if (!value) {
         key->values.push_back(RegValue{lpValueName ? lpValueName : "", dwType, {}});
@@ -424,28 +415,3 @@ LSTATUS WINAPI RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWOR
     if (lpcbData) *lpcbData = size;
     return ERROR_SUCCESS;
 }
-
-LSTATUS WINAPI RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName,
-                             LPDWORD lpReserved, LPSTR lpClass, LPDWORD lpcchClass,
-                             void *lpftLastWriteTime) {
-    (void)lpftLastWriteTime;
-    if (lpReserved || !lpName || !lpcchName) return ERROR_INVALID_PARAMETER;
-    std::shared_ptr<RegKey> key = KeyOf(hKey);
-    if (!key) return ERROR_INVALID_HANDLE;
-    if (key->deleted) return ERROR_KEY_DELETED;
-    if (dwIndex >= key->subkeys.size()) return ERROR_NO_MORE_ITEMS;
-    const std::string &name =
-        (*SortedByName(key->subkeys, [](const std::shared_ptr<RegKey> &k) -> const std::string & {
-            return k->name;
-        })[dwIndex])->name;
-    if (name.size() + 1 > *lpcchName) return ERROR_MORE_DATA;
-    std::memcpy(lpName, name.c_str(), name.size() + 1);
-    *lpcchName = DWORD(name.size());
-    if (lpClass && lpcchClass && *lpcchClass) {
-        lpClass[0] = 0;
-        *lpcchClass = 0;
-    }
-    return ERROR_SUCCESS;
-}
-
-LSTATUS WINAPI RegFlushKey(HKEY hKey) { return KeyOf(hKey) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE; }

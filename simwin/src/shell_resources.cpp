@@ -326,13 +326,6 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName) {
     return cursor;
 }
 
-BOOL WINAPI DestroyIcon(HICON hIcon) {
-    // Shared icons (all that LoadIcon gives) are not destroyed.
-    return Icons().count(hIcon) ? TRUE : FALSE;
-}
-
-BOOL WINAPI DestroyCursor(HCURSOR hCursor) { return Icons().count(hCursor) ? TRUE : FALSE; }
-
 // Icons and cursors only; every one the layer gives is shared, so the size
 // asked for does not make another handle.
 HANDLE WINAPI LoadImageA(HINSTANCE hInstance, LPCSTR name, UINT type, int width, int height, UINT flags) {

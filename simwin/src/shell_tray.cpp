@@ -58,7 +58,7 @@ using namespace simwin;
 
 BOOL WINAPI Shell_NotifyIconA(DWORD dwMessage, PNOTIFYICONDATAA lpData) {
     if (!lpData || lpData->cbSize < NOTIFYICONDATAA_V1_SIZE) return FALSE;
-    if (ShouldFail("Shell_NotifyIconA")) return FALSE;
+    if (ShouldFail(Op::Shell_NotifyIconA)) return FALSE;
     TrayIcon *icon = FindIcon(lpData->hWnd, lpData->uID);
     switch (dwMessage) {
     case NIM_ADD: {

@@ -88,16 +88,6 @@ void DeliverKey(const KEYBDINPUT &k, bool up) {
 
 }  // namespace
 
-bool KeyboardKeyDown(int virtualKey) {
-    if (virtualKey < 0 || virtualKey > 255) return false;
-    switch (virtualKey) {
-    case VK_MENU: return Down(VK_MENU, VK_LMENU, VK_RMENU);
-    case VK_CONTROL: return Down(VK_CONTROL, VK_LCONTROL, VK_RCONTROL);
-    case VK_SHIFT: return Down(VK_SHIFT, VK_LSHIFT, VK_RSHIFT);
-    default: return keyDown[virtualKey];
-    }
-}
-
 // A destroyed window's combinations are free again; null frees every one of
 // the program's (the end of its process).
 void ForgetHotkeys(HWND window, bool everyOne) {

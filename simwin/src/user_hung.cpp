@@ -30,6 +30,11 @@ struct Hang {
 };
 std::unordered_map<HWND, Hang> hangs;
 bool landing = false;
+std::vector<HWND> refusing;     // staged windows whose program keeps them where they are
+
+bool Refuses(HWND window) {
+    return std::find(refusing.begin(), refusing.end(), window) != refusing.end();
+}
 
 struct Callback {
     uint64_t at;
@@ -45,6 +50,7 @@ uint64_t callbackOrder = 0;
 const ResetStep resetHung([] {
     hangs.clear();
     landing = false;
+    refusing.clear();
     callbacks.clear();
     callbackOrder = 0;
 });
@@ -63,13 +69,19 @@ void LandDueMoves(HWND window) {
     std::vector<QueuedMove> moves = std::move(it->second.moves);
     hangs.erase(it);
     landing = true;
-    for (const QueuedMove &m : moves) PositionNow(window, m.after, m.x, m.y, m.cx, m.cy, m.flags);
+    for (const QueuedMove &m : moves)
+        PositionNow(window, m.after, m.x, m.y, m.cx, m.cy, m.flags | (Refuses(window) ? SWP_NOMOVE : 0));
     landing = false;
 }
 
 bool QueueOrWait(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags) {
     Window *w = Live(window);
     if (!w || !w->staged) return false;
+    if (Refuses(window) && !(flags & SWP_NOMOVE)) {
+        // As a program that adds SWP_NOMOVE in its WM_WINDOWPOSCHANGING.
+        return QueueOrWait(window, after, x, y, cx, cy, flags | SWP_NOMOVE) ||
+               PositionNow(window, after, x, y, cx, cy, flags | SWP_NOMOVE);
+    }
     auto it = hangs.find(window);
     if (it == hangs.end() || it->second.until <= Clock()) return false;
     if (flags & SWP_ASYNCWINDOWPOS) {
@@ -116,6 +128,12 @@ void HangWindow(HWND window, DWORD until) {
     if (!Live(window)) return;
     int32_t delta = int32_t(until - Now());
     hangs[window].until = delta <= 0 ? Clock() : Clock() + uint64_t(delta);
+}
+
+void RefuseMoves(HWND window, bool refuse) {
+    using namespace user;
+    refusing.erase(std::remove(refusing.begin(), refusing.end(), window), refusing.end());
+    if (refuse && Live(window)) refusing.push_back(window);
 }
 
 }  // namespace simwin

@@ -162,11 +162,6 @@ BOOL WINAPI SetCursorPos(int x, int y) {
     return TRUE;
 }
 
-BOOL WINAPI ClipCursor(const RECT *rect) {
-    (void)rect;
-    return TRUE;
-}
-
 HCURSOR WINAPI SetCursor(HCURSOR c) {
     HCURSOR old = currentCursor;
     currentCursor = c;
@@ -174,18 +169,6 @@ HCURSOR WINAPI SetCursor(HCURSOR c) {
 }
 
 HCURSOR WINAPI GetCursor(void) { return currentCursor; }
-
-static SHORT KeyState(int virtualKey) {
-    switch (virtualKey) {
-    case VK_LBUTTON: return (buttons & MK_LBUTTON) ? SHORT(0x8000) : 0;
-    case VK_RBUTTON: return (buttons & MK_RBUTTON) ? SHORT(0x8000) : 0;
-    case VK_MBUTTON: return (buttons & MK_MBUTTON) ? SHORT(0x8000) : 0;
-    default: return KeyboardKeyDown(virtualKey) ? SHORT(0x8000) : 0;
-    }
-}
-
-SHORT WINAPI GetKeyState(int virtualKey) { return KeyState(virtualKey); }
-SHORT WINAPI GetAsyncKeyState(int virtualKey) { return KeyState(virtualKey); }
 
 HWND WINAPI GetCapture(void) { return Live(capture) ? capture : nullptr; }
 

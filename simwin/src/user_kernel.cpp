@@ -26,21 +26,6 @@ using simwin::user::lastError;
 DWORD WINAPI GetLastError(void) { return lastError; }
 void WINAPI SetLastError(DWORD error) { lastError = error; }
 
-LPSTR WINAPI GetCommandLineA(void) {
-    static char line[] = "ostrelVOV.exe";
-    return line;
-}
-
-DWORD WINAPI GetCurrentThreadId(void) { return 0x20; }
-DWORD WINAPI GetCurrentProcessId(void) { return 0x10; }
-
-void WINAPI ExitProcess(UINT exitCode) {
-    std::fflush(nullptr);
-    std::exit(int(exitCode));
-}
-
-void WINAPI OutputDebugStringA(LPCSTR text) { (void)text; }
-
 int WINAPI MulDiv(int number, int numerator, int denominator) {
     if (denominator == 0) return -1;
     long long product = (long long)number * numerator;

@@ -37,8 +37,6 @@ MSG lastTaken = {};
 bool lastTakenValid = false;
 bool quitPending = false;
 int quitCode = 0;
-LONG lastMessageTime = 0;
-DWORD lastMessagePos = 0;
 
 struct Timer {
     HWND window;
@@ -74,8 +72,6 @@ const ResetStep resetQueue([] {
     lastTakenValid = false;
     quitPending = false;
     quitCode = 0;
-    lastMessageTime = 0;
-    lastMessagePos = 0;
     timers.clear();
     nextThreadTimer = 0x7FFF;
     actions.clear();
@@ -239,15 +235,9 @@ void WaitForNextEvent(const char *who, HWND filter) {
     if (next > clockMs) clockMs = next;
 }
 
-void Note(const MSG &m) {
-    lastMessageTime = LONG(m.time);
-    lastMessagePos = DWORD(MAKELONG((WORD)(SHORT)m.pt.x, (WORD)(SHORT)m.pt.y));
-}
-
 void DispatchAvailable() {
     MSG m;
     while (TryGet(&m, nullptr, 0, 0, true, false)) {
-        Note(m);
         TranslateMessage(&m);
         DispatchMessageA(&m);
     }
@@ -350,7 +340,6 @@ void RunModalLoop(bool (*done)(void *), void *context) {
     while (!done(context)) {
         MSG m;
         if (TryGet(&m, nullptr, 0, 0, true, false)) {
-            Note(m);
             TranslateMessage(&m);
             DispatchMessageA(&m);
             continue;
@@ -465,7 +454,6 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) 
     }
     for (;;) {
         if (TryGet(msg, window, filterMin, filterMax, true, true)) {
-            Note(*msg);
             return msg->message != WM_QUIT;
         }
         WaitForNextEvent("GetMessageA", window);
@@ -475,18 +463,8 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) 
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
     if (!msg) return FALSE;
     if (!TryGet(msg, window, filterMin, filterMax, (remove & PM_REMOVE) != 0, true)) return FALSE;
-    Note(*msg);
     return TRUE;
 }
-
-BOOL WINAPI WaitMessage(void) {
-    MSG m;
-    if (!TryGet(&m, nullptr, 0, 0, false, true)) WaitForNextEvent("WaitMessage", nullptr);
-    return TRUE;
-}
-
-LONG WINAPI GetMessageTime(void) { return lastMessageTime; }
-DWORD WINAPI GetMessagePos(void) { return lastMessagePos; }
 
 LRESULT WINAPI DispatchMessageA(const MSG *msg) {
     if (!msg) return 0;
@@ -536,11 +514,6 @@ BOOL WINAPI TranslateMessage(const MSG *msg) {
 void WINAPI PostQuitMessage(int exitCode) {
     quitPending = true;
     quitCode = exitCode;
-}
-
-LRESULT WINAPI CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!proc) return 0;
-    return proc(window, message, wParam, lParam);
 }
 
 UINT WINAPI RegisterWindowMessageA(LPCSTR name) {
@@ -687,21 +660,6 @@ BOOL WINAPI UpdateWindow(HWND window) {
     Window *w = Live(window);
     if (!w) return FALSE;
     if (NeedsPaint(*w)) SendMessageA(window, WM_PAINT, 0, 0);
-    return TRUE;
-}
-
-BOOL WINAPI RedrawWindow(HWND window, const RECT *rect, HRGN region, UINT flags) {
-    (void)region;
-    if (window && !Live(window)) return FALSE;
-    if (flags & RDW_INVALIDATE) InvalidateRect(window, rect, (flags & RDW_ERASE) != 0);
-    if (flags & RDW_VALIDATE) ValidateRect(window, rect);
-    if (flags & RDW_UPDATENOW) {
-        if (window) UpdateWindow(window);
-        else for (HWND h : std::vector<HWND>(ZOrder())) UpdateWindow(h);
-    } else if ((flags & RDW_ERASENOW) && window) {
-        RECT r;
-        GetUpdateRect(window, &r, TRUE);
-    }
     return TRUE;
 }
 

@@ -159,29 +159,6 @@ UINT WINAPI GetDoubleClickTime(void) { return 500; }
 
 // --- Rectangles --------------------------------------------------------------------------------
 
-BOOL WINAPI SetRect(LPRECT rect, int left, int top, int right, int bottom) {
-    if (!rect) return FALSE;
-    *rect = {left, top, right, bottom};
-    return TRUE;
-}
-
-BOOL WINAPI SetRectEmpty(LPRECT rect) { return SetRect(rect, 0, 0, 0, 0); }
-
-BOOL WINAPI CopyRect(LPRECT dest, const RECT *source) {
-    if (!dest || !source) return FALSE;
-    *dest = *source;
-    return TRUE;
-}
-
-BOOL WINAPI InflateRect(LPRECT rect, int dx, int dy) {
-    if (!rect) return FALSE;
-    rect->left -= dx;
-    rect->top -= dy;
-    rect->right += dx;
-    rect->bottom += dy;
-    return TRUE;
-}
-
 BOOL WINAPI OffsetRect(LPRECT rect, int dx, int dy) {
     if (!rect) return FALSE;
     rect->left += dx;

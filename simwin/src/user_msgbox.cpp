@@ -56,8 +56,3 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     std::function<int(const MessageBoxRecord &)> answer = responder;
     return answer(record);
 }
-
-BOOL WINAPI MessageBeep(UINT type) {
-    (void)type;
-    return TRUE;
-}

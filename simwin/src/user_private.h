@@ -69,32 +69,76 @@ struct Window {
     std::vector<HWND> children;     // in creation order
 };
 
-// --- Windows (user_windows.cpp) --------------------------------------------------
+// --- Classes (user_classes.cpp) -------------------------------------------------
+std::vector<std::unique_ptr<WindowClass>> &Classes();
+bool SameName(const std::string &a, const char *b);   // case-blind, b may be null
+WindowClass *FindClass(LPCSTR name);                   // a name or MAKEINTATOM(atom)
+
+// --- Windows and the z-order (user_windows.cpp) ------------------------------------
+std::vector<std::unique_ptr<Window>> &AllWindows();   // every window ever made
+bool IsTopLevel(const Window &w);
+void ZRemove(HWND h);
+size_t TopmostCount();
+bool AtTopOfBand(HWND h);
+void ZInsertTop(HWND h);
+void ZInsertBottom(HWND h);
+void ZInsertAfter(HWND h, HWND after);
+void SendDestroy(HWND h);
+void FinishDestroy(HWND h);
+HWND NewWindow(std::unique_ptr<Window> w);
+void CopyText(const std::string &text, LPSTR buffer, int maxCount, int *copied);
+HWND TopLevelOf(HWND h);
 Window *Live(HWND handle);          // null unless alive
 Window *Any(HWND handle);           // alive or destroyed, null if never made
 // Live, unless a test made `operation` fail for this read (simwin::FailNext).
-Window *Readable(HWND handle, const char *operation);
-RECT ScreenRectOf(const Window &w); // outer rectangle in screen coordinates
+Window *Readable(HWND handle, Op operation);
 std::vector<HWND> &ZOrder();        // top-level, alive, from the top
-RECT ClientRectOf(const Window &w); // client coordinates, (0,0)-(w,h)
-POINT ClientOrigin(const Window &w); // screen coordinates
 bool Visible(const Window &w);      // with every ancestor visible
-void Activate(HWND window, bool raise);
-void ActivateNext(HWND leaving);
-HWND Active();
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefaultText(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-void DefaultPosChanged(HWND window, const WINDOWPOS *pos);
-HWND MoveFocus(HWND window);
-HWND Focus();
 void KillWindowTimers(HWND window);             // user_messages.cpp
 void PurgeMessages(HWND window);                // user_messages.cpp
 
 void ForgetProcessWindows();                    // EndProcess
 void ForgetProcessQueue();                      // EndProcess, user_messages.cpp
 
+// --- Placement (user_placement.cpp) -------------------------------------------------
+struct Insets {
+    int left, top, right, bottom;
+};
+LONG ClampCoordinate(long long v);
+Insets FrameInsets(DWORD style, DWORD exStyle);
+Insets InsetsOf(const Window &w);
+void ResizeSurface(Window &w);
+LPARAM PointParam(int x, int y);
+POINT MoveOrigin(const Window &w);
+void SendSize(Window &w);
+void SendMove(Window &w);
+void InvalidateAll(Window &w, bool erase);
+void EraseNow(HWND h);
+BOOL PositionWindow(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags);
+RECT MinimizedRect();
+RECT MaximizedRect(const Window &w);
+void ChangeState(Window &w, DWORD newState, bool activate);
 // SetWindowPos itself, for the queued moves of another thread's window.
 BOOL PositionNow(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags);
+void DefaultPosChanged(HWND window, const WINDOWPOS *pos);
+POINT ClientOrigin(const Window &w); // screen coordinates
+RECT ClientRectOf(const Window &w); // client coordinates, (0,0)-(w,h)
+RECT ScreenRectOf(const Window &w); // outer rectangle in screen coordinates
+
+// --- Activation and focus (user_focus.cpp) ---------------------------------------------
+extern HWND activeWindow;
+extern HWND focusWindow;
+void Activate(HWND window, bool raise);
+void ActivateNext(HWND leaving);
+HWND Active();
+HWND MoveFocus(HWND window);
+HWND Focus();
+
+// --- The control side (user_control.cpp) -------------------------------------------------
+extern std::function<void(int, HWND)> enumerationHook;
+void Record(HWND h, int x, int y, UINT flags);   // a move, for WindowMoves()
 
 // --- Windows whose thread does not answer (user_hung.cpp) ---------------------------
 // A staged window's queued moves that are due, made now; Live does it.
@@ -123,7 +167,6 @@ POINT Cursor();
 void ForgetInputWindow(HWND window);
 
 // --- Hotkeys and the keyboard (user_hotkeys.cpp) ----------------------------------------------
-bool KeyboardKeyDown(int virtualKey);
 // The combinations of a destroyed window are free again; everyOne: all the
 // program's (the end of its process).
 void ForgetHotkeys(HWND window, bool everyOne);

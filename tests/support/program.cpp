@@ -8,12 +8,15 @@ void ResetProgramState()
     UnregisterClassA(PAGER_CLASS_NAME, simwin::ProgramInstance());
     UnregisterClassA(TOOLTIP_CLASS_NAME, simwin::ProgramInstance());
     Settings = SettingsRecord{};
+    SettingsDisplay = SettingsDisplayRecord{};
     DeskGeometry = DeskGeometryRecord{};
     WindowTable = WindowTableRecord{};
     RescueList = RescueListRecord{};
     UnrescuedList = RescueListRecord{};
     OutstandingMoves = OutstandingMovesRecord{};
-    NotRespondingChanged = nullptr;
+    DeskHooks = DeskHooksRecord{};
+    // As the program's start-up does.
+    InstallDeskHooks();
     ScanState = ScanStateRecord{};
     MotionState = MotionStateRecord{};
     Pager = PagerRecord{};
@@ -48,6 +51,8 @@ void UseDeskGeometry(int screenW, int screenH, int columns, int rows, Quadrant a
     g.VirtualW = screenW * columns;
     g.VirtualH = screenH * rows;
     g.ActiveQuadrant = active;
+    SettingsDisplay.ScreenW = screenW;
+    SettingsDisplay.ScreenH = screenH;
 }
 
 HWND StartProgram()
