@@ -47,6 +47,7 @@ struct TrayMenusRecord {
     bool Enabled = true;                   // the manager is turned on
     int SavedPagerState = 0;           // pager state at the latest Turn Off
     bool RestartNoticeShown = false;        // grid-size notice shown in this run
+    HWND MenuForeground = nullptr;     // the active window when the menu was opened
 };
 
 // The switching keys: Ctrl+Alt (+Shift to carry the active window) with an

@@ -98,10 +98,22 @@ static void BuildMainTrayMenu()
     AppendMenuA(menu, MF_STRING | CheckFlag(Settings.SwitchToActive), CMD_SWITCH_TO_ACTIVE,
                 "Activate Switch to Active Window");
     AppendMenuA(menu, MF_STRING | CheckFlag(Settings.HotkeysOn), CMD_HOTKEYS, "Activate Hotkeys");
+    AppendMenuA(menu, MF_STRING | MF_GRAYED, CMD_STICKY, "Make Active Window Sticky");
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(menu, MF_STRING, CMD_TURN_ON_OFF, "Turn Off ostrelVOV");
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(menu, MF_STRING, CMD_QUIT, "Quit");
+}
+
+// For the window that was active when the menu opened; grayed when that is
+// not a managed window.
+static void UpdateStickyItem()
+{
+    HWND window = TrayMenus.MenuForeground;
+    bool managed = window != nullptr && FindTabledWindow(window) >= 0;
+    const char *text = managed && IsStickyWindow(window) ? "Make Active Window Normal"
+                                                         : "Make Active Window Sticky";
+    SetItem(TrayMenus.MainTrayMenu, CMD_STICKY, text, 0, managed ? MF_ENABLED : MF_GRAYED);
 }
 
 void BuildTrayMenus()
@@ -118,6 +130,7 @@ void BuildTrayMenus()
     BuildActiveScreenColorsMenu();
     if (TrayMenus.MainTrayMenu == nullptr)
         BuildMainTrayMenu();
+    UpdateStickyItem();
     TrayMenus.CurrentTrayMenu = TrayMenus.Enabled ? TrayMenus.MainTrayMenu : TrayMenus.OffTrayMenu;
 }
 
@@ -258,6 +271,13 @@ void OnCommand(HWND window, int id, LPARAM, int)
             RegisterDeskHotkeys();
         else
             UnregisterDeskHotkeys();
+        break;
+    case CMD_STICKY:
+        // The menu took the foreground; the window it was opened over is meant.
+        if (TrayMenus.Enabled && FindTabledWindow(TrayMenus.MenuForeground) >= 0) {
+            ToggleStickyWindow(TrayMenus.MenuForeground);
+            RefreshPager(false);
+        }
         break;
     case CMD_WRAPPING:
         // Rewriting the item must not lift the graying that motion switching set.

@@ -102,6 +102,8 @@ void OnTrayNotify(HWND window, WPARAM, LPARAM lParam)
         // has moved to while the menus were being refreshed.
         POINT cursor = {0, 0};
         GetCursorPos(&cursor);
+        // Before the menu takes the foreground: the window its sticky item is for.
+        TrayMenus.MenuForeground = GetForegroundWindow();
         BuildTrayMenus();
         // Without this the menu would not close on a click outside it.
         SetForegroundWindow(window);

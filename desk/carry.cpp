@@ -10,8 +10,8 @@ enum { CarryMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE };
 // The one test of whether a managed window goes along with the switch.
 static bool MayCarryWindow(const WindowRecord &Record)
 {
-    (void)Record;
-    return true;
+    // A sticky window stays on the screen whichever quadrant comes in.
+    return !Record.Sticky;
 }
 
 static int TableIndexOf(HWND window)

@@ -41,8 +41,10 @@ enum { MaxTabledWindows = 75 };
 struct WindowRecord {
     HWND Handle;
     WindowKind Kind;
-    char Title[36];    // at most 33 characters and the NUL
+    char Title[36];    // at most 33 characters and the NUL, as the ANSI calls read it
+    WCHAR WideTitle[36]; // the same in UTF-16 where captions are read so, else empty
     RECT Rect;         // screen coordinates at the time of the scan
+    bool Sticky;       // of a sticky class: no switch, gathering or carrying moves it
 };
 
 struct WindowTableRecord {
@@ -62,6 +64,7 @@ struct ScanStateRecord {
     bool EmptyReported = false;                  // an empty table has been reported once
     RECT VirtualBounds = {0, 0, 0, 0};      // virtual area grown by 32 pixels
     int ScreenSaverTitleSeen = 0;           // a shown window titled like a screen saver; the pager clears it
+    int WideCaptions = -1;                  // see WideCaptionsAvailable; -1 until the first look
 };
 
 extern WindowTableRecord WindowTable;
@@ -78,6 +81,13 @@ extern RescueListRecord UnrescuedList;
 enum { ScanNothingChanged = -1 };
 enum ScanDepth : bool { ScanFromTop = false, ScanNested = true };
 int ScanWindows(bool Nested = ScanFromTop);
+// Captions are read and drawn in UTF-16 where the system has the wide calls
+// (the NT family, Wine); on Windows 95, whose GetWindowTextW is a stub, in
+// ANSI. Decided once, at the first call.
+bool WideCaptionsAvailable();
+// A window's caption in UTF-16 into Size units with the NUL; a surrogate
+// pair that does not fit whole is left out. Its length in units.
+int ReadWideCaption(HWND Window, WCHAR *Text, int Size);
 POINT VisibleScreenPosition(const WindowRecord &record);
 
 // Moves of the managed windows (moves.cpp). None waits for the window's
@@ -106,6 +116,20 @@ void RaiseDeskWindow(HWND Window);
 void AtOutstandingTarget(HWND Window, RECT *Rect);
 void SettleOutstandingMoves();
 int NotRespondingCount();
+
+// Sticky windows (sticky.cpp): their class is in the sticky set, read by
+// the scan into each record.
+bool IsStickyWindow(HWND Window);
+// Index of the window in the table, or -1 when it is not managed.
+int FindTabledWindow(HWND Window);
+// Makes the window's class sticky, or normal again, and rescans; a window
+// that has become sticky and is off the screen is brought onto it.
+void ToggleStickyWindow(HWND Window);
+// Where a sticky window stands on the screen: its own place when it is on
+// the screen (the point 32 pixels in from its top-left corner, or the centre
+// of a maximized one, lies on it); moved just far enough when it is partly
+// on it; its place within its own quadrant when it is wholly off it.
+POINT StickyScreenPosition(const WindowRecord &Record);
 
 // What the desk tells the layers above, through functions they set; a hook
 // left null is not called.

@@ -33,6 +33,39 @@ static bool IsExcludedTitle(const char *title)
     return false;
 }
 
+static bool SameWide(const WCHAR *a, const WCHAR *b)
+{
+    while (*a != 0 && *a == *b) {
+        a++;
+        b++;
+    }
+    return *a == *b;
+}
+
+bool WideCaptionsAvailable()
+{
+    // GetVersion's high bit: Windows 95 (or Win32s), whose user32 only
+    // pretends to have GetWindowTextW.
+    if (ScanState.WideCaptions < 0)
+        ScanState.WideCaptions = (GetVersion() & 0x80000000u) == 0;
+    return ScanState.WideCaptions != 0;
+}
+
+int ReadWideCaption(HWND Window, WCHAR *Text, int Size)
+{
+    Text[0] = 0;
+    int length = GetWindowTextW(Window, Text, Size);
+    if (length < 0)
+        length = 0;
+    if (length > Size - 1)
+        length = Size - 1;
+    // The system cuts at Size - 1 units, also between the halves of a pair.
+    if (length > 0 && Text[length - 1] >= 0xD800 && Text[length - 1] <= 0xDBFF)
+        length--;
+    Text[length] = 0;
+    return length;
+}
+
 static bool Inside(const RECT &bounds, long long x, long long y)
 {
     return bounds.left <= x && x <= bounds.right && bounds.top <= y && y <= bounds.bottom;
@@ -128,6 +161,17 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     slot.Kind = (show == SW_SHOWMAXIMIZED && lstrcmpA(className, "tty") != 0) ? WindowKind::Maximized : WindowKind::Normal;
     slot.Rect = rect;
     lstrcpyA(slot.Title, title);
+    // The exclusions above compare the ANSI caption, as they always have; the
+    // table keeps the caption itself beside it.
+    if (WideCaptionsAvailable())
+        ReadWideCaption(window, slot.WideTitle, TitleLimit);
+    else
+        slot.WideTitle[0] = 0;
+    // A class name read whole needs no second read.
+    if (lstrlenA(className) < ClassLimit - 1)
+        slot.Sticky = StickyClasses.Count > 0 && FindStickyClass(className) >= 0;
+    else
+        slot.Sticky = IsStickyWindow(window);
 
     // Moved since the rescue failed (by the user, or the move came through
     // late): rescued again if it is outside again.
@@ -152,7 +196,8 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     }
 
     if (slot.Kind != old.Kind || lstrcmpA(slot.Title, old.Title) != 0 ||
-        !SameRect(slot.Rect, old.Rect))
+        !SameWide(slot.WideTitle, old.WideTitle) || !SameRect(slot.Rect, old.Rect) ||
+        slot.Sticky != old.Sticky)
         ScanState.ScanChanged = true;
     t.Count++;
     return TRUE;

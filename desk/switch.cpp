@@ -41,6 +41,9 @@ static void MoveAllWindows()
     // From the rectangles of the latest scan; the scan after the switch catches up.
     for (int i = 0; i < WindowTable.Count; i++) {
         const WindowRecord &r = WindowTable.Records[i];
+        // It stays on the screen, whichever quadrant comes in.
+        if (r.Sticky)
+            continue;
         MoveWindowTo(r.Handle, r.Rect.left + dx, r.Rect.top + dy);
     }
 }
@@ -50,7 +53,10 @@ void GatherAllWindows()
     ScanWindows();
     for (int i = 0; i < WindowTable.Count; i++) {
         const WindowRecord &r = WindowTable.Records[i];
-        POINT p = VisibleScreenPosition(r);
+        // On the screen already, where the user keeps it.
+        POINT p = r.Sticky ? StickyScreenPosition(r) : VisibleScreenPosition(r);
+        if (r.Sticky && p.x == r.Rect.left && p.y == r.Rect.top)
+            continue;
         MoveWindowTo(r.Handle, p.x, p.y);
     }
     // One more try, without a wait, for the windows the latest rescue left

@@ -1,5 +1,5 @@
 // End-to-end checks of the pager: its place and paint, switching and dragging
-// in it, its tooltip, and its place across restarts.
+// in it, its tooltip, its place across restarts, and the wheel over it.
 #pragma once
 
 #include "driver.h"
@@ -361,5 +361,148 @@ static void CheckDragReleasedOutside() {
            "(%ld, %ld)", still.x, still.y);
     SetForegroundWindow(distant);
     ExpectWindowAt("ticking", distant, 160, 100, 3000);
+    CloseProgram(5000);
+}
+
+// --- The wheel over the pager, and captions in any script ---------------------------
+
+// A turn of the real wheel with the mouse at (x, y): the position goes with it.
+static void WheelInput(int x, int y, int delta) {
+    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_WHEEL;
+    input.mi.dx = (LONG)(((long long)x * 65535 + (sw - 1) / 2) / (sw - 1));
+    input.mi.dy = (LONG)(((long long)y * 65535 + (sh - 1) / 2) / (sh - 1));
+    input.mi.mouseData = (DWORD)delta;
+    SendInput(1, &input, sizeof input);
+    Pump(80);
+}
+
+// The wheel turned over the pager, the driver's own window in front with the
+// focus: Wine sends WM_MOUSEWHEEL to the window under the mouse.
+static void CheckPagerWheel() {
+    ResetSettings();
+    HWND probe = StageWindow("Wheel probe", 100, 100, 200, 150, true);
+    if (!StartProgram() || !PagerWindow()) return;
+    RECT client = PagerClientOnScreen();
+    int x = (client.left + client.right) / 2, y = (client.top + client.bottom) / 2;
+    MouseTo(x, y);
+    struct Step {
+        const char *name;
+        int delta;
+        int atX, atY;   // where the probe is after it
+    };
+    // Down (towards the user) is the next quadrant in reading order; past
+    // the last one wrapping (on by default) goes round to the first.
+    const Step steps[] = {
+        {"down-to-1-0", -WHEEL_DELTA, -540, 100}, {"down-to-0-1", -WHEEL_DELTA, 100, -380},
+        {"down-to-1-1", -WHEEL_DELTA, -540, -380}, {"wrap-to-0-0", -WHEEL_DELTA, 100, 100},
+        {"up-wraps-to-1-1", WHEEL_DELTA, -540, -380}, {"up-to-0-1", WHEEL_DELTA, 100, -380},
+    };
+    for (const Step &step : steps) {
+        WheelInput(x, y, step.delta);
+        ExpectWindowAt(step.name, probe, step.atX, step.atY, 2000);
+    }
+    // A finer wheel: thirds of a notch, a step at the third.
+    WheelInput(x, y, -40);
+    WheelInput(x, y, -40);
+    Pump(500);
+    Report(WindowIsAt(probe, 100, -380), "two-thirds", "no step after two thirds of a notch",
+           "window at (%ld, %ld)", WindowAt(probe).x, WindowAt(probe).y);
+    WheelInput(x, y, -40);
+    ExpectWindowAt("three-thirds", probe, -540, -380, 2000);
+    // The older registered message, as a wheel mouse's own driver posts it.
+    UINT roll = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
+    PostMessageA(PagerWindow(), roll, (WPARAM)(-WHEEL_DELTA), MAKELPARAM(x, y));
+    ExpectWindowAt("roll-message", probe, 100, 100, 2000);
+    // Without wrapping nothing comes before the first quadrant.
+    PostCommand(CMD_WRAPPING);
+    Pump(300);
+    WheelInput(x, y, WHEEL_DELTA);
+    Pump(600);
+    Report(WindowIsAt(probe, 100, 100), "no-wrap", "no switch back from (0,0) without wrapping",
+           "window at (%ld, %ld)", WindowAt(probe).x, WindowAt(probe).y);
+    // The wheel over another window is that window's.
+    WheelInput(200, 200, -WHEEL_DELTA);
+    Pump(600);
+    Report(WindowIsAt(probe, 100, 100), "elsewhere", "no switch for the wheel over another window",
+           "window at (%ld, %ld)", WindowAt(probe).x, WindowAt(probe).y);
+    PutCursor(320, 240);
+    CloseProgram(5000);
+}
+
+// Another process's window titled in Chinese: the tooltip shows the caption
+// itself, drawn as TextOutW draws it in the system font, not the question
+// marks of its ANSI reading. Wine's system font has no Chinese letters: it
+// draws a box for each, and a question mark is no box.
+static void CheckTooltipWide() {
+    ResetSettings();
+    HWND probe = StageWindow("Wide probe", 100, 100, 300, 200, true);
+    const WCHAR caption[] = {0x4E2D, 0x6587, 0x7A97, 0x53E3, ' ', 't', 'i', 't', 'l', 'e', 0};
+    const int length = 10;
+    SetWindowTextW(probe, caption);
+    if (!StartProgram() || !PagerWindow()) return;
+    RECT client = PagerClientOnScreen();
+    RECT wr = WindowRectOf(probe);
+    int bx = (int)(((wr.left + wr.right) / 2) * (double)(client.right - client.left) / (2 * GetSystemMetrics(SM_CXSCREEN)));
+    int by = (int)(((wr.top + wr.bottom) / 2) * (double)(client.bottom - client.top) / (2 * GetSystemMetrics(SM_CYSCREEN)));
+    PutCursor(client.left + bx, client.top + by);
+    MouseTo(client.left + bx, client.top + by);
+    HWND tip = nullptr;
+    WaitFor(3000, [&] {
+        tip = ProgramWindow(TOOLTIP_CLASS);
+        return tip && IsWindowVisible(tip);
+    });
+    Report(tip && IsWindowVisible(tip), "shown", "a visible \"" TOOLTIP_CLASS "\" window", tip ? "one" : "none");
+    if (tip && IsWindowVisible(tip)) {
+        HDC screen = GetDC(nullptr);
+        HGDIOBJ oldFont = SelectObject(screen, GetStockObject(SYSTEM_FONT));
+        SIZE extent = {};
+        GetTextExtentPoint32W(screen, caption, length, &extent);
+        SelectObject(screen, oldFont);
+        RECT tr = WindowRectOf(tip);
+        Report(tr.right - tr.left == extent.cx + 8, "width", "the wide caption's extent + 8",
+               "%ld for an extent of %ld", tr.right - tr.left, extent.cx);
+        // The tooltip's client area, and the same drawn here in both readings.
+        RECT tc = {};
+        GetClientRect(tip, &tc);
+        POINT origin = {0, 0};
+        ClientToScreen(tip, &origin);
+        auto render = [&](bool wide, Shot &shot) {
+            HDC memory = CreateCompatibleDC(screen);
+            HBITMAP bitmap = CreateCompatibleBitmap(screen, tc.right, tc.bottom);
+            HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+            SelectObject(memory, GetStockObject(SYSTEM_FONT));
+            FillRect(memory, &tc, (HBRUSH)GetStockObject(WHITE_BRUSH));
+            if (wide)
+                TextOutW(memory, 4, 0, caption, length);
+            else
+                TextOutA(memory, 4, 0, "???? title", length);
+            CaptureArea(memory, 0, 0, tc.right, tc.bottom, shot);
+            SelectObject(memory, oldBitmap);
+            DeleteObject(bitmap);
+            DeleteDC(memory);
+        };
+        Shot wideShot, ansiShot, seen;
+        render(true, wideShot);
+        render(false, ansiShot);
+        auto differing = [](const Shot &a, const Shot &b) {
+            int n = 0;
+            for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
+            return n;
+        };
+        // The text comes just after the window is shown.
+        WaitFor(3000, [&] {
+            CaptureArea(screen, origin.x, origin.y, tc.right, tc.bottom, seen);
+            return differing(seen, wideShot) == 0;
+        });
+        Report(differing(seen, wideShot) == 0, "drawn-wide", "the tooltip as TextOutW draws the caption",
+               "%d pixels differ", differing(seen, wideShot));
+        Report(differing(seen, ansiShot) > 20, "not-question-marks", "unlike the question marks of \"???? title\"",
+               "%d pixels differ", differing(seen, ansiShot));
+        ReleaseDC(nullptr, screen);
+    }
+    PutCursor(320, 240);
     CloseProgram(5000);
 }

@@ -1,5 +1,5 @@
-// End-to-end checks of which windows a switch moves, and of windows outside
-// the virtual area.
+// End-to-end checks of which windows a switch moves, of windows outside the
+// virtual area, and of sticky windows.
 #pragma once
 
 #include "driver.h"
@@ -214,4 +214,125 @@ static void CheckOffAreaRefusing() {
     Report(p.x == -1500 && p.y == 100, "stayed", "the window still at (-1500, 100)", "(%ld, %ld)", p.x, p.y);
     CloseProgram(5000);
     StubbornRefuses = false;
+}
+
+// --- Sticky windows ------------------------------------------------------------
+
+// A window of a class of its own: the class is what is made sticky.
+#define STICKY_CLASS "OvDriverSticky"
+
+static HWND StageStickyWindow(const char *caption, int x, int y, int w, int h) {
+    RegisterOwnClass(STICKY_CLASS, DefWindowProcA, WHITE_BRUSH);
+    return StageWindowOfClass(STICKY_CLASS, caption, x, y, w, h, true);
+}
+
+static void KeyInput(WORD key, DWORD flags) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = (WORD)MapVirtualKeyA(key, 0);
+    input.ki.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+    Pump(60);
+}
+
+static void TapKey(WORD key) {
+    KeyInput(key, 0);
+    KeyInput(key, KEYEVENTF_KEYUP);
+}
+
+// Shift held over a right click at the screen point (x, y), as the user makes it.
+static void ShiftRightClickAt(int x, int y) {
+    PutCursor(x, y);
+    KeyInput(VK_SHIFT, 0);
+    MouseInput(x, y, MOUSEEVENTF_RIGHTDOWN);
+    MouseInput(x, y, MOUSEEVENTF_RIGHTUP);
+    KeyInput(VK_SHIFT, KEYEVENTF_KEYUP);
+}
+
+static bool ReadStickyValue(DWORD *value, DWORD *type) {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, SETTINGS_KEY "\\Sticky", 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    DWORD size = sizeof *value;
+    LONG rc = RegQueryValueExA(key, STICKY_CLASS, nullptr, type, (BYTE *)value, &size);
+    RegCloseKey(key);
+    return rc == ERROR_SUCCESS && size == 4;
+}
+
+// Switches to every quadrant of the 2 x 2 grid and back: the sticky window
+// stays at (100, 100) while the probe goes with its quadrant.
+static void ExpectStickyThroughSwitches(const char *phase, HWND sticky, HWND probe) {
+    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    static const int cells[][2] = {{1, 0}, {0, 0}, {1, 1}, {0, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+    for (const auto &cell : cells) {
+        char name[48];
+        RightClickCell(cell[0], cell[1], 2, 2);
+        std::snprintf(name, sizeof name, "%s-probe-%d-%d", phase, cell[0], cell[1]);
+        ExpectWindowAt(name, probe, 330 - sw * cell[0], 320 - sh * cell[1], 2000);
+        std::snprintf(name, sizeof name, "%s-sticky-%d-%d", phase, cell[0], cell[1]);
+        ExpectWindowAt(name, sticky, 100, 100, 100);
+    }
+}
+
+// Shift + right click on a window's box makes its class sticky; it stays on
+// the screen through every switch, and again after a restart.
+static void CheckSticky() {
+    ResetSettings();
+    if (!StartProgram()) return;
+    CloseProgram(5000);
+    StoreLargePager();
+    HWND probe = StageWindow("Probe window", 330, 320, 200, 120, false);
+    HWND sticky = StageStickyWindow("Sticky probe", 100, 100, 200, 150);
+    if (!probe || !sticky || !StartProgram() || !PagerWindow()) return;
+    RECT client = PagerClientOnScreen();
+    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    int cw = client.right - client.left, ch = client.bottom - client.top;
+    // The middle of the sticky window's box, (200, 175) on the screen.
+    int x = client.left + 200 * cw / (2 * sw), y = client.top + 175 * ch / (2 * sh);
+    ShiftRightClickAt(x, y);
+    Pump(300);
+    Report(WindowIsAt(probe, 330, 320), "no-switch", "the Shift + right click switched nothing", "probe at (%ld, %ld)",
+           WindowAt(probe).x, WindowAt(probe).y);
+    ExpectStickyThroughSwitches("first", sticky, probe);
+    PutCursor(320, 240);
+    long code = CloseProgram(5000);
+    Report(code == 0, "exit", "exit code 0", "%ld", code);
+    DWORD value = 0, type = 0;
+    bool stored = ReadStickyValue(&value, &type);
+    Report(stored && type == REG_DWORD && value == 1, "stored",
+           "\"Sticky\\" STICKY_CLASS "\" = REG_DWORD 1", stored ? "type %lu, value %lu" : "no such value",
+           type, value);
+
+    if (!StartProgram() || !PagerWindow()) return;
+    ExpectStickyThroughSwitches("restarted", sticky, probe);
+
+    // A real right click on the tray icon while the sticky window is active:
+    // from no selection the third Up is "Make Active Window Normal".
+    SetForegroundWindow(sticky);
+    WaitFor(1000, [&] { return GetForegroundWindow() == sticky; });
+    IconPicture cell00 = LoadProgramIcon(GridIconId(2, 2, 0, 0));
+    POINT icon = {-1, -1};
+    WaitFor(2000, [&] { return (icon = FindInTaskbar(cell00)).x >= 0; });
+    Report(icon.x >= 0, "tray-icon", "the tray picture of (0,0) in the taskbar", icon.x >= 0 ? "at (%ld, %ld)" : "none",
+           icon.x, icon.y);
+    if (icon.x < 0) return;
+    PutCursor(icon.x + 8, icon.y + 8);
+    MouseInput(icon.x + 8, icon.y + 8, MOUSEEVENTF_RIGHTDOWN);
+    MouseInput(icon.x + 8, icon.y + 8, MOUSEEVENTF_RIGHTUP);
+    HWND menu = nullptr;
+    WaitFor(3000, [&] { return (menu = OpenMenu()) != nullptr; });
+    Pump(150);
+    Report(menu != nullptr, "menu", "the tray menu open", menu ? "open" : "not open");
+    if (!menu) return;
+    for (int i = 0; i < 3; ++i) TapKey(VK_UP);
+    TapKey(VK_RETURN);
+    WaitFor(2000, [] { return OpenMenu() == nullptr; });
+    Pump(300);
+    RightClickCell(1, 0, 2, 2);
+    ExpectWindowAt("normal-again", sticky, 100 - sw, 100, 2000);
+    RightClickCell(0, 0, 2, 2);
+    ExpectWindowAt("normal-back", sticky, 100, 100, 2000);
+    CloseProgram(5000);
+    stored = ReadStickyValue(&value, &type);
+    Report(!stored, "removed", "no \"Sticky\\" STICKY_CLASS "\" value", stored ? "still there" : "gone");
 }

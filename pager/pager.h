@@ -117,6 +117,8 @@ void PaintPager(HWND window);
 void DrawGrid();
 // Every box but the one of table index `skip` (NoBox: all of them).
 void DrawBoxes(int skip);
+// A sticky window's box: a second outline inside the frame.
+void DrawStickyMark(HDC dc, const RECT &box);
 void OnBackgroundColor();
 void OnBoxColor();
 void OnGridColor();
@@ -128,7 +130,9 @@ void SetGridlineStyle(int style);
 // Mouse and box dragging.
 void OnPagerLButtonDown(int x, int y);
 void OnPagerLButtonDblClk(int x, int y);
-void OnPagerRButtonDown(int x, int y);
+// keys: the mouse message's wParam; with MK_SHIFT a press on a box makes its
+// window sticky or normal again.
+void OnPagerRButtonDown(int x, int y, UINT keys = 0);
 void OnPagerMouseMove(int x, int y);
 void OnPagerLButtonUp(int x, int y);
 // The mouse was taken from the pager (newCapture: the window that has it now).
@@ -153,3 +157,20 @@ RECT PlaceTitleTooltip(RECT pagerRect, SIZE textExtent, int screenW, int screenH
 bool RegisterTooltipClass();
 void TooltipHoverTick();
 void HideTitleTooltip();
+
+// The wheel over the pager (pager_wheel.cpp).
+struct WheelRecord {
+    UINT RollMessage = 0;   // "MSWHEEL_ROLLMSG", the first wheel mice's message
+    int Remainder = 0;      // turned since the latest step, less than one step
+};
+
+extern WheelRecord Wheel;
+
+void RegisterWheelMessage();
+// The quadrant `forward` steps on from `from` in reading order (row by row
+// from the top left; negative: back), round past either end with `wrap`,
+// else stopping at the end.
+Quadrant WheelTarget(Quadrant from, int columns, int rows, long long forward, bool wrap);
+// The wheel turned by `delta` (WHEEL_DELTA a notch, positive away from the
+// user) with the mouse at a screen point: false when it is not over the pager.
+bool OnPagerWheel(long long delta, int screenX, int screenY);

@@ -86,12 +86,21 @@ void OnPagerLButtonDblClk(int x, int y)
     SetCapture(Pager.PagerWindow);
 }
 
-void OnPagerRButtonDown(int x, int y)
+void OnPagerRButtonDown(int x, int y, UINT keys)
 {
     // A switch would move and rescan the windows under the drag. A press
     // outside the pager reaches it only through the capture of a move.
     if (Pager.BoxDragActive || !InsideClient(x, y))
         return;
+    // Off a box, Shift changes nothing: the cell is switched to.
+    if (keys & MK_SHIFT) {
+        int i = HitTestBox(PagerPointToScreenOffset(x, y));
+        if (i >= 0) {
+            ToggleStickyWindow(WindowTable.Records[i].Handle);
+            RefreshPager(false);
+            return;
+        }
+    }
     Quadrant q = PagerPointToQuadrant(x, y);
     SwitchToQuadrant(q);
     RefreshPager(false);
@@ -253,6 +262,8 @@ static void BeginBoxDrag(int index, int x, int y)
     RECT image = {0, 0, d.BoxWidth, d.BoxHeight};
     FillRect(d.BoxImageDC, &image, PaintObjects.BoxBrush);
     FrameRect(d.BoxImageDC, &image, PaintObjects.OutlineBrush);
+    if (WindowTable.Records[index].Sticky)
+        DrawStickyMark(d.BoxImageDC, image);
 
     // The map without the dragged box, drawn straight away and not in a WM_PAINT.
     FillRect(pagerDC, &Pager.PagerClientRect, PaintObjects.BackgroundBrush);
@@ -290,6 +301,18 @@ static int Travel(int pagerPixels, float scale)
     return TruncateToInt((double)pagerPixels / (double)scale);
 }
 
+// A sticky window dropped anywhere stays on the screen: wholly inside it
+// when it fits, else covering it.
+static long long KeptOnScreen(long long at, long long size, long long screen)
+{
+    long long low = 0, high = screen - size;
+    if (high < low) {
+        low = high;
+        high = 0;
+    }
+    return at < low ? low : (at > high ? high : at);
+}
+
 // The record of the dragged window, found by its handle: a scan
 // during the drag may have moved it or dropped it.
 static int DraggedRecord()
@@ -323,7 +346,15 @@ static void EndBoxDrag(int x, int y)
     if (index >= 0) {
         const WindowRecord &record = WindowTable.Records[index];
         const RECT &r = record.Rect;
-        if (record.Kind == WindowKind::Maximized) {
+        if (record.Sticky) {
+            // Within the screen only; a maximized one stays as it is.
+            long long left = r.left, top = r.top;
+            if (record.Kind != WindowKind::Maximized) {
+                left = KeptOnScreen((long long)r.left + dx, (long long)r.right - r.left, g.ScreenW);
+                top = KeptOnScreen((long long)r.top + dy, (long long)r.bottom - r.top, g.ScreenH);
+            }
+            MoveDeskWindow(record.Handle, left, top, SWP_NOSIZE | SWP_NOZORDER);
+        } else if (record.Kind == WindowKind::Maximized) {
             // Whole screens only, from the grabbed quadrant to the dropped one.
             Quadrant q = PagerPointToQuadrant(x, y);
             int left = (int)((unsigned)r.left +

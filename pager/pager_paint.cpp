@@ -6,7 +6,7 @@
 
 #include "../settings/settings.h"
 
-static void DrawBox(RECT rect);
+static void DrawBox(RECT rect, bool sticky);
 
 int TruncateToInt(double value)
 {
@@ -122,11 +122,21 @@ void DrawBoxes(int skip)
         shifted.top = (LONG)(r.top + oy);
         shifted.right = (LONG)(r.right + ox);
         shifted.bottom = (LONG)(r.bottom + oy);
-        DrawBox(shifted);
+        DrawBox(shifted, WindowTable.Records[i].Sticky);
     }
 }
 
-static void DrawBox(RECT rect)
+// One more frame, 2 pixels in, with the outline brush; a box too small to
+// show it keeps the plain look.
+void DrawStickyMark(HDC dc, const RECT &box)
+{
+    if ((long long)box.right - box.left < 6 || (long long)box.bottom - box.top < 6)
+        return;
+    RECT inner = {box.left + 2, box.top + 2, box.right - 2, box.bottom - 2};
+    FrameRect(dc, &inner, PaintObjects.OutlineBrush);
+}
+
+static void DrawBox(RECT rect, bool sticky)
 {
     RECT box;
     box.left = ScaleToPager(rect.left, Pager.ScaleX);
@@ -137,6 +147,8 @@ static void DrawBox(RECT rect)
         return;
     FillRect(Pager.PagerDC, &box, PaintObjects.BoxBrush);
     FrameRect(Pager.PagerDC, &box, PaintObjects.OutlineBrush);
+    if (sticky)
+        DrawStickyMark(Pager.PagerDC, box);
 }
 
 static COLORREF ChooseColour(COLORREF initial)

@@ -98,7 +98,8 @@ static bool FollowForegroundWindow()
     if (index >= 0) {
         // The window a box drag raised was chosen on the pager, where it is.
         bool held = Pager.FollowHoldTicks > 0 || (previous != NULL && WindowWentAway(previous)) ||
-                   (foreground == Pager.FollowSkip && Pager.FollowSkipTicks > 0);
+                    (foreground == Pager.FollowSkip && Pager.FollowSkipTicks > 0) ||
+                    WindowTable.Records[index].Sticky;   // on the screen whatever is active
         Pager.FollowHoldTicks = 0;
         Pager.FollowSkipTicks = 0;
         if (!held) {

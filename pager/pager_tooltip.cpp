@@ -7,7 +7,7 @@
 static void ShowTitleForBoxUnderMouse();
 static void ShowTitleTooltip(HWND window);
 
-enum { TitleBufferSize = 50 };   // 49 characters and the NUL
+enum { TitleBufferSize = 50 };   // 49 characters (UTF-16 units) and the NUL
 
 bool RegisterTooltipClass()
 {
@@ -116,19 +116,30 @@ static void ShowTitleTooltip(HWND window)
     HDC dc = GetDC(tip);
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
 
-    // The caption as it is now, not the table's shortened copy.
+    // The caption as it is now, not the table's shortened copy: in UTF-16
+    // where the system has it, so that any script shows, else in ANSI.
+    bool wide = WideCaptionsAvailable();
     char title[TitleBufferSize] = {};
-    GetWindowTextA(window, title, TitleBufferSize);
-    title[TitleBufferSize - 1] = '\0';
-    int length = lstrlenA(title);
-
+    WCHAR wideTitle[TitleBufferSize] = {};
+    int length = 0;
     SIZE extent = {0, 0};
-    GetTextExtentPoint32A(dc, title, length, &extent);
+    if (wide) {
+        length = ReadWideCaption(window, wideTitle, TitleBufferSize);
+        GetTextExtentPoint32W(dc, wideTitle, length, &extent);
+    } else {
+        GetWindowTextA(window, title, TitleBufferSize);
+        title[TitleBufferSize - 1] = '\0';
+        length = lstrlenA(title);
+        GetTextExtentPoint32A(dc, title, length, &extent);
+    }
     RECT place = PlaceTitleTooltip(pager, extent, DeskGeometry.ScreenW, DeskGeometry.ScreenH);
     SetWindowPos(tip, NULL, place.left, place.top, place.right - place.left,
                  place.bottom - place.top, SWP_NOZORDER);
     ShowWindow(tip, SW_SHOW);
-    TextOutA(dc, 4, 0, title, length);
+    if (wide)
+        TextOutW(dc, 4, 0, wideTitle, length);
+    else
+        TextOutA(dc, 4, 0, title, length);
     ReleaseDC(tip, dc);
 }
 

@@ -22,6 +22,7 @@ static int Extent(LONG low, LONG high)
 bool RegisterPagerClass(HINSTANCE instance)
 {
     Pager.Instance = instance;
+    RegisterWheelMessage();
     WNDCLASSA wc = {};
     wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC | CS_BYTEALIGNCLIENT |
                CS_BYTEALIGNWINDOW;
@@ -161,12 +162,19 @@ static LRESULT CALLBACK PagerWndProc(HWND window, UINT message, WPARAM wParam, L
         OnPagerLButtonDblClk(x, y);
         return 0;
     case WM_RBUTTONDOWN:
-        OnPagerRButtonDown(x, y);
+        OnPagerRButtonDown(x, y, (UINT)wParam);
         return 0;
     case WM_CAPTURECHANGED:
         OnPagerCaptureChanged((HWND)lParam);
         return 0;
+    case WM_MOUSEWHEEL:   // x and y are screen coordinates here
+        if (OnPagerWheel(GET_WHEEL_DELTA_WPARAM(wParam), x, y))
+            return 0;
+        return DefWindowProcA(window, message, wParam, lParam);
     default:
+        // The older wheel message has the whole delta in wParam.
+        if (message != 0 && message == Wheel.RollMessage && OnPagerWheel((int)wParam, x, y))
+            return 0;
         return DefWindowProcA(window, message, wParam, lParam);
     }
 }

@@ -49,3 +49,4 @@
 #define CMD_TURN_ON_OFF 532
 #define CMD_WRAPPING 533
 #define CMD_HOTKEYS 534
+#define CMD_STICKY 535

@@ -164,6 +164,7 @@ void LoadSettings()
         // used replaces it, whatever the others hold.
         ApplyAllDefaults();
         ReadAll(key);
+        LoadStickyClasses();
     }
     RegCloseKey(key);
 }
@@ -179,6 +180,8 @@ void SaveSettings()
     RegCloseKey(key);
     HKEY sticky;
     OpenStickyKey(&sticky);
-    if (sticky)
+    if (sticky) {
+        SaveStickyClasses(sticky);
         RegCloseKey(sticky);
+    }
 }

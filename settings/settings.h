@@ -42,7 +42,7 @@ struct SettingsDisplayRecord {
 
 extern SettingsDisplayRecord SettingsDisplay;
 
-// Where the settings and the (always empty) sticky subkey live in the registry.
+// Where the settings and the sticky classes' subkey live in the registry.
 #define SETTINGS_KEY_PATH "SOFTWARE\\Ostrel Inc.\\Ostrel Virtual Window Manager"
 #define STICKY_KEY_PATH SETTINGS_KEY_PATH "\\Sticky"
 
@@ -95,3 +95,30 @@ int SaneGridSize(int n);
 
 void LoadSettings();
 void SaveSettings();
+
+// The window classes whose windows are sticky (stay on the screen at every
+// switch), kept in the "Sticky" subkey: one REG_DWORD 1 per class, named by
+// it. Class names compare without regard to case, as the system's do.
+enum {
+    MaxStickyClasses = 64,
+    StickyClassChars = 256,          // the longest class name there is
+    MaxStickyValuesExamined = 1024,  // of a subkey filled by someone else
+};
+
+struct StickyClassesRecord {
+    char Names[MaxStickyClasses][StickyClassChars + 1] = {};
+    int Count = 0;
+    // What the subkey holds as far as this run knows: loaded or last saved.
+    char Stored[MaxStickyClasses][StickyClassChars + 1] = {};
+    int StoredCount = 0;
+};
+
+extern StickyClassesRecord StickyClasses;
+
+int FindStickyClass(const char *name);
+// False when the set is full or the name cannot be a class name.
+bool AddStickyClass(const char *name);
+void RemoveStickyClass(const char *name);
+void LoadStickyClasses();
+// Into the opened "Sticky" subkey.
+void SaveStickyClasses(HKEY key);

@@ -326,6 +326,24 @@ TEST_F(HotkeyCarry, NothingToCarrySwitchesAlone)
     }
 }
 
+TEST_F(HotkeyCarry, StickyWindowIsNotCarriedAndTheSwitchHappens)
+{
+    simwin::WindowSpec clock = Carried({100, 100, 300, 250});
+    clock.className = "Clock";
+    Start(clock);
+    ToggleStickyWindow(carried_);
+    ASSERT_TRUE(WindowTable.Records[FindTabledWindow(carried_)].Sticky);
+    simwin::ClearWindowMoves();
+    Press(CtrlAltShift, VK_RIGHT);
+    EXPECT_TRUE(SameQuadrant(DeskGeometry.ActiveQuadrant, Quadrant{1, 0}));
+    EXPECT_AT(here_, -440, 150);
+    // Back again it is still on the screen: it went with neither switch.
+    Press(CtrlAlt, VK_LEFT);
+    EXPECT_AT(carried_, 100, 100);
+    EXPECT_EQ(MovesOf(carried_), 0);
+    EXPECT_AT(here_, 200, 150);
+}
+
 TEST_F(HotkeyCarry, EdgeWithoutWrappingCarriesNothing)
 {
     Start(Carried({100, 100, 300, 250}));

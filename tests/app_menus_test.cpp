@@ -91,12 +91,13 @@ TEST_F(AppMenus, FirstRightClickBuildsTheWholeTreeFromDefaults)
                                   {CMD_WRAPPING, "Activate Motion Switch Wrapping", true},
                                   {CMD_SWITCH_TO_ACTIVE, "Activate Switch to Active Window", true},
                                   {CMD_HOTKEYS, "Activate Hotkeys", true},
+                                  {CMD_STICKY, "Make Active Window Sticky", false, true},
                                   {0, nullptr},
                                   {CMD_TURN_ON_OFF, "Turn Off ostrelVOV"},
                                   {0, nullptr},
                                   {CMD_QUIT, "Quit"}});
     std::vector<simwin::MenuItem> items = simwin::MenuItems(m.MainTrayMenu);
-    ASSERT_EQ(items.size(), 17u);
+    ASSERT_EQ(items.size(), 18u);
     EXPECT_EQ(items[3].submenu, m.ColorsMenu);
     EXPECT_EQ(items[4].submenu, m.RowsMenu);
     EXPECT_EQ(items[5].submenu, m.ColumnsMenu);

@@ -23,6 +23,11 @@ void SetCursorPosition(int x, int y);       // clamped to the screen, like SetCu
 POINT CursorPosition();
 void SetForeground(HWND window);            // what GetForegroundWindow returns
 void SetScreenSaverRunning(bool running);   // SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING)
+// Windows 95 instead of an NT-family system (the default, as Wine reports
+// itself): GetVersion has its high bit set and GetWindowTextW is the stub
+// that fails (0, ERROR_CALL_NOT_IMPLEMENTED, the buffer untouched).
+// TextOutW and GetTextExtentPoint32W work on both, as on Windows 95.
+void SetWindows95(bool windows95);
 
 // --- Foreign top-level windows -------------------------------------------
 struct WindowSpec {
@@ -31,6 +36,7 @@ struct WindowSpec {
     RECT rect = {100, 100, 300, 250};   // screen coordinates, outer rectangle
     int showCmd = SW_SHOWNORMAL;        // as GetWindowPlacement reports it
     bool visible = true;
+    std::u16string wideTitle = {};      // when not empty, the caption instead of `title`
 };
 
 // Staged windows go on top of the z-order of non-topmost windows.
@@ -38,6 +44,9 @@ HWND StageWindow(const WindowSpec &window);
 void DestroyStagedWindow(HWND window);
 // Caption as raw bytes of any value; it need not end with a NUL.
 void SetCaptionBytes(HWND window, const std::vector<char> &bytes);
+// Caption in UTF-16, of any units (lone surrogates too); the ANSI calls read
+// each unit as its Windows-1252 byte or '?'.
+void SetCaptionWide(HWND window, const std::u16string &caption);
 RECT WindowRectOf(HWND window);             // GetWindowRect without the API
 std::vector<HWND> TopLevelWindows();        // z-order from the top, all of them
 // Called by EnumWindows after it has delivered window number `index`
@@ -113,6 +122,15 @@ void MouseButton(HWND window, UINT message, int clientX, int clientY);  // WM_LB
 // the double-click time and distance of the previous press) becomes one.
 void LeftClick(HWND window, int clientX, int clientY);                  // down + up
 void KeyPress(HWND window, int virtualKey);                             // WM_KEYDOWN/UP
+// A turn of the wheel (delta in WHEEL_DELTA units, positive away from the
+// user) with the mouse at a client point of `window`: WM_MOUSEWHEEL goes to
+// that window (the capture window if there is one), as Wine sends it to the
+// window under the mouse; wParam holds the delta and the buttons held,
+// lParam the point in screen coordinates.
+void MouseWheel(HWND window, int clientX, int clientY, int delta);
+// Shift or Ctrl held down (VK_SHIFT, VK_CONTROL): the mouse messages posted
+// meanwhile carry MK_SHIFT or MK_CONTROL.
+void HoldKey(int virtualKey, bool down);
 
 // --- Registered hotkeys ------------------------------------------------------
 // The program's RegisterHotKey registrations, in the order they were made
@@ -152,7 +170,7 @@ void SetMessageBoxResponder(std::function<int(const MessageBoxRecord &)> respond
 // --- Failure injection -----------------------------------------------------
 // Makes the next `count` calls of an operation fail; with a class name, only
 // calls for that class (the registered name, as RegisterClassA was given it).
-// The window reads GetWindowTextA, GetClassNameA, GetWindowPlacement,
+// The window reads GetWindowTextA, GetWindowTextW, GetClassNameA, GetWindowPlacement,
 // GetWindowRect and IsWindowVisible (also with the class of the window) fail
 // as for a window destroyed meanwhile: 0, the dead window's last error and
 // buffer. The layer's own reads (hit testing, WindowRectOf) leave them be.
@@ -168,6 +186,7 @@ enum class Op {
     DialogBoxParamA,
     TrackPopupMenu,
     GetWindowTextA,
+    GetWindowTextW,
     GetClassNameA,
     GetWindowPlacement,
     GetWindowRect,

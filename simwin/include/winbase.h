@@ -34,6 +34,8 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
 DWORD WINAPI GetLastError(void);
 void WINAPI SetLastError(DWORD error);
 int WINAPI MulDiv(int number, int numerator, int denominator);
+// The system's version: the high bit set on Windows 95 (see simwin::SetWindows95).
+DWORD WINAPI GetVersion(void);
 
 // --- ANSI strings ------------------------------------------------------------------------
 int WINAPI lstrcmpA(LPCSTR a, LPCSTR b);

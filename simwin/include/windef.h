@@ -86,6 +86,12 @@ typedef CHAR *LPSTR;
 typedef const CHAR *PCSTR;
 typedef const CHAR *LPCSTR;
 typedef CHAR TCHAR;
+// UTF-16 code units, as on Windows; char16_t so that u"" literals fit.
+typedef char16_t WCHAR;
+typedef WCHAR *PWSTR;
+typedef WCHAR *LPWSTR;
+typedef const WCHAR *PCWSTR;
+typedef const WCHAR *LPCWSTR;
 typedef LPSTR LPTSTR;
 typedef LPCSTR LPCTSTR;
 #define TEXT(s) s

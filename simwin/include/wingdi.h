@@ -275,6 +275,10 @@ BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length);
 BOOL WINAPI GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, LPSIZE size);
 BOOL WINAPI GetTextExtentPointA(HDC dc, LPCSTR text, int length, LPSIZE size);
 BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics);
+// UTF-16 text in the same font: each unit drawn and measured as its Windows-1252
+// character, every other unit as the font's box (a surrogate pair as two).
+BOOL WINAPI TextOutW(HDC dc, int x, int y, LPCWSTR text, int length);
+BOOL WINAPI GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, LPSIZE size);
 
 // ANSI names, as in a build without UNICODE.
 #define LOGFONT LOGFONTA

@@ -152,6 +152,8 @@ typedef void(CALLBACK *SENDASYNCPROC)(HWND, UINT, ULONG_PTR, LRESULT);
 #define WM_MBUTTONUP 0x0208
 #define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSEWHEEL 0x020A
+#define WHEEL_DELTA 120
+#define GET_WHEEL_DELTA_WPARAM(wParam) ((short)HIWORD(wParam))
 #define WM_MOUSELAST 0x020A
 #define WM_PARENTNOTIFY 0x0210
 #define WM_ENTERMENULOOP 0x0211
@@ -838,6 +840,10 @@ HWND WINAPI WindowFromPoint(POINT point);
 int WINAPI GetWindowTextA(HWND window, LPSTR text, int maxCount);
 int WINAPI GetWindowTextLengthA(HWND window);
 BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text);
+// The caption in UTF-16: at most maxCount - 1 units, cut anywhere (a surrogate
+// pair too). A stub that fails on Windows 95 (simwin::SetWindows95).
+int WINAPI GetWindowTextW(HWND window, LPWSTR text, int maxCount);
+BOOL WINAPI SetWindowTextW(HWND window, LPCWSTR text);
 
 // --- Activation, focus, capture ---------------------------------------------------------------------------------
 HWND WINAPI GetForegroundWindow(void);

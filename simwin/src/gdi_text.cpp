@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace simwin {
 namespace gdi {
@@ -247,6 +248,23 @@ static void DrawGlyph(const Target &target, unsigned char c, long long cellX, lo
 using namespace simwin;
 using namespace simwin::gdi;
 
+namespace {
+
+// A UTF-16 unit as the font's character: its Windows-1252 one, or the box
+// that Wine draws for what SYSTEM_FONT lacks (measured for CJK and for each
+// half of a surrogate pair; Wine's font also has Greek and Cyrillic letters,
+// which the layer draws as boxes too).
+std::string FontCharacters(LPCWSTR text, int length) {
+    std::string bytes;
+    for (int i = 0; i < length; ++i) {
+        int byte = NarrowToAnsi(text[i]);
+        bytes.push_back(char(byte < 0 ? 0x7F : byte));
+    }
+    return bytes;
+}
+
+}  // namespace
+
 BOOL WINAPI TextOutA(HDC handle, int x, int y, LPCSTR text, int length) {
     CountCall(&GdiCallCounts::textOut);
     Dc *dc = FindDc(handle);
@@ -299,6 +317,21 @@ BOOL WINAPI GetTextExtentPoint32A(HDC handle, LPCSTR text, int length, LPSIZE si
     size->cx = TextWidth(text, length);
     size->cy = length > 0 ? FontHeight : 0;
     return TRUE;
+}
+
+BOOL WINAPI TextOutW(HDC handle, int x, int y, LPCWSTR text, int length) {
+    if (length < 0 || (length > 0 && !text)) {
+        CountCall(&GdiCallCounts::textOut);
+        return FALSE;
+    }
+    std::string bytes = FontCharacters(text, length);
+    return TextOutA(handle, x, y, bytes.data(), length);
+}
+
+BOOL WINAPI GetTextExtentPoint32W(HDC handle, LPCWSTR text, int length, LPSIZE size) {
+    if (length < 0 || (length > 0 && !text)) return FALSE;
+    std::string bytes = FontCharacters(text, length);
+    return GetTextExtentPoint32A(handle, bytes.data(), length, size);
 }
 
 BOOL WINAPI GetTextExtentPointA(HDC handle, LPCSTR text, int length, LPSIZE size) {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace simwin {
@@ -22,6 +23,13 @@ struct Surface {
     int height = 0;
     std::vector<uint32_t> pixels;
 };
+
+// Windows-1252 (codepage.cpp): a byte as its UTF-16 unit; a unit as its byte,
+// -1 when the code page has none; whole texts, '?' for a unit without a byte.
+char16_t WidenAnsi(unsigned char byte);
+int NarrowToAnsi(char16_t unit);
+std::u16string WidenAnsiText(const std::string &text);
+std::string NarrowToAnsiText(const std::u16string &text);
 
 // Provided by the user part.
 Surface *WindowSurface(HWND window);     // null when the window is not alive

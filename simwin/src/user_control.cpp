@@ -51,6 +51,11 @@ HWND StageWindow(const WindowSpec &wanted) {
     w->staged = true;
     w->className = wanted.className;
     w->title = wanted.title;
+    if (!wanted.wideTitle.empty()) {
+        w->wideCaption = true;
+        w->wideTitle = wanted.wideTitle;
+        w->title = NarrowToAnsiText(wanted.wideTitle);
+    }
     w->style = WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | (wanted.visible ? WS_VISIBLE : 0);
     w->stagedShowCmd = wanted.showCmd;
     if (wanted.showCmd == SW_SHOWMINIMIZED || wanted.showCmd == SW_MINIMIZE ||
@@ -79,6 +84,15 @@ void SetCaptionBytes(HWND window, const std::vector<char> &bytes) {
     // The text ends at the first NUL, or with the bytes.
     auto end = std::find(bytes.begin(), bytes.end(), '\0');
     w->title.assign(bytes.begin(), end);
+    w->wideCaption = false;
+}
+
+void SetCaptionWide(HWND window, const std::u16string &caption) {
+    Window *w = Live(window);
+    if (!w) return;
+    w->wideCaption = true;
+    w->wideTitle = caption;
+    w->title = NarrowToAnsiText(caption);
 }
 
 RECT WindowRectOf(HWND window) {

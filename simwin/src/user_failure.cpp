@@ -28,7 +28,7 @@ const OpName OpNames[] = {
     {Op::DialogBoxParamA, "DialogBoxParamA"},     {Op::TrackPopupMenu, "TrackPopupMenu"},
     {Op::GetWindowTextA, "GetWindowTextA"},       {Op::GetClassNameA, "GetClassNameA"},
     {Op::GetWindowPlacement, "GetWindowPlacement"}, {Op::GetWindowRect, "GetWindowRect"},
-    {Op::IsWindowVisible, "IsWindowVisible"},
+    {Op::IsWindowVisible, "IsWindowVisible"},     {Op::GetWindowTextW, "GetWindowTextW"},
 };
 
 bool Take(Op operation, const std::string &className) {

@@ -14,6 +14,7 @@ POINT cursor = {0, 0};
 HCURSOR currentCursor = nullptr;
 HWND capture = nullptr;
 WPARAM buttons = 0;   // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON held
+WPARAM modifiers = 0; // MK_SHIFT, MK_CONTROL held
 
 struct LastPress {
     HWND window = nullptr;
@@ -28,6 +29,7 @@ const ResetStep resetInput([] {
     currentCursor = nullptr;
     capture = nullptr;
     buttons = 0;
+    modifiers = 0;
     for (LastPress &press : presses) press = LastPress();
 });
 
@@ -91,7 +93,7 @@ void PostMouse(HWND window, UINT message, int clientX, int clientY) {
             buttons &= ~ButtonFlags[button];
         }
     }
-    PostInput(target, message, buttons, PointParam(clientX, clientY));
+    PostInput(target, message, buttons | modifiers, PointParam(clientX, clientY));
 }
 
 int CharOf(int virtualKey) {
@@ -135,6 +137,20 @@ void MouseButton(HWND window, UINT message, int clientX, int clientY) {
 void LeftClick(HWND window, int clientX, int clientY) {
     PostMouse(window, WM_LBUTTONDOWN, clientX, clientY);
     PostMouse(window, WM_LBUTTONUP, clientX, clientY);
+}
+
+void MouseWheel(HWND window, int clientX, int clientY, int delta) {
+    if (!Live(window)) return;
+    POINT screen = {clientX, clientY};
+    ClientToScreen(window, &screen);
+    cursor = Clamp(screen.x, screen.y);
+    HWND target = Live(capture) ? capture : window;
+    PostInput(target, WM_MOUSEWHEEL, MAKEWPARAM((WORD)buttons, (WORD)(SHORT)delta), user::PointParam(cursor.x, cursor.y));
+}
+
+void HoldKey(int virtualKey, bool down) {
+    WPARAM flag = virtualKey == VK_SHIFT ? MK_SHIFT : virtualKey == VK_CONTROL ? MK_CONTROL : 0;
+    modifiers = down ? (modifiers | flag) : (modifiers & ~flag);
 }
 
 // WM_KEYDOWN, the WM_CHAR TranslateMessage would make, WM_KEYUP.

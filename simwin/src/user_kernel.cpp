@@ -1,5 +1,5 @@
-// Kernel services: the last-error value, the ANSI string routines and
-// wsprintfA, and the process's identity.
+// Kernel services: the last-error value, the system's version, the ANSI
+// string routines and wsprintfA, and the process's identity.
 #include "user_private.h"
 
 #include <cstdio>
@@ -14,17 +14,26 @@ namespace user {
 namespace {
 DWORD lastError = 0;
 const ResetStep resetLastError([] { lastError = 0; });
+bool windows95 = false;
+const ResetStep resetWindows95([] { windows95 = false; });
 }
 
 void SetLastErrorValue(DWORD error) { lastError = error; }
+bool Windows95() { return windows95; }
 
 }  // namespace user
+
+void SetWindows95(bool on) { user::windows95 = on; }
+
 }  // namespace simwin
 
 using simwin::user::lastError;
 
 DWORD WINAPI GetLastError(void) { return lastError; }
 void WINAPI SetLastError(DWORD error) { lastError = error; }
+
+// Windows 95 (4.0, build 950, high bit set), or Windows 7 as Wine 8 reports itself.
+DWORD WINAPI GetVersion(void) { return simwin::user::Windows95() ? 0xC3B60004u : 0x1DB10106u; }
 
 int WINAPI MulDiv(int number, int numerator, int denominator) {
     if (denominator == 0) return -1;

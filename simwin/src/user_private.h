@@ -37,7 +37,11 @@ struct Window {
     HWND handle = nullptr;
     WindowClass *cls = nullptr;     // null for staged foreign windows
     std::string className;
-    std::string title;
+    std::string title;              // the caption as the ANSI calls read it
+    // Set through a wide call (SetWindowTextW, a staged wide caption): the
+    // caption itself, of which `title` is the ANSI reading.
+    bool wideCaption = false;
+    std::u16string wideTitle;
     DWORD style = 0;
     DWORD exStyle = 0;
     HWND parent = nullptr;          // for WS_CHILD windows
@@ -161,6 +165,9 @@ uint64_t Clock();                   // monotonic virtual milliseconds
 void SetLastErrorValue(DWORD error);
 void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 [[noreturn]] void Fatal(const char *format, ...);
+
+// --- The system (user_kernel.cpp) ----------------------------------------------------
+bool Windows95();                   // simwin::SetWindows95
 
 // --- Input (user_input.cpp) ----------------------------------------------------------
 POINT Cursor();

@@ -213,6 +213,7 @@ LRESULT DefaultText(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH: return (LRESULT)w->title.size();
     case WM_SETTEXT:
         w->title = lParam && !IS_INTRESOURCE((LPCSTR)lParam) ? (LPCSTR)lParam : "";
+        w->wideCaption = false;
         return TRUE;
     default: return 0;
     }
@@ -615,7 +616,57 @@ BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text) {
     }
     if (w->staged) {
         w->title = text ? text : "";
+        w->wideCaption = false;
         return TRUE;
     }
     return (BOOL)Send(window, WM_SETTEXT, 0, (LPARAM)text);
+}
+
+int WINAPI GetWindowTextW(HWND window, LPWSTR text, int maxCount) {
+    if (Windows95()) {
+        SetLastErrorValue(ERROR_CALL_NOT_IMPLEMENTED);
+        return 0;
+    }
+    Window *w = Readable(window, Op::GetWindowTextW);
+    if (!w) {
+        if (text && maxCount > 0) text[0] = 0;
+        SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (!text || maxCount <= 0) return 0;
+    std::u16string caption;
+    if (w->wideCaption) {
+        caption = w->wideTitle;
+    } else if (w->staged) {
+        caption = WidenAnsiText(w->title);
+    } else {
+        // The program's own windows are ANSI ones: their WM_GETTEXT, widened.
+        std::string narrow(size_t(maxCount), '\0');
+        int n = (int)Send(window, WM_GETTEXT, (WPARAM)maxCount, (LPARAM)&narrow[0]);
+        narrow.resize(size_t(std::max(0, std::min(n, maxCount - 1))));
+        caption = WidenAnsiText(narrow);
+    }
+    // Cut at maxCount - 1 units, also through a surrogate pair (Wine).
+    size_t n = std::min(caption.size(), size_t(maxCount - 1));
+    std::copy(caption.begin(), caption.begin() + std::ptrdiff_t(n), text);
+    text[n] = 0;
+    return int(n);
+}
+
+BOOL WINAPI SetWindowTextW(HWND window, LPCWSTR text) {
+    Window *w = Live(window);
+    if (!w) {
+        SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    std::u16string caption = text ? std::u16string(text) : std::u16string();
+    // Windows without a procedure of their own keep the caption in UTF-16, as
+    // Wine does for DefWindowProcA; the others get its ANSI form.
+    if (w->staged || w->proc == DefWindowProcA) {
+        w->wideCaption = true;
+        w->wideTitle = caption;
+        w->title = NarrowToAnsiText(caption);
+        return TRUE;
+    }
+    return (BOOL)Send(window, WM_SETTEXT, 0, (LPARAM)NarrowToAnsiText(caption).c_str());
 }

@@ -9,6 +9,7 @@ void ResetProgramState()
     UnregisterClassA(TOOLTIP_CLASS_NAME, simwin::ProgramInstance());
     Settings = SettingsRecord{};
     SettingsDisplay = SettingsDisplayRecord{};
+    StickyClasses = StickyClassesRecord{};
     DeskGeometry = DeskGeometryRecord{};
     WindowTable = WindowTableRecord{};
     RescueList = RescueListRecord{};
@@ -21,6 +22,7 @@ void ResetProgramState()
     MotionState = MotionStateRecord{};
     Pager = PagerRecord{};
     Tooltip = TooltipRecord{};
+    Wheel = WheelRecord{};
     PaintObjects = PaintObjectsRecord{};
     App = AppRecord{};
     TrayIconData = NOTIFYICONDATAA{};
