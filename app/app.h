@@ -50,7 +50,23 @@ struct TrayMenusRecord {
     HWND MenuForeground = nullptr;     // the active window when the menu was opened
 };
 
+// The switching keys: Ctrl+Alt (+Shift to carry the active window) with an
+// arrow or a digit.
+enum {
+    HotkeyCount = 26,
+    // RegisterHotKey ids of an application are 0 to 0xBFFF; one contiguous
+    // run, so an id minus the first is the key's index.
+    HotkeyIdFirst = 0x0100,
+};
+
+struct HotkeysRecord {
+    bool Registered[HotkeyCount] = {}; // registered by this program now
+    int TakenCount = 0;                // held by other programs at the latest registration
+    int FirstTaken = 0;                // index of the first of those
+};
+
 extern AppRecord App;
+extern HotkeysRecord Hotkeys;
 extern NOTIFYICONDATAA TrayIconData;
 extern TrayMenusRecord TrayMenus;
 extern DialogsRecord Dialogs;
@@ -81,6 +97,19 @@ void OnTrayNotify(HWND window, WPARAM wParam, LPARAM lParam);
 void BuildTrayMenus();
 void DestroyTrayMenus();
 void OnCommand(HWND window, int id, LPARAM control, int code);
+
+// Hotkeys (app_hotkeys.cpp). Registered at start-up, Turn On, a resumed
+// session and "Activate Hotkeys"; gone at Turn Off, Quit and the end of the
+// session. A combination another program holds is left to it.
+void RegisterDeskHotkeys();
+void UnregisterDeskHotkeys();
+void OnHotkey(int id);
+// "Ctrl+Alt+Shift+3" for key `index`.
+void HotkeyName(int index, char *name);
+// The tip's note of the combinations other programs hold; false when none.
+bool HotkeyTakenNote(char *note);
+// The tray tip anew: the plain tip, the windows not responding, or the note.
+void RefreshTrayTip();
 
 // Dialogs.
 // One About and one Quick Help at a time: asking again brings the open one

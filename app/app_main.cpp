@@ -105,6 +105,9 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
     case WM_COMMAND:
         OnCommand(window, LOWORD(wParam), lParam, HIWORD(wParam));
         return 0;
+    case WM_HOTKEY:
+        OnHotkey((int)wParam);
+        return 0;
     case TrayNotifyMessage:
         OnTrayNotify(window, wParam, lParam);
         return 1;
@@ -170,10 +173,12 @@ void InitDeskManager()
     SetPagerState(Settings.StartSeen ? PagerShown : PagerHidden);
     SetPagerBackground();
     UpdateTrayIcon(DeskGeometry.ActiveQuadrant);
+    RegisterDeskHotkeys();
 }
 
 static void ShutdownDeskManager()
 {
+    UnregisterDeskHotkeys();
     StopPagerTimer();
     int startSeen = Settings.StartSeen;
     SetPagerState(PagerNone);
@@ -196,4 +201,5 @@ void ResumeDeskManager()
     UpdateActiveCell();
     RestorePager(App.SessionPagerState);
     UpdateTrayIcon(DeskGeometry.ActiveQuadrant);
+    RegisterDeskHotkeys();
 }

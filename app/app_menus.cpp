@@ -97,6 +97,7 @@ static void BuildMainTrayMenu()
                 CMD_WRAPPING, "Activate Motion Switch Wrapping");
     AppendMenuA(menu, MF_STRING | CheckFlag(Settings.SwitchToActive), CMD_SWITCH_TO_ACTIVE,
                 "Activate Switch to Active Window");
+    AppendMenuA(menu, MF_STRING | CheckFlag(Settings.HotkeysOn), CMD_HOTKEYS, "Activate Hotkeys");
     AppendMenuA(menu, MF_STRING | MF_GRAYED, CMD_STICKY, "Make Active Window Sticky");
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(menu, MF_STRING, CMD_TURN_ON_OFF, "Turn Off ostrelVOV");
@@ -178,6 +179,7 @@ static void TurnOnOff()
         Shell_NotifyIconA(NIM_MODIFY, &TrayIconData);
         // Shut down for the session, there is no pager: keep the one to come back.
         TrayMenus.SavedPagerState = App.SessionShutDown ? App.SessionPagerState : Pager.PagerState;
+        UnregisterDeskHotkeys();
         SetPagerState(PagerNone);
         // All windows now lie on the visible screen, which becomes (0, 0).
         DeskGeometry.ActiveQuadrant = Quadrant{0, 0};
@@ -188,6 +190,7 @@ static void TurnOnOff()
     } else {
         UpdateTrayIcon(DeskGeometry.ActiveQuadrant);
         RestorePager(TrayMenus.SavedPagerState);
+        RegisterDeskHotkeys();
     }
 }
 
@@ -261,6 +264,13 @@ void OnCommand(HWND window, int id, LPARAM, int)
         break;
     case CMD_TURN_ON_OFF:
         TurnOnOff();
+        break;
+    case CMD_HOTKEYS:
+        SetItem(menu, CMD_HOTKEYS, "Activate Hotkeys", Toggle(&Settings.HotkeysOn));
+        if (Settings.HotkeysOn)
+            RegisterDeskHotkeys();
+        else
+            UnregisterDeskHotkeys();
         break;
     case CMD_STICKY:
         // The menu took the foreground; the window it was opened over is meant.

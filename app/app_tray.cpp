@@ -25,16 +25,25 @@ int TrayIconIdFor(int rows, int columns, Quadrant quadrant)
     return FirstIconId[rows - 1][columns - 1] - (quadrant.Row * columns + quadrant.Column);
 }
 
-// The tip names the windows that do not answer while there are any; plain
-// ASCII, so it reads the same in every code page.
+// The tip names the windows that do not answer while there are any, else
+// the hotkeys other programs hold; plain ASCII, so it reads the same in
+// every code page.
 static void ShowNotResponding(int count)
 {
-    if (count <= 0)
-        lstrcpyA(TrayIconData.szTip, TrayTip);
-    else
+    char note[40];
+    if (count > 0)
         wsprintfA(TrayIconData.szTip, "%s - %d window%s not responding", TrayTip, count,
                   count == 1 ? "" : "s");
+    else if (HotkeyTakenNote(note))
+        wsprintfA(TrayIconData.szTip, "%s - %s", TrayTip, note);
+    else
+        lstrcpyA(TrayIconData.szTip, TrayTip);
     Shell_NotifyIconA(NIM_MODIFY, &TrayIconData);
+}
+
+void RefreshTrayTip()
+{
+    ShowNotResponding(NotRespondingCount());
 }
 
 void AddTrayIcon(HWND window)

@@ -1,6 +1,7 @@
 // The program's own cost over the simulated layer, with 75 managed windows:
-// a scan, a switch, a full paint, a tick, and a box drag's mouse move (with
-// the GDI calls each move makes).
+// a scan, a switch, a full paint, a tick, a box drag's mouse move (with the
+// GDI calls each move makes), a hotkey switch and carry (with the moves each
+// makes), and what the registered hotkeys cost while idle.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -46,6 +47,92 @@ void BM_Scan(benchmark::State &state)
     state.counters["windows"] = WindowTable.Count;
 }
 BENCHMARK(BM_Scan);
+
+// The hotkeys come before BM_Switch: it never pumps, and the answers to its
+// moves stay queued for the next benchmark that does.
+
+// Ctrl+Alt+Right and Left in turn, as the system delivers them: a switch.
+void BM_HotkeySwitch(benchmark::State &state)
+{
+    StartWith75Windows();
+    simwin::ClearWindowMoves();
+    long presses = 0;
+    for (auto _ : state) {
+        simwin::PressHotkey(MOD_CONTROL | MOD_ALT, presses++ % 2 ? VK_LEFT : VK_RIGHT);
+        simwin::Pump();
+    }
+    state.counters["moves_per_press"] = presses ? (double)simwin::WindowMoves().size() / presses : 0;
+    SwitchToQuadrant(Quadrant{0, 0});
+}
+BENCHMARK(BM_HotkeySwitch);
+
+// Carrying the foreground window with Ctrl+Alt+Shift+arrows: one on the
+// screen (it stays put while the others go), or one that a plain switch has
+// just left in another quadrant (it comes along in one move).
+void BM_HotkeyCarry(benchmark::State &state)
+{
+    StartWith75Windows();
+    const UINT ctrlAlt = MOD_CONTROL | MOD_ALT;
+    const bool fromElsewhere = state.range(0) != 0;
+    HWND carried = nullptr;
+    for (int i = 0; i < WindowTable.Count && !carried; i++) {
+        const RECT &r = WindowTable.Records[i].Rect;
+        if (r.left >= 0 && r.left < ScreenW - 32 && r.top >= 0 && r.top < ScreenH - 32)
+            carried = WindowTable.Records[i].Handle;
+    }
+    simwin::SetForeground(carried);
+    long presses = 0, moves = 0, carriedMoves = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (fromElsewhere) {
+            simwin::PressHotkey(ctrlAlt, VK_RIGHT);
+            simwin::Pump();
+        }
+        simwin::ClearWindowMoves();
+        state.ResumeTiming();
+        // From (1,0) back to (0,0), or along between the two.
+        simwin::PressHotkey(ctrlAlt | MOD_SHIFT, fromElsewhere || presses % 2 ? VK_LEFT : VK_RIGHT);
+        simwin::Pump();
+        state.PauseTiming();
+        presses++;
+        moves += (long)simwin::WindowMoves().size();
+        for (const simwin::MoveRecord &m : simwin::WindowMoves())
+            carriedMoves += m.window == carried;
+        state.ResumeTiming();
+    }
+    state.counters["moves_per_carry"] = presses ? (double)moves / presses : 0;
+    state.counters["carried_window_moves_per_carry"] = presses ? (double)carriedMoves / presses : 0;
+    simwin::SetForeground(nullptr);
+    SwitchToQuadrant(Quadrant{0, 0});
+}
+BENCHMARK(BM_HotkeyCarry)->Arg(0)->Arg(1)->Iterations(400);
+
+// Ten idle seconds with the 26 hotkeys registered: the messages the program
+// gets (its pager's 100 ticks) and none to the main window, which holds the
+// hotkeys.
+void BM_IdleWithHotkeys(benchmark::State &state)
+{
+    StartWith75Windows();
+    simwin::SetCursorPosition(ScreenW / 2, ScreenH / 2);
+    size_t messages = 0, timers = 0, toMain = 0;
+    long rounds = 0;
+    for (auto _ : state) {
+        simwin::StartMessageLog();
+        simwin::Advance(10000);
+        simwin::StopMessageLog();
+        for (const simwin::LoggedMessage &m : simwin::MessageLog()) {
+            messages++;
+            timers += m.message == WM_TIMER;
+            toMain += m.window == App.MainWindow;
+        }
+        rounds++;
+    }
+    state.counters["hotkeys_registered"] = (double)simwin::ProgramHotkeys().size();
+    state.counters["messages_per_10s"] = rounds ? (double)messages / rounds : 0;
+    state.counters["WM_TIMER_per_10s"] = rounds ? (double)timers / rounds : 0;
+    state.counters["main_window_messages_per_10s"] = rounds ? (double)toMain / rounds : 0;
+}
+BENCHMARK(BM_IdleWithHotkeys)->Iterations(3);
 
 // Right press on another cell: the switch's moves, rescan and tray picture.
 void BM_Switch(benchmark::State &state)

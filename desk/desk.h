@@ -165,3 +165,18 @@ extern MotionStateRecord MotionState;
 // One tick of motion switching with the cursor at this tick and the one
 // before, in screen coordinates; true when it switched.
 bool MotionSwitchTick(POINT Cursor, POINT PrevCursor);
+// The quadrant one step (-1 or +1, 0 for none) from the active one along
+// each axis, by the rule of motion switching: past the grid's border the far
+// side when wrapping is on and there is one. False when there is nowhere to go.
+bool NeighbourOfActive(int StepColumn, int StepRow, Quadrant *Target);
+
+// Switching by number and carrying a window along (carry.cpp).
+// Quadrant `Number` (1 upward), counted row by row from the top left; false
+// when the grid has no such quadrant.
+bool NumberedQuadrant(int Number, Quadrant *Target);
+// Switches to Target taking Window along: a managed window that may be
+// carried goes to the same place within Target as within its own quadrant,
+// in one move straight there (none when it is on the screen already), and
+// the switch does not move it. For any other window the switch happens
+// alone. True when the window was carried.
+bool CarryWindowToQuadrant(HWND Window, Quadrant Target);

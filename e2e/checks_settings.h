@@ -16,7 +16,7 @@ static void CheckSettingsFirstStart() {
         else if (type != REG_DWORD)
             wrongType += std::string(" ") + name;
     }
-    Report(missing.empty() && wrongType.empty(), "values", "38 REG_DWORD values", "missing:%s; not REG_DWORD:%s",
+    Report(missing.empty() && wrongType.empty(), "values", "39 REG_DWORD values", "missing:%s; not REG_DWORD:%s",
            missing.empty() ? " none" : missing.c_str(), wrongType.empty() ? " none" : wrongType.c_str());
     HKEY key;
     DWORD count = 0;
@@ -25,7 +25,7 @@ static void CheckSettingsFirstStart() {
                          nullptr);
         RegCloseKey(key);
     }
-    Report(count == 38, "count", "38 values in the key", "%lu", count);
+    Report(count == 39, "count", "39 values in the key", "%lu", count);
     struct Expect {
         const char *name;
         DWORD value;

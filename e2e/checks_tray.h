@@ -274,9 +274,9 @@ static void CheckTrayMenuKeys() {
     if (!menuWindow) return;
     RECT first = WindowRectOf(menuWindow);
     MenuInk before = ReadMenuInk(menuWindow);
-    // From no selection, Up reaches Quit first; the sixth Up is "Activate
+    // From no selection, Up reaches Quit first; the seventh Up is "Activate
     // Motion Switching".
-    for (int i = 0; i < 6; ++i) PressKey(VK_UP);
+    for (int i = 0; i < 7; ++i) PressKey(VK_UP);
     PressKey(VK_RETURN);
     bool closed = WaitFor(2000, [] { return OpenMenu() == nullptr; });
     Report(closed, "chosen", "the menu closed by Enter", closed ? "closed" : "still open");

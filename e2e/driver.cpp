@@ -14,6 +14,7 @@
 //   ovdriver                  the checks and tools, with what each does
 #include "checks_edges.h"
 #include "checks_follow.h"
+#include "checks_hotkeys.h"
 #include "checks_hung.h"
 #include "checks_pager.h"
 #include "checks_program.h"
@@ -126,6 +127,9 @@ static const Command Checks[] = {
     {"pager-wheel", CheckPagerWheel, nullptr, "the wheel over the pager steps through the quadrants"},
     {"tooltip-wide", CheckTooltipWide, nullptr, "a caption in Chinese shows in the tooltip as itself"},
     {"sticky", CheckSticky, nullptr, "a sticky window stays on the screen at every switch, also after a restart"},
+    {"hotkey-switch", CheckHotkeySwitch, nullptr, "Ctrl+Alt+arrows and digits typed switch; not while off"},
+    {"hotkey-carry", CheckHotkeyCarry, nullptr, "Ctrl+Alt+Shift+Down carries the foreground window along"},
+    {"hotkey-taken", CheckHotkeyTaken, nullptr, "a combination another program holds; the menu item frees all"},
 };
 
 static const Command Tools[] = {

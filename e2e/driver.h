@@ -445,6 +445,7 @@ static const char *const SettingNames[] = {
     "CustomColor6", "CustomColor7", "CustomColor8", "CustomColor9", "CustomColor10", "CustomColor11",
     "CustomColor12", "CustomColor13", "CustomColor14", "CustomColor15", "Version", "AQSSensitivity", "AQSOn",
     "ToolTipsOn", "ToolTipDelay", "Rows", "Columns", "StartSeen", "SwitchToActive", "AlwaysOnTop", "Wrapping",
+    "HotkeysOn",
 };
 
 // --- The program's dialogs and menus -----------------------------------------

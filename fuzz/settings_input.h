@@ -1,4 +1,4 @@
-// Arbitrary stored settings: every one of the 38 values missing, of another
+// Arbitrary stored settings: every one of the 39 values missing, of another
 // type, of another size or holding any number, then a start-up, a few seconds
 // of ticks and a save. Shared by the libFuzzer harness (settings_fuzz.cpp)
 // and the bounded seeded host test (tests/badinput_settings_test.cpp).
@@ -30,6 +30,7 @@ inline const std::vector<std::string> &ValueNames()
         };
         for (int i = 0; i < 16; i++)
             n.push_back("CustomColor" + std::to_string(i));
+        n.push_back("HotkeysOn");
         return n;
     }();
     return names;
@@ -48,7 +49,7 @@ struct SettingsInput {
     int keyState = KeyWithValues;
     int screenW = 640, screenH = 480;
     int colorDepth = 32;
-    std::vector<StoredValue> values = std::vector<StoredValue>(38);
+    std::vector<StoredValue> values = std::vector<StoredValue>(39);
 };
 
 inline std::vector<uint8_t> Dword(uint32_t v)

@@ -65,6 +65,8 @@ const SettingsValue SettingsValues[SettingsValueCount] = {
     Number("SwitchToActive", SettingsGroup::General, &Settings.SwitchToActive, 1, 0, 1),
     Number("AlwaysOnTop", SettingsGroup::General, &Settings.AlwaysOnTop, 1, 0, 1),
     Number("Wrapping", SettingsGroup::General, &Settings.Wrapping, 1, 0, 1),
+    // Missing from a key of a program without hotkeys: the default stays.
+    Number("HotkeysOn", SettingsGroup::General, &Settings.HotkeysOn, 1, 0, 1),
 };
 
 #undef CUSTOM

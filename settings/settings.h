@@ -29,6 +29,7 @@ struct SettingsRecord {
     int SwitchToActive = 0;             // follow the foreground window
     int AlwaysOnTop = 0;                // stored and loaded only
     int Wrapping = 1;                   // motion switching wraps around the grid
+    int HotkeysOn = 1;                  // the Ctrl+Alt switching keys are registered
 };
 
 extern SettingsRecord Settings;
@@ -45,7 +46,7 @@ extern SettingsDisplayRecord SettingsDisplay;
 #define SETTINGS_KEY_PATH "SOFTWARE\\Ostrel Inc.\\Ostrel Virtual Window Manager"
 #define STICKY_KEY_PATH SETTINGS_KEY_PATH "\\Sticky"
 
-// The 38 stored values, in the order a save writes them (settings.cpp).
+// The 39 stored values, in the order a save writes them (settings.cpp).
 enum class SettingsGroup {
     PagerPlace,      // the pager's edges, stored in 1/2048 of the screen
     Colours,         // set by ApplyDefaultColours
@@ -71,7 +72,7 @@ struct SettingsValue {
     bool Raise;                 // one below Low is raised to it instead
 };
 
-enum { SettingsValueCount = 38 };
+enum { SettingsValueCount = 39 };
 extern const SettingsValue SettingsValues[SettingsValueCount];
 
 void ApplyDefaultPagerRect();

@@ -90,13 +90,14 @@ TEST_F(AppMenus, FirstRightClickBuildsTheWholeTreeFromDefaults)
                                   {CMD_MOTION_SWITCHING, "Activate Motion Switching", true},
                                   {CMD_WRAPPING, "Activate Motion Switch Wrapping", true},
                                   {CMD_SWITCH_TO_ACTIVE, "Activate Switch to Active Window", true},
+                                  {CMD_HOTKEYS, "Activate Hotkeys", true},
                                   {CMD_STICKY, "Make Active Window Sticky", false, true},
                                   {0, nullptr},
                                   {CMD_TURN_ON_OFF, "Turn Off ostrelVOV"},
                                   {0, nullptr},
                                   {CMD_QUIT, "Quit"}});
     std::vector<simwin::MenuItem> items = simwin::MenuItems(m.MainTrayMenu);
-    ASSERT_EQ(items.size(), 17u);
+    ASSERT_EQ(items.size(), 18u);
     EXPECT_EQ(items[3].submenu, m.ColorsMenu);
     EXPECT_EQ(items[4].submenu, m.RowsMenu);
     EXPECT_EQ(items[5].submenu, m.ColumnsMenu);
@@ -161,6 +162,7 @@ TEST_F(AppMenus, TogglesFlipTheFlagAndTheCheckMarkKeepingTheText)
         {CMD_MOTION_SWITCHING, &SettingsRecord::AQSOn, "Activate Motion Switching"},
         {CMD_SWITCH_TO_ACTIVE, &SettingsRecord::SwitchToActive, "Activate Switch to Active Window"},
         {CMD_WRAPPING, &SettingsRecord::Wrapping, "Activate Motion Switch Wrapping"},
+        {CMD_HOTKEYS, &SettingsRecord::HotkeysOn, "Activate Hotkeys"},
     };
     ASSERT_NE(StartProgram(), nullptr);
     OpenMenuAndCancel();
@@ -390,7 +392,7 @@ TEST_F(AppMenus, CancelledMenuAndUnknownIdsChangeNothing)
     OpenMenuAndCancel();
     SettingsRecord before = Settings;
     OpenMenuAndCancel();
-    const int unknown[] = {504, 505, 508, 509, 524, 525, 499, 534, 0, 1, 2};
+    const int unknown[] = {504, 505, 508, 509, 524, 525, 499, 540, 0, 1, 2};
     for (int id : unknown)
         OnCommand(App.MainWindow, id, 0, 0);
     simwin::Pump();

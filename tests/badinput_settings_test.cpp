@@ -169,7 +169,7 @@ TEST(BadSettings, RandomStoresStartSaneAndSaveCleanly)
     int reported = 0;
     for (int seed = 1; seed <= runs && reported < 5; seed++) {
         std::mt19937 rng(seed);
-        std::vector<uint8_t> bytes(3 + 38 * 12);
+        std::vector<uint8_t> bytes(3 + 39 * 12);
         for (uint8_t &b : bytes)
             b = (uint8_t)rng();
         SettingsInput input = DecodeSettingsInput(bytes.data(), bytes.size());

@@ -29,7 +29,7 @@ TEST(DeskLifecycle, StoppingTheProgramGathersTheOtherQuadrants)
     StopProgram();
     EXPECT_AT(windows[0], 100, 100);
     EXPECT_AT(windows[1], 60, 80);
-    EXPECT_EQ(simwin::RegValueNames(HKEY_CURRENT_USER, SETTINGS_KEY_PATH).size(), 38u);
+    EXPECT_EQ(simwin::RegValueNames(HKEY_CURRENT_USER, SETTINGS_KEY_PATH).size(), 39u);
 }
 
 TEST(DeskLifecycle, CursorRestingAtTheLeftEdgeWrapsToTheLastColumn)

@@ -14,7 +14,7 @@ namespace {
 
 const char *const Key = SETTINGS_KEY_PATH;
 
-// The 38 values in the order every save writes them.
+// The 39 values in the order every save writes them.
 std::vector<std::string> ValueOrder()
 {
     std::vector<std::string> names;
@@ -63,7 +63,8 @@ std::map<std::string, DWORD> CompleteKey()
         {"OutlineColor", 0x445566}, {"AQBackColor", 0x556677}, {"AQLineColor", 0x667788},
         {"AQLineType", 1}, {"Version", 251}, {"AQSSensitivity", 4}, {"AQSOn", 0},
         {"ToolTipsOn", 0}, {"ToolTipDelay", 12}, {"Rows", 3}, {"Columns", 1},
-        {"StartSeen", 0}, {"SwitchToActive", 0}, {"AlwaysOnTop", 0}, {"Wrapping", 0}};
+        {"StartSeen", 0}, {"SwitchToActive", 0}, {"AlwaysOnTop", 0}, {"Wrapping", 0},
+        {"HotkeysOn", 0}};
     for (int i = 0; i < 16; i++)
         v["CustomColor" + std::to_string(i)] = 0x010101u * (DWORD)(i + 1);
     return v;
@@ -87,7 +88,8 @@ std::map<std::string, DWORD> DefaultKey()
         {"OutlineColor", 0}, {"AQBackColor", 0xC0C0C0}, {"AQLineColor", 0},
         {"AQLineType", 2}, {"Version", 250}, {"AQSSensitivity", 2}, {"AQSOn", 1},
         {"ToolTipsOn", 1}, {"ToolTipDelay", 8}, {"Rows", 2}, {"Columns", 2},
-        {"StartSeen", 1}, {"SwitchToActive", 1}, {"AlwaysOnTop", 1}, {"Wrapping", 1}};
+        {"StartSeen", 1}, {"SwitchToActive", 1}, {"AlwaysOnTop", 1}, {"Wrapping", 1},
+        {"HotkeysOn", 1}};
     for (int i = 0; i < 16; i++)
         v["CustomColor" + std::to_string(i)] = 0xFFFFFFu - 0x101010u * (DWORD)i;
     return v;
@@ -103,7 +105,7 @@ void ExpectSavedKey(const std::map<std::string, DWORD> &expected, const char *fi
 {
     for (const auto &entry : expected)
         EXPECT_EQ(Stored(entry.first, file, line), entry.second) << entry.first;
-    EXPECT_EQ(simwin::RegValueNames(HKEY_CURRENT_USER, Key).size(), 38u);
+    EXPECT_EQ(simwin::RegValueNames(HKEY_CURRENT_USER, Key).size(), 39u);
 }
 #define EXPECT_SAVED_KEY(expected) ExpectSavedKey(expected, __FILE__, __LINE__)
 
@@ -157,7 +159,7 @@ TEST_F(SettingsRegistry, KeyWithoutVersionIsOverwrittenWithTheDefaults)
     EXPECT_EQ(STORED("AQSSensitivity"), 2u);
     EXPECT_EQ(STORED("Version"), 250u);
     EXPECT_EQ(STORED("CustomColor3"), 0xCFCFCFu);
-    EXPECT_EQ(simwin::RegValueNames(HKEY_CURRENT_USER, Key).size(), 38u);
+    EXPECT_EQ(simwin::RegValueNames(HKEY_CURRENT_USER, Key).size(), 39u);
 }
 
 TEST_F(SettingsRegistry, CompleteKeyIsReadBackUnchanged)
@@ -191,7 +193,7 @@ TEST_F(SettingsRegistry, CompleteKeyIsReadBackUnchanged)
     SaveSettings();
     for (const auto &entry : stored)
         EXPECT_EQ(STORED(entry.first), entry.second) << entry.first;
-    EXPECT_EQ(simwin::RegValueNames(HKEY_CURRENT_USER, Key).size(), 38u);
+    EXPECT_EQ(simwin::RegValueNames(HKEY_CURRENT_USER, Key).size(), 39u);
 }
 
 TEST_F(SettingsRegistry, SaveStoresTheMenuGridSizeNotTheOneInForce)
@@ -305,6 +307,8 @@ TEST_F(SettingsRegistry, NumbersOutOfRangeTakeTheirDefaultOrAreMended)
         {"SwitchToActive", 0x100, 1},
         {"AlwaysOnTop", 0x80000000, 1},
         {"Wrapping", 2, 1},
+        {"HotkeysOn", 2, 1},
+        {"HotkeysOn", 0xFFFFFFFF, 1},
         {"AQSSensitivity", 3, 3},          // any tick count up to ten seconds
         {"AQSSensitivity", 100, 100},
         {"AQSSensitivity", 101, 2},
@@ -340,7 +344,7 @@ TEST_F(SettingsRegistry, KeyWithoutTheGeneralValuesStartsThemAtTheirDefaults)
     auto values = CompleteKey();
     const char *const general[] = {"AQSSensitivity", "AQSOn", "ToolTipsOn", "ToolTipDelay",
                                    "Rows", "Columns", "StartSeen", "SwitchToActive",
-                                   "AlwaysOnTop", "Wrapping"};
+                                   "AlwaysOnTop", "Wrapping", "HotkeysOn"};
     for (const char *name : general)
         values.erase(name);
     values["Version"] = 210;
@@ -536,7 +540,7 @@ TEST_F(SettingsRegistry, StickyKeyExistsEmptyAfterASave)
     SaveSettings();
     EXPECT_TRUE(simwin::RegKeyExists(HKEY_CURRENT_USER, STICKY_KEY_PATH));
     EXPECT_TRUE(simwin::RegValueNames(HKEY_CURRENT_USER, STICKY_KEY_PATH).empty());
-    EXPECT_EQ(simwin::RegValueNames(HKEY_CURRENT_USER, Key).size(), 38u);
+    EXPECT_EQ(simwin::RegValueNames(HKEY_CURRENT_USER, Key).size(), 39u);
 }
 
 TEST_F(SettingsRegistry, FailedWriteDoesNotStopTheOthers)
@@ -544,9 +548,9 @@ TEST_F(SettingsRegistry, FailedWriteDoesNotStopTheOthers)
     simwin::FailNext(simwin::Op::RegSetValueExA);
     LoadSettings();
     std::vector<std::string> names = simwin::RegValueNames(HKEY_CURRENT_USER, Key);
-    ASSERT_EQ(names.size(), 37u);
+    ASSERT_EQ(names.size(), 38u);
     EXPECT_EQ(names[0], "xRightRelativePosition");
-    EXPECT_EQ(names.back(), "Wrapping");
+    EXPECT_EQ(names.back(), "HotkeysOn");
 }
 
 TEST_F(SettingsRegistry, UnusableGridSizesBecomeTwoInForceAndSaved)

@@ -132,6 +132,27 @@ void MouseWheel(HWND window, int clientX, int clientY, int delta);
 // meanwhile carry MK_SHIFT or MK_CONTROL.
 void HoldKey(int virtualKey, bool down);
 
+// --- Registered hotkeys ------------------------------------------------------
+// The program's RegisterHotKey registrations, in the order they were made
+// (modifiers without MOD_NOREPEAT).
+struct HotkeyRecord {
+    HWND window;
+    int id;
+    UINT modifiers;
+    UINT virtualKey;
+};
+std::vector<HotkeyRecord> ProgramHotkeys();
+// The user presses the combination: WM_HOTKEY (wParam the id, lParam
+// MAKELPARAM(modifiers, virtualKey)) is posted to the program's window that
+// registered it. False when the program has not (none has, or another
+// program holds it). SendInput of the keys does the same.
+bool PressHotkey(UINT modifiers, UINT virtualKey);
+// Another program holds the combination: the program's RegisterHotKey of it
+// fails with ERROR_HOTKEY_ALREADY_REGISTERED until it is released. Nothing
+// happens when the program has it already.
+void HoldHotkey(UINT modifiers, UINT virtualKey);
+void ReleaseHeldHotkey(UINT modifiers, UINT virtualKey);
+
 // --- Message boxes ---------------------------------------------------------
 struct MessageBoxRecord {
     HWND owner;

@@ -39,6 +39,7 @@ void EndProcess() {
     ForgetProcessQueue();
     ForgetCallbacks();
     ForgetInputWindow(nullptr);
+    ForgetHotkeys(nullptr, true);
 }
 
 void SetForeground(HWND window) {

@@ -173,5 +173,10 @@ bool Windows95();                   // simwin::SetWindows95
 POINT Cursor();
 void ForgetInputWindow(HWND window);
 
+// --- Hotkeys and the keyboard (user_hotkeys.cpp) ----------------------------------------------
+// The combinations of a destroyed window are free again; everyOne: all the
+// program's (the end of its process).
+void ForgetHotkeys(HWND window, bool everyOne);
+
 }  // namespace user
 }  // namespace simwin

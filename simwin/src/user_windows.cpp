@@ -110,6 +110,7 @@ void FinishDestroy(HWND h) {
     KillWindowTimers(h);
     PurgeMessages(h);
     ForgetInputWindow(h);
+    ForgetHotkeys(h, false);
     ReleaseWindowDCs(h);
     ForgetDialog(h);
     if (focusWindow == h) focusWindow = nullptr;

@@ -28,6 +28,7 @@ void ResetProgramState()
     TrayIconData = NOTIFYICONDATAA{};
     TrayMenus = TrayMenusRecord{};
     Dialogs = DialogsRecord{};
+    Hotkeys = HotkeysRecord{};
 }
 
 std::vector<HWND> UseDesktop(int width, int height, const std::vector<simwin::WindowSpec> &windows)

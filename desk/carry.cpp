@@ -1,0 +1,101 @@
+// Switching by number and carrying a window along to another quadrant.
+#include "desk.h"
+
+#include "../settings/settings.h"
+
+// Position only, like the moves of a switch: the window keeps its size, its
+// place in the z-order and the activation.
+enum { CarryMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE };
+
+// The one test of whether a managed window goes along with the switch.
+static bool MayCarryWindow(const WindowRecord &Record)
+{
+    // A sticky window stays on the screen whichever quadrant comes in.
+    return !Record.Sticky;
+}
+
+static int TableIndexOf(HWND window)
+{
+    for (int i = 0; i < WindowTable.Count; i++)
+        if (WindowTable.Records[i].Handle == window)
+            return i;
+    return -1;
+}
+
+static void RemoveFromTable(int index)
+{
+    WindowTableRecord &t = WindowTable;
+    for (int i = index; i + 1 < t.Count; i++)
+        t.Records[i] = t.Records[i + 1];
+    t.Count--;
+}
+
+// Back at its slot, at the place it was sent to: the switch rescans only at
+// the next tick, and a switch before that must move it too.
+static void PutBackInTable(int index, const WindowRecord &record)
+{
+    WindowTableRecord &t = WindowTable;
+    for (int i = t.Count; i > index; i--)
+        t.Records[i] = t.Records[i - 1];
+    t.Records[index] = record;
+    t.Count++;
+}
+
+bool NumberedQuadrant(int Number, Quadrant *Target)
+{
+    const int columns = SaneGridSize(DeskGeometry.Columns), rows = SaneGridSize(DeskGeometry.Rows);
+    if (Number < 1 || Number > columns * rows)
+        return false;
+    Target->Column = (Number - 1) % columns;
+    Target->Row = (Number - 1) / columns;
+    return true;
+}
+
+bool CarryWindowToQuadrant(HWND Window, Quadrant Target)
+{
+    const DeskGeometryRecord &g = DeskGeometry;
+    if (Target.Column < 0 || Target.Column >= SaneGridSize(g.Columns) || Target.Row < 0 ||
+        Target.Row >= SaneGridSize(g.Rows))
+        return false;
+    int index = Window != NULL ? TableIndexOf(Window) : -1;
+    // Made since the latest scan.
+    if (index < 0 && Window != NULL) {
+        ScanWindows();
+        index = TableIndexOf(Window);
+    }
+    if (index < 0 || !MayCarryWindow(WindowTable.Records[index])) {
+        SwitchToQuadrant(Target);
+        return false;
+    }
+
+    // Where it stands now, not at the latest scan: a window the user has
+    // just moved is carried from there.
+    WindowRecord record = WindowTable.Records[index];
+    RECT now;
+    if (GetWindowRect(Window, &now)) {
+        AtOutstandingTarget(Window, &now);
+        record.Rect = now;
+    }
+    // Its place within its own quadrant, which is the place on the screen
+    // once Target is the active quadrant.
+    POINT place = VisibleScreenPosition(record);
+    const bool moves = place.x != record.Rect.left || place.y != record.Rect.top;
+    const bool switches =
+        Target.Column != g.ActiveQuadrant.Column || Target.Row != g.ActiveQuadrant.Row;
+    // Out of the table for the switch, which moves every window it holds,
+    // and back in after it at its place. One on the screen already stands
+    // there and is not moved at all.
+    if (switches)
+        RemoveFromTable(index);
+    if (moves)
+        MoveDeskWindow(Window, place.x, place.y, CarryMoveFlags);
+    if (switches) {
+        SwitchToQuadrant(Target);
+        WindowRecord placed = record;
+        OffsetRect(&placed.Rect, place.x - record.Rect.left, place.y - record.Rect.top);
+        PutBackInTable(index, placed);
+    } else if (moves) {
+        ScanWindows();
+    }
+    return true;
+}
