@@ -16,18 +16,18 @@ enum {
 };
 
 struct AppRecord {
-    HINSTANCE AppInstance = nullptr;   // module of the program
-    HWND MainWindow = nullptr;         // hidden main window; owns the pager
-    bool StartFailed = false;               // a class registration failed at start-up
-    UINT TaskbarCreatedMessage = 0;    // "TaskbarCreated": the shell's taskbar was made anew
-    bool SessionShutDown = false;           // shut down for an end of session not yet confirmed
-    int SessionPagerState = 0;         // the pager's state when that shutdown began
+    HINSTANCE AppInstance = nullptr;  // module of the program
+    HWND MainWindow = nullptr;        // hidden main window; owns the pager
+    bool StartFailed = false;         // a class registration failed at start-up
+    UINT TaskbarCreatedMessage = 0;   // "TaskbarCreated": the shell's taskbar was made anew
+    bool SessionShutDown = false;     // shut down for an end of session not yet confirmed
+    int SessionPagerState = 0;        // the pager's state when that shutdown began
 };
 
 // An open About or Quick Help dialog, so that asking again finds it.
 struct DialogSlot {
-    bool Open = false;                      // DialogBoxParamA has not returned yet
-    HWND Window = nullptr;             // from WM_INITDIALOG until the dialog goes
+    bool Open = false;      // DialogBoxParamA has not returned yet
+    HWND Window = nullptr;  // from WM_INITDIALOG until the dialog goes
 };
 
 struct DialogsRecord {
@@ -36,18 +36,18 @@ struct DialogsRecord {
 };
 
 struct TrayMenusRecord {
-    HMENU MainTrayMenu = nullptr;      // shown while the manager is on
-    HMENU OffTrayMenu = nullptr;       // shown while it is turned off
-    HMENU CurrentTrayMenu = nullptr;   // what the next right click opens
+    HMENU MainTrayMenu = nullptr;     // shown while the manager is on
+    HMENU OffTrayMenu = nullptr;      // shown while it is turned off
+    HMENU CurrentTrayMenu = nullptr;  // what the next right click opens
     HMENU SensitivityMenu = nullptr;
     HMENU RowsMenu = nullptr;
     HMENU ColumnsMenu = nullptr;
     HMENU ColorsMenu = nullptr;
     HMENU ActiveScreenColorsMenu = nullptr;
-    bool Enabled = true;                   // the manager is turned on
-    int SavedPagerState = 0;           // pager state at the latest Turn Off
-    bool RestartNoticeShown = false;        // grid-size notice shown in this run
-    HWND MenuForeground = nullptr;     // the active window when the menu was opened
+    bool Enabled = true;              // the manager is turned on
+    int SavedPagerState = 0;          // pager state at the latest Turn Off
+    bool RestartNoticeShown = false;  // grid-size notice shown in this run
+    HWND MenuForeground = nullptr;    // the active window when the menu was opened
 };
 
 // The switching keys: Ctrl+Alt (+Shift to carry the active window) with an
@@ -60,9 +60,9 @@ enum {
 };
 
 struct HotkeysRecord {
-    bool Registered[HotkeyCount] = {}; // registered by this program now
-    int TakenCount = 0;                // held by other programs at the latest registration
-    int FirstTaken = 0;                // index of the first of those
+    bool Registered[HotkeyCount] = {};  // registered by this program now
+    int TakenCount = 0;                 // held by other programs at the latest registration
+    int FirstTaken = 0;                 // index of the first of those
 };
 
 extern AppRecord App;

@@ -102,7 +102,7 @@ void OnHotkey(int id)
     int key = index % KeysPerShift;
     Quadrant target;
     bool found = key < 4 ? NeighbourOfActive(Steps[key][0], Steps[key][1], &target)
-                        : NumberedQuadrant(key - 3, &target);
+                         : NumberedQuadrant(key - 3, &target);
     if (!found)
         return;
     if (index >= KeysPerShift) {

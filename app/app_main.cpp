@@ -92,7 +92,8 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
             // How the pager comes back once the manager runs again; a second
             // query finds no pager and keeps what the first one saw.
             if (!App.SessionShutDown)
-                App.SessionPagerState = TrayMenus.Enabled ? Pager.PagerState : TrayMenus.SavedPagerState;
+                App.SessionPagerState =
+                    TrayMenus.Enabled ? Pager.PagerState : TrayMenus.SavedPagerState;
             ShutdownDeskManager();
             App.SessionShutDown = true;
         }
@@ -126,7 +127,8 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
 static void SetPagerBackground()
 {
     if (Pager.PagerWindow != nullptr)
-        SetClassLongA(Pager.PagerWindow, GCL_HBRBACKGROUND, (LONG)(LONG_PTR)PaintObjects.BackgroundBrush);
+        SetClassLongA(Pager.PagerWindow, GCL_HBRBACKGROUND,
+                      (LONG)(LONG_PTR)PaintObjects.BackgroundBrush);
 }
 
 void RestorePager(int state)
@@ -195,7 +197,7 @@ void ResumeDeskManager()
     DeletePaintObjects();
     CreatePaintObjects();
     if (!TrayMenus.Enabled)
-        return;   // turned off before or meanwhile: it stays off until Turn On
+        return;  // turned off before or meanwhile: it stays off until Turn On
     // The shutdown gathered every window onto the visible screen.
     DeskGeometry.ActiveQuadrant = Quadrant{0, 0};
     UpdateActiveCell();

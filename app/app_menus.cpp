@@ -10,7 +10,8 @@ static const int SensitivityValues[5] = {0, 1, 2, 4, 6};
 static const char *const SensitivityNames[5] = {"Speedy", "Fast", "Medium", "Slow", "Sluggish"};
 // The items as rewritten on every refresh. "Slugish" is misspelt on purpose:
 // it is the menu's text as users know it.
-static const char *const RefreshedSensitivityNames[5] = {"Speedy", "Fast", "Medium", "Slow", "Slugish"};
+static const char *const RefreshedSensitivityNames[5] = {"Speedy", "Fast", "Medium", "Slow",
+                                                         "Slugish"};
 static const char *const CountNames[3] = {"One", "Two", "Three"};
 
 static UINT CheckFlag(int on)
@@ -37,7 +38,8 @@ static void BuildSensitivityMenu()
     if (TrayMenus.SensitivityMenu == nullptr) {
         TrayMenus.SensitivityMenu = CreatePopupMenu();
         for (int i = 0; i < 5; i++)
-            AppendMenuA(TrayMenus.SensitivityMenu, MF_STRING, CMD_SENSITIVITY_SPEEDY + i, SensitivityNames[i]);
+            AppendMenuA(TrayMenus.SensitivityMenu, MF_STRING, CMD_SENSITIVITY_SPEEDY + i,
+                        SensitivityNames[i]);
     }
     for (int i = 0; i < 5; i++)
         SetItem(TrayMenus.SensitivityMenu, CMD_SENSITIVITY_SPEEDY + i, RefreshedSensitivityNames[i],
@@ -57,7 +59,8 @@ static void BuildCountMenu(HMENU *menu, UINT firstId, int value)
 
 static void BuildActiveScreenColorsMenu()
 {
-    static const char *const StyleNames[3] = {"Use Solid Gridline", "Use Dashed Gridline", "Use Dotted Gridline"};
+    static const char *const StyleNames[3] = {"Use Solid Gridline", "Use Dashed Gridline",
+                                              "Use Dotted Gridline"};
     HMENU &menu = TrayMenus.ActiveScreenColorsMenu;
     if (menu == nullptr) {
         menu = CreatePopupMenu();
@@ -79,7 +82,8 @@ static void BuildMainTrayMenu()
     AppendMenuA(colors, MF_STRING, CMD_GRID_COLOR, "Grid Color");
     AppendMenuA(colors, MF_STRING, CMD_OUTLINE_COLOR, "Outline Color");
     AppendMenuA(colors, MF_STRING, CMD_BACKGROUND_COLOR, "Background Color");
-    AppendMenuA(colors, MF_POPUP, (UINT_PTR)TrayMenus.ActiveScreenColorsMenu, "Active Screen Colors");
+    AppendMenuA(colors, MF_POPUP, (UINT_PTR)TrayMenus.ActiveScreenColorsMenu,
+                "Active Screen Colors");
 
     HMENU menu = CreatePopupMenu();
     TrayMenus.MainTrayMenu = menu;
@@ -89,12 +93,16 @@ static void BuildMainTrayMenu()
     AppendMenuA(menu, MF_POPUP, (UINT_PTR)colors, "Set Colors");
     AppendMenuA(menu, MF_POPUP, (UINT_PTR)TrayMenus.RowsMenu, "Set Number of Rows");
     AppendMenuA(menu, MF_POPUP, (UINT_PTR)TrayMenus.ColumnsMenu, "Set Number of Columns");
-    AppendMenuA(menu, MF_POPUP, (UINT_PTR)TrayMenus.SensitivityMenu, "Set Motion Switching Sensitivity");
+    AppendMenuA(menu, MF_POPUP, (UINT_PTR)TrayMenus.SensitivityMenu,
+                "Set Motion Switching Sensitivity");
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(menu, MF_STRING | CheckFlag(Settings.ToolTipsOn), CMD_WINDOW_TITLES, "Activate Window Titles");
-    AppendMenuA(menu, MF_STRING | CheckFlag(Settings.AQSOn), CMD_MOTION_SWITCHING, "Activate Motion Switching");
-    AppendMenuA(menu, MF_STRING | CheckFlag(Settings.Wrapping) | (Settings.AQSOn ? MF_ENABLED : MF_GRAYED),
-                CMD_WRAPPING, "Activate Motion Switch Wrapping");
+    AppendMenuA(menu, MF_STRING | CheckFlag(Settings.ToolTipsOn), CMD_WINDOW_TITLES,
+                "Activate Window Titles");
+    AppendMenuA(menu, MF_STRING | CheckFlag(Settings.AQSOn), CMD_MOTION_SWITCHING,
+                "Activate Motion Switching");
+    AppendMenuA(
+        menu, MF_STRING | CheckFlag(Settings.Wrapping) | (Settings.AQSOn ? MF_ENABLED : MF_GRAYED),
+        CMD_WRAPPING, "Activate Motion Switch Wrapping");
     AppendMenuA(menu, MF_STRING | CheckFlag(Settings.SwitchToActive), CMD_SWITCH_TO_ACTIVE,
                 "Activate Switch to Active Window");
     AppendMenuA(menu, MF_STRING | CheckFlag(Settings.HotkeysOn), CMD_HOTKEYS, "Activate Hotkeys");
@@ -167,8 +175,10 @@ static void ShowRestartNotice()
 {
     if (TrayMenus.RestartNoticeShown)
         return;
-    MessageBoxA(Pager.PagerWindow, "You must quit and restart ostrelVOV \n for the row or column change to take effect.",
-                "Ostrel Virtual Windows Manager says...", MB_OK);
+    MessageBoxA(
+        Pager.PagerWindow,
+        "You must quit and restart ostrelVOV \n for the row or column change to take effect.",
+        "Ostrel Virtual Windows Manager says...", MB_OK);
     TrayMenus.RestartNoticeShown = true;
 }
 
@@ -260,7 +270,8 @@ void OnCommand(HWND window, int id, LPARAM, int)
         SetGridlineStyle(id - CMD_GRIDLINE_SOLID);
         break;
     case CMD_SWITCH_TO_ACTIVE:
-        SetItem(menu, CMD_SWITCH_TO_ACTIVE, "Activate Switch to Active Window", Toggle(&Settings.SwitchToActive));
+        SetItem(menu, CMD_SWITCH_TO_ACTIVE, "Activate Switch to Active Window",
+                Toggle(&Settings.SwitchToActive));
         break;
     case CMD_TURN_ON_OFF:
         TurnOnOff();

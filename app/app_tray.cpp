@@ -107,8 +107,8 @@ void OnTrayNotify(HWND window, WPARAM, LPARAM lParam)
         BuildTrayMenus();
         // Without this the menu would not close on a click outside it.
         SetForegroundWindow(window);
-        if (TrackPopupMenu(TrayMenus.CurrentTrayMenu, TPM_BOTTOMALIGN | TPM_RIGHTALIGN,
-                           cursor.x, cursor.y, 0, window, nullptr))
+        if (TrackPopupMenu(TrayMenus.CurrentTrayMenu, TPM_BOTTOMALIGN | TPM_RIGHTALIGN, cursor.x,
+                           cursor.y, 0, window, nullptr))
             SetForegroundWindow(window);
         break;
     }
@@ -118,7 +118,8 @@ void OnTrayNotify(HWND window, WPARAM, LPARAM lParam)
         else if (Pager.PagerState == PagerHidden)
             SetPagerState(PagerShown);
         else
-            MessageBoxA(nullptr, "You must first activate the Virtual Window Manager.", "VOV Error", MB_OK);
+            MessageBoxA(nullptr, "You must first activate the Virtual Window Manager.", "VOV Error",
+                        MB_OK);
         break;
     default:
         break;

@@ -61,7 +61,8 @@ void BM_HotkeySwitch(benchmark::State &state)
         simwin::PressHotkey(MOD_CONTROL | MOD_ALT, presses++ % 2 ? VK_LEFT : VK_RIGHT);
         simwin::Pump();
     }
-    state.counters["moves_per_press"] = presses ? (double)simwin::WindowMoves().size() / presses : 0;
+    state.counters["moves_per_press"] =
+        presses ? (double)simwin::WindowMoves().size() / presses : 0;
     SwitchToQuadrant(Quadrant{0, 0});
 }
 BENCHMARK(BM_HotkeySwitch);
@@ -188,8 +189,8 @@ void BM_BoxDragMove(benchmark::State &state)
     simwin::GdiCallCounts calls = simwin::GdiCalls();
     int dragging = Pager.BoxDragActive;
     OnPagerLButtonUp(x, y);
-    int others = calls.fillRect + calls.frameRect + calls.moveTo + calls.lineTo + calls.textOut + calls.selectObject +
-                 calls.other;
+    int others = calls.fillRect + calls.frameRect + calls.moveTo + calls.lineTo + calls.textOut +
+                 calls.selectObject + calls.other;
     state.counters["BitBlt_per_move"] = moves ? (double)calls.bitBlt / moves : 0;
     state.counters["other_GDI_per_move"] = moves ? (double)others / moves : 0;
     state.counters["drag_active"] = dragging;

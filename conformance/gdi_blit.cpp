@@ -6,10 +6,10 @@
 
 struct RectCase {
     const char *name;
-    bool frame;              // FrameRect, else FillRect
+    bool frame;  // FrameRect, else FillRect
     RECT rect;
     int result;
-    const char *pixels;      // the block (0, 0)-(8, 6)
+    const char *pixels;  // the block (0, 0)-(8, 6)
 };
 
 static const RectCase Rects[] = {
@@ -20,20 +20,39 @@ static const RectCase Rects[] = {
     // A reversed rectangle is filled with its edges swapped, so the pixels
     // next to the excluded edge go in and those of the other out; it is
     // never framed.
-    {"fill reversed", false, {5, 1, 3, 3}, 1, "........|....##..|....##..|........|........|........"},
-    {"fill upside down", false, {2, 4, 4, 1}, 1, "........|........|..##....|..##....|..##....|........"},
-    {"frame reversed", true, {5, 1, 3, 3}, 0, "........|........|........|........|........|........"},
+    {"fill reversed",
+     false,
+     {5, 1, 3, 3},
+     1,
+     "........|....##..|....##..|........|........|........"},
+    {"fill upside down",
+     false,
+     {2, 4, 4, 1},
+     1,
+     "........|........|..##....|..##....|..##....|........"},
+    {"frame reversed",
+     true,
+     {5, 1, 3, 3},
+     0,
+     "........|........|........|........|........|........"},
     {"frame empty", true, {3, 1, 3, 4}, 0, "........|........|........|........|........|........"},
-    {"fill clipped", false, {-3, -2, 2, 2}, 1, "##......|##......|........|........|........|........"},
+    {"fill clipped",
+     false,
+     {-3, -2, 2, 2},
+     1,
+     "##......|##......|........|........|........|........"},
 };
 
-static void TestRects(Canvas *canvas) {
+static void TestRects(Canvas *canvas)
+{
     HBRUSH ink = CreateSolidBrush(CanvasInk);
     for (const RectCase &c : Rects) {
         ClearCanvas(canvas, CanvasGrey);
-        int result = c.frame ? FrameRect(canvas->dc, &c.rect, ink) : FillRect(canvas->dc, &c.rect, ink);
+        int result =
+            c.frame ? FrameRect(canvas->dc, &c.rect, ink) : FillRect(canvas->dc, &c.rect, ink);
         const char *got = BlockOf(canvas->dc, 0, 0, 8, 6);
-        CheckAt(__FILE__, __LINE__, std::strcmp(c.pixels, got) == 0 && (result != 0) == (c.result != 0),
+        CheckAt(__FILE__, __LINE__,
+                std::strcmp(c.pixels, got) == 0 && (result != 0) == (c.result != 0),
                 "%s: expected %d %s, got %d %s", c.name, c.result, c.pixels, result, got);
     }
     DeleteObject(ink);
@@ -50,27 +69,34 @@ static void TestRects(Canvas *canvas) {
     // A system colour index plus one works as a brush for FillRect only.
     RECT small = {1, 1, 4, 4};
     ClearCanvas(canvas, CanvasGrey);
-    CHECK(FillRect(canvas->dc, &small, (HBRUSH)(COLOR_HIGHLIGHT + 1)), "FillRect with COLOR_HIGHLIGHT + 1 failed");
+    CHECK(FillRect(canvas->dc, &small, (HBRUSH)(COLOR_HIGHLIGHT + 1)),
+          "FillRect with COLOR_HIGHLIGHT + 1 failed");
     CHECK_EQ(GetSysColor(COLOR_HIGHLIGHT), GetPixel(canvas->dc, 2, 2));
     ClearCanvas(canvas, CanvasGrey);
-    CHECK(FillRect(canvas->dc, &small, (HBRUSH)(COLOR_WINDOW + 1)), "FillRect with COLOR_WINDOW + 1 failed");
+    CHECK(FillRect(canvas->dc, &small, (HBRUSH)(COLOR_WINDOW + 1)),
+          "FillRect with COLOR_WINDOW + 1 failed");
     CHECK_EQ(GetSysColor(COLOR_WINDOW), GetPixel(canvas->dc, 2, 2));
     ClearCanvas(canvas, CanvasGrey);
-    CHECK(!FrameRect(canvas->dc, &small, (HBRUSH)(COLOR_HIGHLIGHT + 1)), "FrameRect took a system colour");
+    CHECK(!FrameRect(canvas->dc, &small, (HBRUSH)(COLOR_HIGHLIGHT + 1)),
+          "FrameRect took a system colour");
     CHECK_EQ(CanvasGrey, GetPixel(canvas->dc, 1, 1));
     // The null brush paints nothing and succeeds.
-    CHECK(FillRect(canvas->dc, &small, (HBRUSH)GetStockObject(NULL_BRUSH)), "FillRect with NULL_BRUSH failed");
-    CHECK(FrameRect(canvas->dc, &small, (HBRUSH)GetStockObject(NULL_BRUSH)), "FrameRect with NULL_BRUSH failed");
+    CHECK(FillRect(canvas->dc, &small, (HBRUSH)GetStockObject(NULL_BRUSH)),
+          "FillRect with NULL_BRUSH failed");
+    CHECK(FrameRect(canvas->dc, &small, (HBRUSH)GetStockObject(NULL_BRUSH)),
+          "FrameRect with NULL_BRUSH failed");
     CHECK_EQ(CanvasGrey, GetPixel(canvas->dc, 1, 1));
 
     // Rectangle: the pen's outline inside the rectangle, the brush within.
     ClearCanvas(canvas, CanvasGrey);
     CHECK(Rectangle(canvas->dc, 1, 1, 6, 5), "Rectangle failed");
-    CHECK_STR("........|.kkkkk..|.kwwwk..|.kwwwk..|.kkkkk..|........", BlockOf(canvas->dc, 0, 0, 8, 6));
+    CHECK_STR("........|.kkkkk..|.kwwwk..|.kwwwk..|.kkkkk..|........",
+              BlockOf(canvas->dc, 0, 0, 8, 6));
 }
 
 // A 6 x 6 source: red in the top-left 2 x 2, green elsewhere.
-static void MakeSource(HDC *dc, HBITMAP *bitmap, HGDIOBJ *old) {
+static void MakeSource(HDC *dc, HBITMAP *bitmap, HGDIOBJ *old)
+{
     *dc = CreateCompatibleDC(NULL);
     HDC screen = GetDC(NULL);
     *bitmap = CreateCompatibleBitmap(screen, 6, 6);
@@ -88,23 +114,27 @@ static void MakeSource(HDC *dc, HBITMAP *bitmap, HGDIOBJ *old) {
 struct BlitCase {
     const char *name;
     int x, y, width, height, sourceX, sourceY;
-    const char *pixels;      // the destination block (0, 0)-(8, 8)
+    const char *pixels;  // the destination block (0, 0)-(8, 8)
 };
 
 // '?' is the source's green.
 static const BlitCase Blits[] = {
-    {"inside", 1, 1, 3, 3, 0, 0, "........|.##?....|.##?....|.???....|........|........|........|........"},
+    {"inside", 1, 1, 3, 3, 0, 0,
+     "........|.##?....|.##?....|.???....|........|........|........|........"},
     {"source past its right and bottom", 3, 2, 6, 6, 2, 2,
      "........|........|...????.|...????.|...????.|...????.|........|........"},
     {"source before its left and top", 2, 2, 4, 4, -2, -1,
      "........|........|........|....##..|....##..|....??..|........|........"},
     {"destination before its left and top", -1, -1, 6, 6, 0, 0,
      "#????...|?????...|?????...|?????...|?????...|........|........|........"},
-    {"destination past its right", 6, 0, 6, 1, 0, 0, "......##|........|........|........|........|........|........|........"},
-    {"zero width", 1, 1, 0, 3, 0, 0, "........|........|........|........|........|........|........|........"},
+    {"destination past its right", 6, 0, 6, 1, 0, 0,
+     "......##|........|........|........|........|........|........|........"},
+    {"zero width", 1, 1, 0, 3, 0, 0,
+     "........|........|........|........|........|........|........|........"},
 };
 
-static void TestBitBlt() {
+static void TestBitBlt()
+{
     HDC source;
     HBITMAP sourceBitmap;
     HGDIOBJ sourceOld;
@@ -113,10 +143,11 @@ static void TestBitBlt() {
     OpenCanvas(&canvas, 8, 8);
     for (const BlitCase &c : Blits) {
         ClearCanvas(&canvas, CanvasGrey);
-        BOOL ok = BitBlt(canvas.dc, c.x, c.y, c.width, c.height, source, c.sourceX, c.sourceY, SRCCOPY);
+        BOOL ok =
+            BitBlt(canvas.dc, c.x, c.y, c.width, c.height, source, c.sourceX, c.sourceY, SRCCOPY);
         const char *got = BlockOf(canvas.dc, 0, 0, 8, 8);
-        CheckAt(__FILE__, __LINE__, ok && std::strcmp(c.pixels, got) == 0, "%s: expected %s, got %d %s", c.name,
-                c.pixels, ok, got);
+        CheckAt(__FILE__, __LINE__, ok && std::strcmp(c.pixels, got) == 0,
+                "%s: expected %s, got %d %s", c.name, c.pixels, ok, got);
     }
 
     // Copying into the source's own surface, overlapping.
@@ -129,10 +160,13 @@ static void TestBitBlt() {
     // one: one black pixel is all it gives.
     HDC empty = CreateCompatibleDC(NULL);
     ClearCanvas(&canvas, CanvasGrey);
-    CHECK(BitBlt(canvas.dc, 2, 2, 4, 4, empty, 0, 0, SRCCOPY), "BitBlt from an empty memory DC failed");
+    CHECK(BitBlt(canvas.dc, 2, 2, 4, 4, empty, 0, 0, SRCCOPY),
+          "BitBlt from an empty memory DC failed");
     CHECK_STR("........|..k.....|........", BlockOf(canvas.dc, 0, 1, 8, 4));
-    CHECK(BitBlt(empty, 0, 0, 4, 4, canvas.dc, 0, 0, SRCCOPY), "BitBlt into an empty memory DC failed");
-    CHECK(!BitBlt(canvas.dc, 0, 0, 2, 2, NULL, 0, 0, SRCCOPY), "SRCCOPY without a source succeeded");
+    CHECK(BitBlt(empty, 0, 0, 4, 4, canvas.dc, 0, 0, SRCCOPY),
+          "BitBlt into an empty memory DC failed");
+    CHECK(!BitBlt(canvas.dc, 0, 0, 2, 2, NULL, 0, 0, SRCCOPY),
+          "SRCCOPY without a source succeeded");
     DeleteDC(empty);
 
     // Operations without a source.
@@ -155,7 +189,8 @@ static void TestBitBlt() {
 // Colour to monochrome: the source's background colour becomes white, all
 // else black. Monochrome to colour: black takes the destination's text
 // colour, white its background colour.
-static void TestMonochrome() {
+static void TestMonochrome()
+{
     Canvas canvas;
     OpenCanvas(&canvas, 4, 2);
     ClearCanvas(&canvas, CanvasGrey);
@@ -194,7 +229,8 @@ static const ColorCase Colors[] = {
     {0x03123456, 0x000000}, {0xFF123456, 0x000000}, {0xFFFFFFFF, 0x000000},
 };
 
-static void TestColorValues() {
+static void TestColorValues()
+{
     Canvas canvas;
     OpenCanvas(&canvas, 4, 4);
     for (const ColorCase &c : Colors) {
@@ -209,7 +245,8 @@ static void TestColorValues() {
         LineTo(canvas.dc, 3, 3);
         SelectObject(canvas.dc, old);
         DeleteObject(pen);
-        CheckAt(__FILE__, __LINE__, GetPixel(canvas.dc, 1, 1) == c.painted && GetPixel(canvas.dc, 1, 3) == c.painted,
+        CheckAt(__FILE__, __LINE__,
+                GetPixel(canvas.dc, 1, 1) == c.painted && GetPixel(canvas.dc, 1, 3) == c.painted,
                 "0x%08lx: expected 0x%06lx, brush 0x%06lx, pen 0x%06lx", (unsigned long)c.color,
                 (unsigned long)c.painted, (unsigned long)GetPixel(canvas.dc, 1, 1),
                 (unsigned long)GetPixel(canvas.dc, 1, 3));
@@ -217,7 +254,8 @@ static void TestColorValues() {
     CloseCanvas(&canvas);
 }
 
-int main() {
+int main()
+{
     Canvas canvas;
     OpenCanvas(&canvas, 16, 12);
     TestRects(&canvas);

@@ -4,15 +4,19 @@
 #include "gdi_canvas.h"
 
 // "18# 6w 2." -> 18 '#', 6 'w', 2 '.'.
-static const char *Runs(const char *pattern) {
+static const char *Runs(const char *pattern)
+{
     static char text[512];
     int n = 0;
     while (*pattern) {
         int count = 0;
-        while (*pattern >= '0' && *pattern <= '9') count = count * 10 + (*pattern++ - '0');
+        while (*pattern >= '0' && *pattern <= '9')
+            count = count * 10 + (*pattern++ - '0');
         char c = *pattern ? *pattern++ : 0;
-        for (int i = 0; i < count && n < 511; ++i) text[n++] = c;
-        while (*pattern == ' ') ++pattern;
+        for (int i = 0; i < count && n < 511; ++i)
+            text[n++] = c;
+        while (*pattern == ' ')
+            ++pattern;
     }
     text[n] = 0;
     return text;
@@ -23,8 +27,8 @@ struct StraightCase {
     int style;
     int width;
     int bkMode;
-    int length;          // from (0, 0) to (length, 0)
-    const char *runs;    // row 0 from x = 0 to length + 2
+    int length;        // from (0, 0) to (length, 0)
+    const char *runs;  // row 0 from x = 0 to length + 2
 };
 
 static const StraightCase Straight[] = {
@@ -47,7 +51,8 @@ static const StraightCase Straight[] = {
     {"geometric dot", 0x10002, 1, OPAQUE, 20, "20# 2."},
 };
 
-static void TestStraightLines(Canvas *canvas) {
+static void TestStraightLines(Canvas *canvas)
+{
     for (const StraightCase &c : Straight) {
         ClearCanvas(canvas, CanvasGrey);
         HPEN pen = CreatePen(c.style, c.width, CanvasInk);
@@ -55,8 +60,10 @@ static void TestStraightLines(Canvas *canvas) {
         SetBkMode(canvas->dc, c.bkMode);
         MoveToEx(canvas->dc, 0, 0, NULL);
         LineTo(canvas->dc, c.length, 0);
-        CheckAt(__FILE__, __LINE__, std::strcmp(Runs(c.runs), RowOf(canvas->dc, 0, 0, c.length + 2)) == 0,
-                "%s: expected %s, got %s", c.name, Runs(c.runs), RowOf(canvas->dc, 0, 0, c.length + 2));
+        CheckAt(__FILE__, __LINE__,
+                std::strcmp(Runs(c.runs), RowOf(canvas->dc, 0, 0, c.length + 2)) == 0,
+                "%s: expected %s, got %s", c.name, Runs(c.runs),
+                RowOf(canvas->dc, 0, 0, c.length + 2));
         SetBkMode(canvas->dc, OPAQUE);
         SelectObject(canvas->dc, old);
         DeleteObject(pen);
@@ -65,7 +72,8 @@ static void TestStraightLines(Canvas *canvas) {
 
 // Where the pattern starts: afresh at every LineTo, counted from its start
 // point, in whatever direction the line runs.
-static void TestPatternPhase(Canvas *canvas) {
+static void TestPatternPhase(Canvas *canvas)
+{
     HPEN dot = CreatePen(PS_DOT, 1, CanvasInk);
     HPEN dash = CreatePen(PS_DASH, 1, CanvasInk);
     HGDIOBJ old = SelectObject(canvas->dc, dot);
@@ -76,8 +84,9 @@ static void TestPatternPhase(Canvas *canvas) {
     LineTo(canvas->dc, 20, 2);
     LineTo(canvas->dc, 33, 2);
     LineTo(canvas->dc, 70, 2);
-    CHECK_STR(Runs("3# 3w 1#  3# 3w 3# 3w 1#  3# 3w 3# 3w 1#  3# 3w 3# 3w 3# 3w 3# 3w 3# 3w 3# 3w 1# 2."),
-              RowOf(canvas->dc, 2, 0, 72));
+    CHECK_STR(
+        Runs("3# 3w 1#  3# 3w 3# 3w 1#  3# 3w 3# 3w 1#  3# 3w 3# 3w 3# 3w 3# 3w 3# 3w 3# 3w 1# 2."),
+        RowOf(canvas->dc, 2, 0, 72));
 
     SelectObject(canvas->dc, dash);
     ClearCanvas(canvas, CanvasGrey);
@@ -115,7 +124,7 @@ static void TestPatternPhase(Canvas *canvas) {
 
 struct SlantCase {
     int x0, y0, x1, y1;
-    int width, height;       // the block read from (0, 0)
+    int width, height;  // the block read from (0, 0)
     const char *pixels;
 };
 
@@ -124,12 +133,14 @@ static const SlantCase Slants[] = {
     {0, 0, 10, 3, 12, 4, "##..........|..####......|......###...|.........#.."},
     {0, 3, 10, 0, 12, 4, ".........#..|.....####...|..###.......|##.........."},
     {0, 0, 10, 5, 12, 5, "##..........|..##........|....##......|......##....|........##.."},
-    {10, 5, 0, 0, 12, 6, ".#..........|..##........|....##......|......##....|........##..|..........#."},
+    {10, 5, 0, 0, 12, 6,
+     ".#..........|..##........|....##......|......##....|........##..|..........#."},
     {3, 10, 0, 0, 4, 11, "....|#...|.#..|.#..|.#..|.#..|..#.|..#.|..#.|...#|...#"},
     {0, 0, 7, 7, 8, 8, "#.......|.#......|..#.....|...#....|....#...|.....#..|......#.|........"},
 };
 
-static void TestSlantedLines(Canvas *canvas) {
+static void TestSlantedLines(Canvas *canvas)
+{
     HPEN pen = CreatePen(PS_SOLID, 1, CanvasInk);
     HGDIOBJ old = SelectObject(canvas->dc, pen);
     for (const SlantCase &c : Slants) {
@@ -137,8 +148,8 @@ static void TestSlantedLines(Canvas *canvas) {
         MoveToEx(canvas->dc, c.x0, c.y0, NULL);
         LineTo(canvas->dc, c.x1, c.y1);
         const char *got = BlockOf(canvas->dc, 0, 0, c.width, c.height);
-        CheckAt(__FILE__, __LINE__, std::strcmp(c.pixels, got) == 0, "(%d,%d)-(%d,%d): expected %s, got %s",
-                c.x0, c.y0, c.x1, c.y1, c.pixels, got);
+        CheckAt(__FILE__, __LINE__, std::strcmp(c.pixels, got) == 0,
+                "(%d,%d)-(%d,%d): expected %s, got %s", c.x0, c.y0, c.x1, c.y1, c.pixels, got);
     }
     SelectObject(canvas->dc, old);
     DeleteObject(pen);
@@ -149,7 +160,8 @@ static void TestSlantedLines(Canvas *canvas) {
     ClearCanvas(canvas, CanvasGrey);
     MoveToEx(canvas->dc, 0, 0, NULL);
     LineTo(canvas->dc, 14, 5);
-    CHECK_STR("##..............|..#ww...........|.....w##........|........#w......|..........ww#...|.............#..",
+    CHECK_STR("##..............|..#ww...........|.....w##........|........#w......|..........ww#..."
+              "|.............#..",
               BlockOf(canvas->dc, 0, 0, 16, 6));
     SelectObject(canvas->dc, old);
     DeleteObject(dot);
@@ -160,7 +172,8 @@ static void TestSlantedLines(Canvas *canvas) {
     ClearCanvas(canvas, CanvasGrey);
     MoveToEx(canvas->dc, 2, 4, NULL);
     LineTo(canvas->dc, 12, 4);
-    CHECK_STR("..###########...|.#############..|..###########...", BlockOf(canvas->dc, 0, 3, 16, 6));
+    CHECK_STR("..###########...|.#############..|..###########...",
+              BlockOf(canvas->dc, 0, 3, 16, 6));
     SelectObject(canvas->dc, old);
     DeleteObject(wide);
     // A negative width draws as its size.
@@ -169,12 +182,14 @@ static void TestSlantedLines(Canvas *canvas) {
     ClearCanvas(canvas, CanvasGrey);
     MoveToEx(canvas->dc, 2, 4, NULL);
     LineTo(canvas->dc, 12, 4);
-    CHECK_STR("..###########...|.#############..|..###########...", BlockOf(canvas->dc, 0, 3, 16, 6));
+    CHECK_STR("..###########...|.#############..|..###########...",
+              BlockOf(canvas->dc, 0, 3, 16, 6));
     SelectObject(canvas->dc, old);
     DeleteObject(wide);
 }
 
-static void TestCurrentPosition(Canvas *canvas) {
+static void TestCurrentPosition(Canvas *canvas)
+{
     POINT previous = {-1, -1};
     MoveToEx(canvas->dc, 0, 0, NULL);
     LineTo(canvas->dc, 20, 7);
@@ -196,7 +211,8 @@ static void TestCurrentPosition(Canvas *canvas) {
 // A pen deleted while selected: TRUE at once, it goes on drawing, and it is
 // gone when deselected.
 // A style CreatePen does not know is stored as PS_SOLID.
-static void TestPenStyleStored() {
+static void TestPenStyleStored()
+{
     LOGPEN pen;
     HPEN odd = CreatePen(100, 1, 0x123456);
     CHECK(GetObjectA(odd, sizeof pen, &pen) > 0, "GetObjectA of a pen failed");
@@ -209,7 +225,8 @@ static void TestPenStyleStored() {
     DeleteObject(dot);
 }
 
-static void TestDeleteSelectedPen(Canvas *canvas) {
+static void TestDeleteSelectedPen(Canvas *canvas)
+{
     HPEN pen = CreatePen(PS_SOLID, 1, CanvasInk);
     HGDIOBJ old = SelectObject(canvas->dc, pen);
     CHECK(DeleteObject(pen), "DeleteObject of a selected pen returned FALSE");
@@ -223,7 +240,8 @@ static void TestDeleteSelectedPen(Canvas *canvas) {
     CHECK(!DeleteObject(pen), "a second DeleteObject succeeded");
 }
 
-int main() {
+int main()
+{
     Canvas canvas;
     OpenCanvas(&canvas, 100, 40);
     TestStraightLines(&canvas);

@@ -3,7 +3,8 @@
 // that are stock, selected or not objects at all, and the device caps.
 #include "gdi_canvas.h"
 
-static void TestNewMemoryDc() {
+static void TestNewMemoryDc()
+{
     HDC screen = GetDC(NULL);
     HDC dc = CreateCompatibleDC(screen);
     CHECK(dc != NULL, "CreateCompatibleDC failed");
@@ -12,9 +13,12 @@ static void TestNewMemoryDc() {
     CHECK_EQ(OPAQUE, GetBkMode(dc));
     CHECK_EQ(0xFFFFFF, GetBkColor(dc));
     CHECK_EQ(0x000000, GetTextColor(dc));
-    CHECK(GetCurrentObject(dc, OBJ_PEN) == GetStockObject(BLACK_PEN), "default pen is not BLACK_PEN");
-    CHECK(GetCurrentObject(dc, OBJ_BRUSH) == GetStockObject(WHITE_BRUSH), "default brush is not WHITE_BRUSH");
-    CHECK(GetCurrentObject(dc, OBJ_FONT) == GetStockObject(SYSTEM_FONT), "default font is not SYSTEM_FONT");
+    CHECK(GetCurrentObject(dc, OBJ_PEN) == GetStockObject(BLACK_PEN),
+          "default pen is not BLACK_PEN");
+    CHECK(GetCurrentObject(dc, OBJ_BRUSH) == GetStockObject(WHITE_BRUSH),
+          "default brush is not WHITE_BRUSH");
+    CHECK(GetCurrentObject(dc, OBJ_FONT) == GetStockObject(SYSTEM_FONT),
+          "default font is not SYSTEM_FONT");
 
     // It holds a 1 x 1 monochrome bitmap, and bitmaps made compatible with
     // it are monochrome too.
@@ -33,17 +37,22 @@ static void TestNewMemoryDc() {
     CHECK_EQ(GetDeviceCaps(screen, BITSPIXEL), info.bmBitsPixel);
     CHECK_EQ(10, info.bmWidth);
     // A zero size gives back the stock bitmap itself.
-    CHECK(CreateCompatibleBitmap(screen, 0, 5) == (HBITMAP)stock, "zero width did not give the stock bitmap");
+    CHECK(CreateCompatibleBitmap(screen, 0, 5) == (HBITMAP)stock,
+          "zero width did not give the stock bitmap");
 
     // Selecting returns the previous object of the kind.
     CHECK(SelectObject(dc, color) == stock, "selecting a bitmap did not return the stock bitmap");
-    CHECK(SelectObject(dc, mono) == (HGDIOBJ)color, "selecting a second bitmap did not return the first");
+    CHECK(SelectObject(dc, mono) == (HGDIOBJ)color,
+          "selecting a second bitmap did not return the first");
     HPEN pen = CreatePen(PS_SOLID, 1, 0xFF);
-    CHECK(SelectObject(dc, pen) == GetStockObject(BLACK_PEN), "selecting a pen did not return BLACK_PEN");
+    CHECK(SelectObject(dc, pen) == GetStockObject(BLACK_PEN),
+          "selecting a pen did not return BLACK_PEN");
     CHECK(SelectObject(dc, GetStockObject(WHITE_PEN)) == (HGDIOBJ)pen, "did not return the pen");
     HBRUSH brush = CreateSolidBrush(0xFF);
-    CHECK(SelectObject(dc, brush) == GetStockObject(WHITE_BRUSH), "selecting a brush did not return WHITE_BRUSH");
-    CHECK(SelectObject(dc, GetStockObject(BLACK_BRUSH)) == (HGDIOBJ)brush, "did not return the brush");
+    CHECK(SelectObject(dc, brush) == GetStockObject(WHITE_BRUSH),
+          "selecting a brush did not return WHITE_BRUSH");
+    CHECK(SelectObject(dc, GetStockObject(BLACK_BRUSH)) == (HGDIOBJ)brush,
+          "did not return the brush");
     CHECK(SelectObject(dc, NULL) == NULL, "selecting NULL did not fail");
 
     // A bitmap is in one DC at a time.
@@ -72,7 +81,8 @@ static void TestNewMemoryDc() {
     ReleaseDC(NULL, screen);
 }
 
-static void TestDeleteObject() {
+static void TestDeleteObject()
+{
     // Stock objects survive DeleteObject, which still says TRUE.
     HGDIOBJ white = GetStockObject(WHITE_BRUSH);
     CHECK(DeleteObject(white), "DeleteObject of a stock brush returned FALSE");
@@ -105,40 +115,58 @@ struct StockCase {
 };
 
 static const StockCase Stock[] = {
-    {WHITE_BRUSH, OBJ_BRUSH}, {LTGRAY_BRUSH, OBJ_BRUSH}, {GRAY_BRUSH, OBJ_BRUSH}, {DKGRAY_BRUSH, OBJ_BRUSH},
-    {BLACK_BRUSH, OBJ_BRUSH}, {NULL_BRUSH, OBJ_BRUSH},   {WHITE_PEN, OBJ_PEN},    {BLACK_PEN, OBJ_PEN},
-    {NULL_PEN, OBJ_PEN},      {9, 0},                    {OEM_FIXED_FONT, OBJ_FONT}, {ANSI_FIXED_FONT, OBJ_FONT},
-    {ANSI_VAR_FONT, OBJ_FONT}, {SYSTEM_FONT, OBJ_FONT},  {DEVICE_DEFAULT_FONT, OBJ_FONT},
-    {DEFAULT_PALETTE, OBJ_PAL}, {SYSTEM_FIXED_FONT, OBJ_FONT}, {DEFAULT_GUI_FONT, OBJ_FONT},
+    {WHITE_BRUSH, OBJ_BRUSH},
+    {LTGRAY_BRUSH, OBJ_BRUSH},
+    {GRAY_BRUSH, OBJ_BRUSH},
+    {DKGRAY_BRUSH, OBJ_BRUSH},
+    {BLACK_BRUSH, OBJ_BRUSH},
+    {NULL_BRUSH, OBJ_BRUSH},
+    {WHITE_PEN, OBJ_PEN},
+    {BLACK_PEN, OBJ_PEN},
+    {NULL_PEN, OBJ_PEN},
+    {9, 0},
+    {OEM_FIXED_FONT, OBJ_FONT},
+    {ANSI_FIXED_FONT, OBJ_FONT},
+    {ANSI_VAR_FONT, OBJ_FONT},
+    {SYSTEM_FONT, OBJ_FONT},
+    {DEVICE_DEFAULT_FONT, OBJ_FONT},
+    {DEFAULT_PALETTE, OBJ_PAL},
+    {SYSTEM_FIXED_FONT, OBJ_FONT},
+    {DEFAULT_GUI_FONT, OBJ_FONT},
 };
 
-static void TestStockObjects() {
+static void TestStockObjects()
+{
     for (const StockCase &c : Stock)
         CheckAt(__FILE__, __LINE__, GetObjectType(GetStockObject(c.id)) == c.type,
-                "stock object %d: type %lu, expected %lu", c.id, (unsigned long)GetObjectType(GetStockObject(c.id)),
-                (unsigned long)c.type);
+                "stock object %d: type %lu, expected %lu", c.id,
+                (unsigned long)GetObjectType(GetStockObject(c.id)), (unsigned long)c.type);
     // The stock brushes' colours.
     Canvas canvas;
     OpenCanvas(&canvas, 4, 1);
     static const struct {
         int id;
         COLORREF color;
-    } brushes[] = {{WHITE_BRUSH, 0xFFFFFF}, {LTGRAY_BRUSH, 0xC0C0C0}, {GRAY_BRUSH, 0x808080},
-                   {DKGRAY_BRUSH, 0x404040}, {BLACK_BRUSH, 0x000000}};
+    } brushes[] = {{WHITE_BRUSH, 0xFFFFFF},
+                   {LTGRAY_BRUSH, 0xC0C0C0},
+                   {GRAY_BRUSH, 0x808080},
+                   {DKGRAY_BRUSH, 0x404040},
+                   {BLACK_BRUSH, 0x000000}};
     for (const auto &b : brushes) {
         RECT r = {0, 0, 4, 1};
         FillRect(canvas.dc, &r, (HBRUSH)GetStockObject(b.id));
-        CheckAt(__FILE__, __LINE__, GetPixel(canvas.dc, 2, 0) == b.color, "stock brush %d: 0x%06lx", b.id,
-                (unsigned long)GetPixel(canvas.dc, 2, 0));
+        CheckAt(__FILE__, __LINE__, GetPixel(canvas.dc, 2, 0) == b.color, "stock brush %d: 0x%06lx",
+                b.id, (unsigned long)GetPixel(canvas.dc, 2, 0));
     }
     CloseCanvas(&canvas);
 }
 
-static void TestAttributes() {
+static void TestAttributes()
+{
     HDC dc = CreateCompatibleDC(NULL);
     CHECK_EQ(OPAQUE, SetBkMode(dc, TRANSPARENT));
     CHECK_EQ(TRANSPARENT, SetBkMode(dc, OPAQUE));
-    CHECK_EQ(0, SetBkMode(dc, 0));   // not a mode: refused, nothing changes
+    CHECK_EQ(0, SetBkMode(dc, 0));  // not a mode: refused, nothing changes
     CHECK_EQ(0, SetBkMode(dc, 3));
     CHECK_EQ(OPAQUE, GetBkMode(dc));
     CHECK_EQ(0xFFFFFF, SetBkColor(dc, 0x112233));
@@ -158,7 +186,8 @@ static void TestAttributes() {
     ReleaseDC(NULL, screen);
 }
 
-static void TestPixels() {
+static void TestPixels()
+{
     Canvas canvas;
     OpenCanvas(&canvas, 8, 4);
     CHECK_EQ(0x00332211, SetPixel(canvas.dc, 1, 1, RGB(0x11, 0x22, 0x33)));
@@ -166,7 +195,7 @@ static void TestPixels() {
     CHECK_EQ(CLR_INVALID, GetPixel(canvas.dc, 8, 0));
     CHECK_EQ(CLR_INVALID, GetPixel(canvas.dc, -1, 0));
     CHECK_EQ(CLR_INVALID, GetPixel(canvas.dc, 0, 4));
-    CHECK_EQ(0x0000FF, SetPixel(canvas.dc, -1, 0, 0xFF));   // outside: the colour, nothing drawn
+    CHECK_EQ(0x0000FF, SetPixel(canvas.dc, -1, 0, 0xFF));  // outside: the colour, nothing drawn
     CloseCanvas(&canvas);
 
     // A monochrome bitmap takes the nearer of black and white.
@@ -182,7 +211,8 @@ static void TestPixels() {
     DeleteDC(dc);
 }
 
-int main() {
+int main()
+{
     TestNewMemoryDc();
     TestDeleteObject();
     TestStockObjects();

@@ -15,18 +15,22 @@ static const ExtentCase Extents[] = {
     {"iiii", 20, 16},
     {"AV", 20, 16},
     {"Hello World", 88, 16},
-    {"", 0, 0},      // no height either
-    {" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~", 812, 16},
+    {"", 0, 0},  // no height either
+    {" !\"#$%&'()*+,-./"
+     "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~",
+     812, 16},
 };
 
-static void TestExtents(HDC dc) {
+static void TestExtents(HDC dc)
+{
     for (const ExtentCase &c : Extents) {
         SIZE size = {-1, -1}, old = {-1, -1};
         BOOL ok = GetTextExtentPoint32A(dc, c.text, lstrlenA(c.text), &size);
         GetTextExtentPointA(dc, c.text, lstrlenA(c.text), &old);
-        CheckAt(__FILE__, __LINE__, ok && size.cx == c.cx && size.cy == c.cy && old.cx == c.cx && old.cy == c.cy,
-                "\"%s\": expected %d x %d, got %d x %d (and %d x %d)", c.text, c.cx, c.cy, (int)size.cx,
-                (int)size.cy, (int)old.cx, (int)old.cy);
+        CheckAt(__FILE__, __LINE__,
+                ok && size.cx == c.cx && size.cy == c.cy && old.cx == c.cx && old.cy == c.cy,
+                "\"%s\": expected %d x %d, got %d x %d (and %d x %d)", c.text, c.cx, c.cy,
+                (int)size.cx, (int)size.cy, (int)old.cx, (int)old.cy);
     }
     // Only the given count is measured.
     SIZE part = {0, 0};
@@ -34,7 +38,8 @@ static void TestExtents(HDC dc) {
     CHECK_EQ(11 + 9, part.cx);
 }
 
-static void TestMetrics(HDC dc) {
+static void TestMetrics(HDC dc)
+{
     TEXTMETRICA tm;
     std::memset(&tm, 0, sizeof tm);
     CHECK(GetTextMetricsA(dc, &tm), "GetTextMetricsA failed");
@@ -49,43 +54,50 @@ static void TestMetrics(HDC dc) {
 }
 
 // 'x' for each row (or column) of the block that has a pixel unlike `blank`.
-static const char *InkedRows(HDC dc, int x0, int y0, int x1, int y1, COLORREF blank) {
+static const char *InkedRows(HDC dc, int x0, int y0, int x1, int y1, COLORREF blank)
+{
     static char text[128];
     int n = 0;
     for (int y = y0; y < y1; ++y) {
         bool ink = false;
-        for (int x = x0; x < x1; ++x) ink = ink || GetPixel(dc, x, y) != blank;
+        for (int x = x0; x < x1; ++x)
+            ink = ink || GetPixel(dc, x, y) != blank;
         text[n++] = ink ? 'x' : '.';
     }
     text[n] = 0;
     return text;
 }
 
-static const char *InkedColumns(HDC dc, int x0, int y0, int x1, int y1, COLORREF blank) {
+static const char *InkedColumns(HDC dc, int x0, int y0, int x1, int y1, COLORREF blank)
+{
     static char text[128];
     int n = 0;
     for (int x = x0; x < x1; ++x) {
         bool ink = false;
-        for (int y = y0; y < y1; ++y) ink = ink || GetPixel(dc, x, y) != blank;
+        for (int y = y0; y < y1; ++y)
+            ink = ink || GetPixel(dc, x, y) != blank;
         text[n++] = ink ? 'x' : '.';
     }
     text[n] = 0;
     return text;
 }
 
-static bool AnyPixel(HDC dc, int x0, int y0, int x1, int y1, COLORREF color) {
+static bool AnyPixel(HDC dc, int x0, int y0, int x1, int y1, COLORREF color)
+{
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            if (GetPixel(dc, x, y) == color) return true;
+            if (GetPixel(dc, x, y) == color)
+                return true;
     return false;
 }
 
 // "Hello" at (2, 3): ink in rows 5 to 15 and in these columns of the 39
 // pixels of its cell (H, e, l, l, o).
-static const char HelloRows[] = "..xxxxxxxxxxx...";                        // y = 3 ... 18
+static const char HelloRows[] = "..xxxxxxxxxxx...";                            // y = 3 ... 18
 static const char HelloColumns[] = ".xxxxxxxxx.xxxxxxxx..xxx..xxx.xxxxxxxx.";  // x = 2 ... 40
 
-static void TestTextOut(Canvas *canvas) {
+static void TestTextOut(Canvas *canvas)
+{
     HDC dc = canvas->dc;
     // TRANSPARENT: only ink is drawn, in the text colour.
     ClearCanvas(canvas, CanvasGrey);
@@ -115,7 +127,7 @@ static void TestTextOut(Canvas *canvas) {
     // Clipped at the surface's edges.
     ClearCanvas(canvas, CanvasGrey);
     SetBkColor(dc, 0x000000);
-    TextOutA(dc, -3, -5, "Hi", 2);   // a cell of 16 x 16
+    TextOutA(dc, -3, -5, "Hi", 2);  // a cell of 16 x 16
     CHECK_STR(".", RowOf(dc, 0, 13, 14));
     CHECK_STR("...", RowOf(dc, 11, 0, 3));
     CHECK(GetPixel(dc, 12, 10) != CanvasGrey, "the cell's last pixel was not drawn");
@@ -137,7 +149,8 @@ static void TestTextOut(Canvas *canvas) {
     SetTextAlign(dc, TA_LEFT | TA_TOP);
 }
 
-int main() {
+int main()
+{
     Canvas canvas;
     OpenCanvas(&canvas, 80, 32);
     HGDIOBJ old = SelectObject(canvas.dc, GetStockObject(SYSTEM_FONT));

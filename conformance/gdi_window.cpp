@@ -6,7 +6,8 @@
 
 static const COLORREF EraseColor = RGB(10, 200, 30);
 
-static HWND MakeWindow(const char *className, UINT style, HBRUSH background, int x, int y) {
+static HWND MakeWindow(const char *className, UINT style, HBRUSH background, int x, int y)
+{
     WNDCLASSA wc;
     std::memset(&wc, 0, sizeof wc);
     wc.style = style;
@@ -22,7 +23,8 @@ static HWND MakeWindow(const char *className, UINT style, HBRUSH background, int
     return window;
 }
 
-static void TestEraseAndCommonDc() {
+static void TestEraseAndCommonDc()
+{
     HBRUSH brush = CreateSolidBrush(EraseColor);
     HWND window = MakeWindow("gdiConformanceErase", 0, brush, 40, 40);
     CHECK(window != NULL, "CreateWindowExA failed");
@@ -56,15 +58,17 @@ static void TestEraseAndCommonDc() {
     CHECK_EQ(0, ReleaseDC(window, dc));
     CHECK_EQ(1, ReleaseDC(window, second));
     HDC again = GetDC(window);
-    CHECK_EQ(OPAQUE, GetBkMode(again));   // a released DC's settings are gone
+    CHECK_EQ(OPAQUE, GetBkMode(again));  // a released DC's settings are gone
     ReleaseDC(window, again);
 
     DestroyWindow(window);
     DeleteObject(brush);
 }
 
-static void TestOwnDc() {
-    HWND window = MakeWindow("gdiConformanceOwnDc", CS_OWNDC, (HBRUSH)GetStockObject(GRAY_BRUSH), 140, 40);
+static void TestOwnDc()
+{
+    HWND window =
+        MakeWindow("gdiConformanceOwnDc", CS_OWNDC, (HBRUSH)GetStockObject(GRAY_BRUSH), 140, 40);
     HDC dc = GetDC(window);
     CHECK(dc == GetDC(window), "a CS_OWNDC window gave two DCs");
     CHECK_EQ(0x808080, GetPixel(dc, 5, 5));
@@ -73,7 +77,7 @@ static void TestOwnDc() {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, 0x0000FF);
     CHECK_EQ(1, ReleaseDC(window, dc));
-    CHECK_EQ(1, ReleaseDC(window, dc));   // releasing it does nothing, every time
+    CHECK_EQ(1, ReleaseDC(window, dc));  // releasing it does nothing, every time
     HDC again = GetDC(window);
     CHECK(again == dc, "the CS_OWNDC DC changed after ReleaseDC");
     CHECK_EQ(TRANSPARENT, GetBkMode(again));
@@ -83,7 +87,7 @@ static void TestOwnDc() {
     MoveToEx(again, 0, 2, NULL);
     LineTo(again, 8, 2);
     CHECK_EQ(0x0000FF, GetPixel(again, 0, 2));
-    CHECK_EQ(0x808080, GetPixel(again, 3, 2));   // a transparent gap
+    CHECK_EQ(0x808080, GetPixel(again, 3, 2));  // a transparent gap
     CHECK_EQ(0x0000FF, GetPixel(again, 6, 2));
     SelectObject(again, old);
     DeleteObject(pen);
@@ -98,7 +102,8 @@ static HGDIOBJ PaintPen;
 static int PaintBkMode;
 static int Paints;
 
-static LRESULT CALLBACK OwnDcPaintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+static LRESULT CALLBACK OwnDcPaintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_PAINT) {
         PAINTSTRUCT ps;
         BeginPaint(window, &ps);
@@ -113,7 +118,8 @@ static LRESULT CALLBACK OwnDcPaintProc(HWND window, UINT message, WPARAM wParam,
 }
 
 // BeginPaint hands out the window's own DC, with what was selected into it.
-static void TestOwnDcInPaint() {
+static void TestOwnDcInPaint()
+{
     WNDCLASSA wc;
     std::memset(&wc, 0, sizeof wc);
     wc.style = CS_OWNDC;
@@ -122,8 +128,8 @@ static void TestOwnDcInPaint() {
     wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
     wc.lpszClassName = "gdiConformanceOwnPaint";
     RegisterClassA(&wc);
-    HWND window = CreateWindowExA(0, "gdiConformanceOwnPaint", "", WS_POPUP | WS_VISIBLE, 240, 40, 64, 48, NULL,
-                                  NULL, wc.hInstance, NULL);
+    HWND window = CreateWindowExA(0, "gdiConformanceOwnPaint", "", WS_POPUP | WS_VISIBLE, 240, 40,
+                                  64, 48, NULL, NULL, wc.hInstance, NULL);
     UpdateWindow(window);
     HDC dc = GetDC(window);
     HPEN pen = CreatePen(PS_DOT, 1, 0x0000FF);
@@ -142,7 +148,8 @@ static void TestOwnDcInPaint() {
     DestroyWindow(window);
 }
 
-int main() {
+int main()
+{
     TestEraseAndCommonDc();
     TestOwnDc();
     TestOwnDcInPaint();

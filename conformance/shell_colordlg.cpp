@@ -22,7 +22,8 @@ static UINT PressMessage;
 static WPARAM PressParam;
 static int Ticks;
 
-static BOOL CALLBACK FindDialog(HWND w, LPARAM lp) {
+static BOOL CALLBACK FindDialog(HWND w, LPARAM lp)
+{
     char name[32] = "";
     GetClassNameA(w, name, sizeof name);
     if (std::strcmp(name, "#32770") == 0 && GetWindow(w, GW_OWNER) == Owner) {
@@ -36,7 +37,8 @@ static BOOL CALLBACK FindDialog(HWND w, LPARAM lp) {
 // once the dialog is up. Tries again while the dialog is not found yet.
 static const UINT PressNow = WM_APP + 1;
 
-static void Press() {
+static void Press()
+{
     HWND dialog = NULL;
     EnumWindows(FindDialog, (LPARAM)&dialog);
     if (!dialog && ++Ticks < 100) {
@@ -46,7 +48,8 @@ static void Press() {
     }
     // Not found: any dialog of the thread is closed, so the program ends and
     // reports it.
-    if (!dialog) dialog = FindWindowA("#32770", NULL);
+    if (!dialog)
+        dialog = FindWindowA("#32770", NULL);
     Found.dialog = dialog;
     Found.ownerEnabled = IsWindowEnabled(Owner) != 0;
     Found.hasOk = GetDlgItem(dialog, IDOK) != NULL;
@@ -55,7 +58,8 @@ static void Press() {
     PostMessageA(dialog, PressMessage, PressParam, 0);
 }
 
-static LRESULT CALLBACK OwnerProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+static LRESULT CALLBACK OwnerProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
+{
     if (m == PressNow) {
         Press();
         return 0;
@@ -73,9 +77,11 @@ struct Case {
 
 static const COLORREF Start = RGB(0x12, 0x34, 0x56);
 
-static void Run(const Case &c) {
+static void Run(const Case &c)
+{
     COLORREF custom[16], kept[16];
-    for (int i = 0; i < 16; ++i) custom[i] = kept[i] = RGB(i * 16, 255 - i * 16, i * 8);
+    for (int i = 0; i < 16; ++i)
+        custom[i] = kept[i] = RGB(i * 16, 255 - i * 16, i * 8);
     CHOOSECOLORA cc = {};
     cc.lStructSize = sizeof cc;
     cc.hwndOwner = Owner;
@@ -93,26 +99,30 @@ static void Run(const Case &c) {
     CheckAt(__FILE__, __LINE__, result == c.result, "%s: ChooseColorA gave %d", c.name, result);
     CheckAt(__FILE__, __LINE__, cc.rgbResult == Start, "%s: rgbResult 0x%06lx", c.name,
             (unsigned long)cc.rgbResult);
-    CheckAt(__FILE__, __LINE__, std::memcmp(custom, kept, sizeof custom) == 0, "%s: custom colours changed",
+    CheckAt(__FILE__, __LINE__, std::memcmp(custom, kept, sizeof custom) == 0,
+            "%s: custom colours changed", c.name);
+    CheckAt(__FILE__, __LINE__, !Found.ownerEnabled,
+            "%s: the owner was enabled while the dialog was up", c.name);
+    CheckAt(__FILE__, __LINE__, IsWindowEnabled(Owner) != 0, "%s: the owner is still disabled",
             c.name);
-    CheckAt(__FILE__, __LINE__, !Found.ownerEnabled, "%s: the owner was enabled while the dialog was up", c.name);
-    CheckAt(__FILE__, __LINE__, IsWindowEnabled(Owner) != 0, "%s: the owner is still disabled", c.name);
-    CheckAt(__FILE__, __LINE__, GetActiveWindow() == Owner, "%s: the owner is not active again", c.name);
-    CheckAt(__FILE__, __LINE__, Found.hasOk && Found.hasCancel, "%s: OK %d, Cancel %d", c.name, Found.hasOk,
-            Found.hasCancel);
+    CheckAt(__FILE__, __LINE__, GetActiveWindow() == Owner, "%s: the owner is not active again",
+            c.name);
+    CheckAt(__FILE__, __LINE__, Found.hasOk && Found.hasCancel, "%s: OK %d, Cancel %d", c.name,
+            Found.hasOk, Found.hasCancel);
     CheckAt(__FILE__, __LINE__, std::strcmp(Found.title, "Color") == 0, "%s: title \"%s\"", c.name,
             Found.title);
     CheckAt(__FILE__, __LINE__, !IsWindow(Found.dialog), "%s: the dialog is still there", c.name);
 }
 
-int main() {
+int main()
+{
     WNDCLASSA wc = {};
     wc.lpfnWndProc = OwnerProc;
     wc.hInstance = GetModuleHandleA(NULL);
     wc.lpszClassName = "ShellColorDialog";
     RegisterClassA(&wc);
-    Owner = CreateWindowExA(0, "ShellColorDialog", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 200, 100,
-                            NULL, NULL, GetModuleHandleA(NULL), NULL);
+    Owner = CreateWindowExA(0, "ShellColorDialog", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20,
+                            20, 200, 100, NULL, NULL, GetModuleHandleA(NULL), NULL);
 
     static const Case cases[] = {
         {"OK", WM_COMMAND, IDOK, CC_RGBINIT | CC_FULLOPEN, TRUE},
@@ -121,7 +131,8 @@ int main() {
         {"the close box", WM_CLOSE, 0, CC_RGBINIT | CC_FULLOPEN, FALSE},
     };
     SetForegroundWindow(Owner);
-    for (const Case &c : cases) Run(c);
+    for (const Case &c : cases)
+        Run(c);
 
     // Without CC_RGBINIT Windows starts from black; Wine from rgbResult.
     WINE_DIFFERS("ChooseColorA without CC_RGBINIT starts from rgbResult, not black");

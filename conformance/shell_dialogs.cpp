@@ -11,12 +11,16 @@ struct TemplateBuilder {
     int count = 0;
     void Word(WORD w) { words[count++] = w; }
     void Dword(DWORD d) { Word(LOWORD(d)), Word(HIWORD(d)); }
-    void Text(const char *s) {
-        while (*s) Word(WORD(*s++));
+    void Text(const char *s)
+    {
+        while (*s)
+            Word(WORD(*s++));
         Word(0);
     }
-    void Align() {
-        if (count % 2) Word(0);
+    void Align()
+    {
+        if (count % 2)
+            Word(0);
     }
     const DLGTEMPLATE *Get() const { return reinterpret_cast<const DLGTEMPLATE *>(words); }
 };
@@ -25,27 +29,29 @@ struct ItemSpec {
     DWORD style;
     short x, y, cx, cy;
     WORD id;
-    WORD atom;     // 0x80 Button, 0x81 Edit, 0x82 Static
+    WORD atom;  // 0x80 Button, 0x81 Edit, 0x82 Static
     const char *text;
 };
 
 static const ItemSpec Items[] = {
     {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 16, 144, 132, 14, IDOK, 0x80, "OK"},
     {WS_CHILD | WS_VISIBLE | SS_CENTER, 24, 13, 115, 11, 0xFFFF, 0x82, "Static text"},
-    {WS_CHILD | WS_VISIBLE | ES_MULTILINE | WS_BORDER | WS_DISABLED, 9, 18, 55, 103, 106, 0x81, "Panel"},
+    {WS_CHILD | WS_VISIBLE | ES_MULTILINE | WS_BORDER | WS_DISABLED, 9, 18, 55, 103, 106, 0x81,
+     "Panel"},
     {WS_CHILD | WS_VISIBLE | SS_LEFT, 1, 1, 3, 5, 201, 0x82, "a"},
     {WS_CHILD | WS_VISIBLE | SS_LEFT, 7, 9, 13, 15, 202, 0x82, "b"},
     {WS_CHILD | WS_VISIBLE | SS_LEFT, 321, 13, 17, 232, 203, 0x82, "c"},
 };
 static const int ItemCount = sizeof(Items) / sizeof(Items[0]);
 
-static void BuildTemplate(TemplateBuilder *b, DWORD style, short x, short y, short cx, short cy) {
+static void BuildTemplate(TemplateBuilder *b, DWORD style, short x, short y, short cx, short cy)
+{
     b->Dword(style);
     b->Dword(0);
     b->Word(WORD(ItemCount));
     b->Word(WORD(x)), b->Word(WORD(y)), b->Word(WORD(cx)), b->Word(WORD(cy));
-    b->Word(0);   // no menu
-    b->Word(0);   // the standard dialog class
+    b->Word(0);  // no menu
+    b->Word(0);  // the standard dialog class
     b->Text("Measure");
     b->Word(8);
     b->Text("MS Sans Serif");
@@ -53,25 +59,29 @@ static void BuildTemplate(TemplateBuilder *b, DWORD style, short x, short y, sho
         b->Align();
         b->Dword(item.style);
         b->Dword(0);
-        b->Word(WORD(item.x)), b->Word(WORD(item.y)), b->Word(WORD(item.cx)), b->Word(WORD(item.cy));
+        b->Word(WORD(item.x)), b->Word(WORD(item.y)), b->Word(WORD(item.cx)),
+            b->Word(WORD(item.cy));
         b->Word(item.id);
         b->Word(0xFFFF), b->Word(item.atom);
         b->Text(item.text);
-        b->Word(0);   // no creation data
+        b->Word(0);  // no creation data
     }
 }
 
-static INT_PTR CALLBACK QuietProc(HWND, UINT message, WPARAM, LPARAM) {
+static INT_PTR CALLBACK QuietProc(HWND, UINT message, WPARAM, LPARAM)
+{
     return message == WM_INITDIALOG ? TRUE : FALSE;
 }
 
 // Base units measured under Wine for "MS Sans Serif" 8 pt at 96 dpi.
 static const int BaseX = 7, BaseY = 13;
 
-static void CheckControlRect(const char *file, int line, HWND dialog, const ItemSpec &item) {
+static void CheckControlRect(const char *file, int line, HWND dialog, const ItemSpec &item)
+{
     HWND control = GetDlgItem(dialog, item.id);
     CheckAt(file, line, control != nullptr, "control %d missing", item.id);
-    if (!control) return;
+    if (!control)
+        return;
     RECT r;
     GetWindowRect(control, &r);
     POINT origin = {0, 0};
@@ -81,18 +91,21 @@ static void CheckControlRect(const char *file, int line, HWND dialog, const Item
     CheckAt(file, line,
             left == MulDiv(item.x, BaseX, 4) && top == MulDiv(item.y, BaseY, 8) &&
                 width == MulDiv(item.cx, BaseX, 4) && height == MulDiv(item.cy, BaseY, 8),
-            "control %d at (%d,%d) %dx%d, expected (%d,%d) %dx%d", item.id, left, top, width, height,
-            MulDiv(item.x, BaseX, 4), MulDiv(item.y, BaseY, 8), MulDiv(item.cx, BaseX, 4),
+            "control %d at (%d,%d) %dx%d, expected (%d,%d) %dx%d", item.id, left, top, width,
+            height, MulDiv(item.x, BaseX, 4), MulDiv(item.y, BaseY, 8), MulDiv(item.cx, BaseX, 4),
             MulDiv(item.cy, BaseY, 8));
 }
 
-static void TestUnitsAndFrame() {
+static void TestUnitsAndFrame()
+{
     TemplateBuilder b;
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK;
     BuildTemplate(&b, style, 10, 20, 162, 166);
-    HWND dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), b.Get(), nullptr, QuietProc, 0);
+    HWND dialog =
+        CreateDialogIndirectParamA(GetModuleHandleA(nullptr), b.Get(), nullptr, QuietProc, 0);
     CHECK(dialog != nullptr, "CreateDialogIndirectParamA failed");
-    if (!dialog) return;
+    if (!dialog)
+        return;
 
     RECT units = {0, 0, 4000, 8000};
     MapDialogRect(dialog, &units);
@@ -105,7 +118,8 @@ static void TestUnitsAndFrame() {
 
     // A top-level window clips its siblings, whatever the template says.
     CHECK_EQ(style | WS_CLIPSIBLINGS, (DWORD)GetWindowLongA(dialog, GWL_STYLE));
-    CHECK_EQ(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT, GetWindowLongA(dialog, GWL_EXSTYLE));
+    CHECK_EQ(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT,
+             GetWindowLongA(dialog, GWL_EXSTYLE));
 
     RECT client;
     GetClientRect(dialog, &client);
@@ -120,9 +134,11 @@ static void TestUnitsAndFrame() {
     RECT frame;
     GetWindowRect(dialog, &frame);
     CHECK_EQ(origin.x - GetSystemMetrics(SM_CXDLGFRAME), frame.left);
-    CHECK_EQ(origin.y - GetSystemMetrics(SM_CYDLGFRAME) - GetSystemMetrics(SM_CYCAPTION), frame.top);
+    CHECK_EQ(origin.y - GetSystemMetrics(SM_CYDLGFRAME) - GetSystemMetrics(SM_CYCAPTION),
+             frame.top);
 
-    for (int i = 0; i < ItemCount; ++i) CheckControlRect(__FILE__, __LINE__, dialog, Items[i]);
+    for (int i = 0; i < ItemCount; ++i)
+        CheckControlRect(__FILE__, __LINE__, dialog, Items[i]);
     // A template's id -1 is the WORD 0xFFFF, and stays that.
     HWND label = GetDlgItem(dialog, 0xFFFF);
     CHECK(label != nullptr, "the static of id -1");
@@ -148,7 +164,8 @@ static void TestUnitsAndFrame() {
     HWND panel = GetDlgItem(dialog, 106);
     CHECK_EQ(0, (DWORD)GetWindowLongA(panel, GWL_STYLE) & WS_BORDER);
     CHECK_EQ(WS_EX_CLIENTEDGE | WS_EX_NOPARENTNOTIFY, (DWORD)GetWindowLongA(panel, GWL_EXSTYLE));
-    CHECK_EQ(WS_CHILD | WS_VISIBLE | ES_MULTILINE | WS_DISABLED, (DWORD)GetWindowLongA(panel, GWL_STYLE));
+    CHECK_EQ(WS_CHILD | WS_VISIBLE | ES_MULTILINE | WS_DISABLED,
+             (DWORD)GetWindowLongA(panel, GWL_STYLE));
 
     char text[32];
     CHECK_EQ(5, GetDlgItemTextA(dialog, 106, text, sizeof text));
@@ -165,22 +182,25 @@ static void TestUnitsAndFrame() {
     CHECK(GetDlgItem(dialog, IDOK) == nullptr, "no controls after destruction");
 }
 
-static LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+static LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
 // With an owner, the template's position counts from the owner's client area.
-static void TestOwnedPosition() {
+static void TestOwnedPosition()
+{
     WNDCLASSA wc = {};
     wc.lpfnWndProc = OwnerProc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "ShellDialogOwner";
     RegisterClassA(&wc);
-    HWND owner = CreateWindowExA(0, "ShellDialogOwner", "owner", WS_OVERLAPPEDWINDOW, 100, 80, 300, 200, nullptr,
-                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND owner = CreateWindowExA(0, "ShellDialogOwner", "owner", WS_OVERLAPPEDWINDOW, 100, 80, 300,
+                                 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     TemplateBuilder b;
     BuildTemplate(&b, WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, 10, 20, 100, 50);
-    HWND dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), b.Get(), owner, QuietProc, 0);
+    HWND dialog =
+        CreateDialogIndirectParamA(GetModuleHandleA(nullptr), b.Get(), owner, QuietProc, 0);
     POINT ownerOrigin = {0, 0}, origin = {0, 0};
     ClientToScreen(owner, &ownerOrigin);
     ClientToScreen(dialog, &origin);
@@ -195,7 +215,7 @@ static void TestOwnedPosition() {
 
 struct Measured {
     int clientW, clientH;
-    int movedW, movedH;          // client size after the program's centring move
+    int movedW, movedH;  // client size after the program's centring move
     POINT movedOrigin;
     bool okFocused;
     bool panelDisabled;
@@ -204,7 +224,8 @@ struct Measured {
 };
 static Measured Seen;
 
-static INT_PTR CALLBACK MeasureProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+static INT_PTR CALLBACK MeasureProc(HWND dialog, UINT message, WPARAM, LPARAM lParam)
+{
     switch (message) {
     case WM_INITDIALOG: {
         CHECK_EQ(0x1234, lParam);
@@ -215,7 +236,9 @@ static INT_PTR CALLBACK MeasureProc(HWND dialog, UINT message, WPARAM, LPARAM lP
         // Centred as the program does it: the client size rebuilt into the outer size.
         MoveWindow(dialog, 640 / 2 - client.right / 2, 480 / 2 - client.bottom / 2,
                    client.right + 2 * GetSystemMetrics(SM_CXDLGFRAME),
-                   client.bottom + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME), FALSE);
+                   client.bottom + GetSystemMetrics(SM_CYCAPTION) +
+                       2 * GetSystemMetrics(SM_CYDLGFRAME),
+                   FALSE);
         GetClientRect(dialog, &client);
         Seen.movedW = client.right;
         Seen.movedH = client.bottom;
@@ -231,7 +254,8 @@ static INT_PTR CALLBACK MeasureProc(HWND dialog, UINT message, WPARAM, LPARAM lP
         Seen.panelDisabled = GetDlgItem(dialog, 106) && !IsWindowEnabled(GetDlgItem(dialog, 106));
         if (Seen.panelDisabled) {
             // A disabled control refuses the focus.
-            CHECK(SetFocus(GetDlgItem(dialog, 106)) == nullptr, "SetFocus on a disabled control fails");
+            CHECK(SetFocus(GetDlgItem(dialog, 106)) == nullptr,
+                  "SetFocus on a disabled control fails");
             CHECK(GetFocus() == Seen.okButton, "the focus stays on OK");
         }
         EndDialog(dialog, 42);
@@ -240,10 +264,11 @@ static INT_PTR CALLBACK MeasureProc(HWND dialog, UINT message, WPARAM, LPARAM lP
     return FALSE;
 }
 
-static void TestProgramTemplates() {
+static void TestProgramTemplates()
+{
     struct Case {
         int id;
-        int cx, cy;     // template size in dialog units
+        int cx, cy;  // template size in dialog units
         bool hasPanel;
     };
     static const Case cases[] = {{700, 162, 166, false}, {705, 347, 259, true}};
@@ -254,17 +279,19 @@ static void TestProgramTemplates() {
         CHECK(result == 42, "dialog %d returned %d", c.id, (int)result);
         CHECK(Seen.clientW == MulDiv(c.cx, BaseX, 4) && Seen.clientH == MulDiv(c.cy, BaseY, 8),
               "dialog %d client %dx%d", c.id, Seen.clientW, Seen.clientH);
-        CHECK(Seen.movedW == Seen.clientW && Seen.movedH == Seen.clientH, "dialog %d moved: client %dx%d", c.id,
-              Seen.movedW, Seen.movedH);
+        CHECK(Seen.movedW == Seen.clientW && Seen.movedH == Seen.clientH,
+              "dialog %d moved: client %dx%d", c.id, Seen.movedW, Seen.movedH);
         CHECK(Seen.movedOrigin.x == 320 - Seen.clientW / 2 + GetSystemMetrics(SM_CXDLGFRAME) &&
-                  Seen.movedOrigin.y ==
-                      240 - Seen.clientH / 2 + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYDLGFRAME),
-              "dialog %d moved: client origin (%d,%d)", c.id, (int)Seen.movedOrigin.x, (int)Seen.movedOrigin.y);
+                  Seen.movedOrigin.y == 240 - Seen.clientH / 2 + GetSystemMetrics(SM_CYCAPTION) +
+                                            GetSystemMetrics(SM_CYDLGFRAME),
+              "dialog %d moved: client origin (%d,%d)", c.id, (int)Seen.movedOrigin.x,
+              (int)Seen.movedOrigin.y);
         CHECK(Seen.okFocused, "dialog %d: OK has the focus", c.id);
         CHECK(Seen.firstTab == Seen.okButton, "dialog %d: OK is the first tab stop", c.id);
         CHECK(Seen.panelDisabled == c.hasPanel, "dialog %d: disabled panel", c.id);
     }
-    CHECK_EQ(-1, DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(999), nullptr, MeasureProc, 0));
+    CHECK_EQ(-1, DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(999), nullptr,
+                                 MeasureProc, 0));
 }
 
 // --- Keys and the close box -----------------------------------------------------------
@@ -276,7 +303,8 @@ static int CommandCount;
 
 enum { StepReturn = WM_APP + 1, StepEscape, StepClose, StepEnd };
 
-static INT_PTR CALLBACK KeyProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+static INT_PTR CALLBACK KeyProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_INITDIALOG:
         KeyWindows[0] = dialog;
@@ -284,9 +312,11 @@ static INT_PTR CALLBACK KeyProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         return TRUE;
     case WM_COMMAND:
         LogMessage(&KeyLog, dialog, WM_COMMAND);
-        if (CommandCount < 8) CommandSources[CommandCount++] = LPARAM(wParam);
-        if (CommandCount < 8) CommandSources[CommandCount++] = lParam;
-        return TRUE;    // handled, but the dialog stays open
+        if (CommandCount < 8)
+            CommandSources[CommandCount++] = LPARAM(wParam);
+        if (CommandCount < 8)
+            CommandSources[CommandCount++] = lParam;
+        return TRUE;  // handled, but the dialog stays open
     case WM_CLOSE:
     case WM_SYSCOMMAND:
         LogMessage(&KeyLog, dialog, message);
@@ -304,7 +334,7 @@ static INT_PTR CALLBACK KeyProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     case StepClose:
         LogMessage(&KeyLog, dialog, message);
         SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
-        LogMessage(&KeyLog, dialog, WM_NULL);   // marks the return of the send
+        LogMessage(&KeyLog, dialog, WM_NULL);  // marks the return of the send
         PostMessageA(dialog, StepEnd, 0, 0);
         return TRUE;
     case StepEnd:
@@ -315,12 +345,14 @@ static INT_PTR CALLBACK KeyProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     return FALSE;
 }
 
-static void TestKeysAndCloseBox() {
-    INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(700), nullptr, KeyProc, 0);
+static void TestKeysAndCloseBox()
+{
+    INT_PTR result =
+        DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(700), nullptr, KeyProc, 0);
     CHECK_EQ(7, result);
     static const ExpectedMessage expected[] = {
-        {0, StepReturn}, {0, WM_COMMAND}, {0, StepEscape}, {0, WM_COMMAND}, {0, StepClose},
-        {0, WM_SYSCOMMAND}, {0, WM_CLOSE}, {0, WM_NULL}, {0, WM_COMMAND}, {0, StepEnd},
+        {0, StepReturn},    {0, WM_COMMAND}, {0, StepEscape}, {0, WM_COMMAND}, {0, StepClose},
+        {0, WM_SYSCOMMAND}, {0, WM_CLOSE},   {0, WM_NULL},    {0, WM_COMMAND}, {0, StepEnd},
     };
     CHECK_SEQUENCE("keys and close box", &KeyLog, expected, KeyWindows);
     CHECK_EQ(6, CommandCount);
@@ -334,7 +366,8 @@ static void TestKeysAndCloseBox() {
     CHECK_EQ(0, CommandSources[5]);
 }
 
-int main() {
+int main()
+{
     TestUnitsAndFrame();
     TestOwnedPosition();
     TestProgramTemplates();

@@ -7,7 +7,8 @@
 
 enum { CmdFirst = 500, CmdSecond, CmdThird, CmdInner, CmdInnerLast };
 
-static HMENU BuildTree(HMENU *sub) {
+static HMENU BuildTree(HMENU *sub)
+{
     HMENU menu = CreatePopupMenu();
     *sub = CreatePopupMenu();
     AppendMenuA(*sub, MF_STRING, CmdInner, "Inner");
@@ -20,7 +21,8 @@ static HMENU BuildTree(HMENU *sub) {
     return menu;
 }
 
-static void TestStates() {
+static void TestStates()
+{
     HMENU sub;
     HMENU menu = BuildTree(&sub);
     CHECK_EQ(5, GetMenuItemCount(menu));
@@ -29,18 +31,19 @@ static void TestStates() {
     };
     static const Case states[] = {
         {CmdFirst, MF_BYCOMMAND, MF_STRING},
-        {1, MF_BYPOSITION, MF_SEPARATOR | MF_GRAYED | MF_DISABLED},   // measured under Wine
+        {1, MF_BYPOSITION, MF_SEPARATOR | MF_GRAYED | MF_DISABLED},  // measured under Wine
         {2, MF_BYPOSITION, MF_POPUP | (2 << 8)},
         {CmdSecond, MF_BYCOMMAND, MF_CHECKED | MF_GRAYED},
         {CmdThird, MF_BYCOMMAND, MF_DISABLED},
-        {CmdInner, MF_BYCOMMAND, MF_STRING},           // found inside the submenu
+        {CmdInner, MF_BYCOMMAND, MF_STRING},  // found inside the submenu
         {CmdInnerLast, MF_BYCOMMAND, MF_CHECKED},
         {4242, MF_BYCOMMAND, (UINT)-1},
         {5, MF_BYPOSITION, (UINT)-1},
     };
     for (const Case &c : states)
-        CHECK(GetMenuState(menu, c.id, c.flags) == c.state, "GetMenuState(%u, 0x%x) = 0x%x, expected 0x%x",
-              c.id, c.flags, GetMenuState(menu, c.id, c.flags), c.state);
+        CHECK(GetMenuState(menu, c.id, c.flags) == c.state,
+              "GetMenuState(%u, 0x%x) = 0x%x, expected 0x%x", c.id, c.flags,
+              GetMenuState(menu, c.id, c.flags), c.state);
 
     CHECK_EQ(CmdFirst, GetMenuItemID(menu, 0));
     CHECK_EQ(0, GetMenuItemID(menu, 1));
@@ -69,11 +72,14 @@ static void TestStates() {
     CHECK(ModifyMenuA(menu, CmdInner, MF_BYCOMMAND | MF_STRING | MF_CHECKED, CmdInner, "Renamed"),
           "ModifyMenuA by command in a submenu");
     CHECK_EQ(MF_CHECKED, GetMenuState(menu, CmdInner, MF_BYCOMMAND));
-    CHECK(ModifyMenuA(menu, CmdSecond, MF_BYCOMMAND | MF_STRING, CmdSecond, "Second again"), "ModifyMenuA");
+    CHECK(ModifyMenuA(menu, CmdSecond, MF_BYCOMMAND | MF_STRING, CmdSecond, "Second again"),
+          "ModifyMenuA");
     CHECK_EQ(0, GetMenuState(menu, CmdSecond, MF_BYCOMMAND));
-    CHECK(ModifyMenuA(menu, 0, MF_BYPOSITION | MF_STRING | MF_GRAYED, CmdFirst, "Primo"), "ModifyMenuA by position");
+    CHECK(ModifyMenuA(menu, 0, MF_BYPOSITION | MF_STRING | MF_GRAYED, CmdFirst, "Primo"),
+          "ModifyMenuA by position");
     CHECK_EQ(MF_GRAYED, GetMenuState(menu, CmdFirst, MF_BYCOMMAND));
-    CHECK(!ModifyMenuA(menu, 4242, MF_BYCOMMAND | MF_STRING, 4242, "x"), "ModifyMenuA of a missing item");
+    CHECK(!ModifyMenuA(menu, 4242, MF_BYCOMMAND | MF_STRING, 4242, "x"),
+          "ModifyMenuA of a missing item");
 
     char text[32];
     CHECK_EQ(7, GetMenuStringA(menu, CmdInner, text, sizeof text, MF_BYCOMMAND));
@@ -105,8 +111,10 @@ static MessageLog OwnerLog;
 static bool InsideTrack;
 static int CommandsWhileTracking;
 
-static LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND && InsideTrack) ++CommandsWhileTracking;
+static LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && InsideTrack)
+        ++CommandsWhileTracking;
     // The cursor's messages depend on where the pointer happens to be.
     if (InsideTrack && message != WM_TIMER && message != WM_SETCURSOR && message != WM_NCHITTEST &&
         message != WM_MOUSEMOVE)
@@ -115,26 +123,30 @@ static LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPAR
 }
 
 // Ends a menu that would otherwise wait for a user forever.
-static void CALLBACK Watchdog(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
+static void CALLBACK Watchdog(HWND, UINT, UINT_PTR, DWORD)
+{
+    EndMenu();
+}
 
 struct Choice {
     const char *name;
     UINT flags;
     WPARAM keys[4];
-    BOOL result;          // what TrackPopupMenu returns
-    WPARAM command;       // the WM_COMMAND that waits in the queue afterwards, 0 none
-    int highlights;       // WM_MENUSELECT of the keys that move the highlight
+    BOOL result;     // what TrackPopupMenu returns
+    WPARAM command;  // the WM_COMMAND that waits in the queue afterwards, 0 none
+    int highlights;  // WM_MENUSELECT of the keys that move the highlight
 };
 
-static void TestTracking() {
+static void TestTracking()
+{
     WNDCLASSA wc = {};
     wc.lpfnWndProc = OwnerProc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "ShellMenuOwner";
     RegisterClassA(&wc);
     // Hidden, like the program's main window.
-    HWND owner = CreateWindowExA(0, "ShellMenuOwner", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
+    HWND owner = CreateWindowExA(0, "ShellMenuOwner", "owner", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
     HMENU menu = CreatePopupMenu();
     AppendMenuA(menu, MF_STRING, CmdFirst, "First");
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
@@ -143,7 +155,12 @@ static void TestTracking() {
     WINE_DIFFERS("TrackPopupMenu without TPM_RETURNCMD returns TRUE when the menu is cancelled");
     static const Choice choices[] = {
         {"first", TPM_BOTTOMALIGN | TPM_RIGHTALIGN, {VK_DOWN, VK_RETURN}, TRUE, CmdFirst, 1},
-        {"over the separator", TPM_BOTTOMALIGN | TPM_RIGHTALIGN, {VK_DOWN, VK_DOWN, VK_RETURN}, TRUE, CmdSecond, 2},
+        {"over the separator",
+         TPM_BOTTOMALIGN | TPM_RIGHTALIGN,
+         {VK_DOWN, VK_DOWN, VK_RETURN},
+         TRUE,
+         CmdSecond,
+         2},
         {"return the id", TPM_RETURNCMD, {VK_DOWN, VK_DOWN, VK_RETURN}, CmdSecond, 0, 2},
         // Cancelled: still TRUE without TPM_RETURNCMD.
         {"escape", TPM_BOTTOMALIGN | TPM_RIGHTALIGN, {VK_ESCAPE}, TRUE, 0, 0},
@@ -151,7 +168,8 @@ static void TestTracking() {
     };
     for (const Choice &c : choices) {
         for (WPARAM key : c.keys)
-            if (key) PostMessageA(owner, WM_KEYDOWN, key, 0);
+            if (key)
+                PostMessageA(owner, WM_KEYDOWN, key, 0);
         UINT_PTR timer = SetTimer(nullptr, 0, 3000, Watchdog);
         OwnerLog.count = 0;
         CommandsWhileTracking = 0;
@@ -174,20 +192,26 @@ static void TestTracking() {
         HWND windows[8] = {owner};
         const UINT opening[] = {WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP};
         const UINT closing[] = {WM_UNINITMENUPOPUP, WM_MENUSELECT, WM_EXITMENULOOP};
-        for (UINT m : opening) LogMessage(&expected, owner, m);
-        for (int i = 0; i < c.highlights; ++i) LogMessage(&expected, owner, WM_MENUSELECT);
-        for (UINT m : closing) LogMessage(&expected, owner, m);
+        for (UINT m : opening)
+            LogMessage(&expected, owner, m);
+        for (int i = 0; i < c.highlights; ++i)
+            LogMessage(&expected, owner, WM_MENUSELECT);
+        for (UINT m : closing)
+            LogMessage(&expected, owner, m);
         ExpectedMessage sequence[16];
-        for (int i = 0; i < expected.count; ++i) sequence[i] = ExpectedMessage{0, expected.messages[i]};
+        for (int i = 0; i < expected.count; ++i)
+            sequence[i] = ExpectedMessage{0, expected.messages[i]};
         CheckSequenceAt(__FILE__, __LINE__, c.name, &OwnerLog, sequence, expected.count, windows);
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
     }
     CHECK(!TrackPopupMenu((HMENU)(UINT_PTR)0x4242, 0, 0, 0, 0, owner, nullptr), "an invalid menu");
     DestroyMenu(menu);
     DestroyWindow(owner);
 }
 
-int main() {
+int main()
+{
     TestStates();
     TestTracking();
     return CheckSummary("shell_menus");

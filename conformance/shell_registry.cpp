@@ -6,47 +6,55 @@
 
 #define TEST_KEY "Software\\ostrelVOV conformance\\shell_registry"
 
-static void DeleteTestKey() {
+static void DeleteTestKey()
+{
     RegDeleteKeyA(HKEY_CURRENT_USER, TEST_KEY "\\Inner\\Deeper");
     RegDeleteKeyA(HKEY_CURRENT_USER, TEST_KEY "\\Inner");
     RegDeleteKeyA(HKEY_CURRENT_USER, TEST_KEY);
     RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\ostrelVOV conformance");
 }
 
-static void TestDispositions() {
+static void TestDispositions()
+{
     HKEY key = nullptr;
     DWORD disposition = 0;
     char noClass[] = "";
     // Creates the missing intermediate keys too.
-    CHECK_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, TEST_KEY "\\Inner\\Deeper", 0, noClass,
-                                            REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, &disposition));
+    CHECK_EQ(ERROR_SUCCESS,
+             RegCreateKeyExA(HKEY_CURRENT_USER, TEST_KEY "\\Inner\\Deeper", 0, noClass,
+                             REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, &disposition));
     CHECK_EQ(REG_CREATED_NEW_KEY, disposition);
     CHECK_EQ(ERROR_SUCCESS, RegCloseKey(key));
-    CHECK_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, TEST_KEY, 0, noClass, REG_OPTION_NON_VOLATILE,
-                                            KEY_ALL_ACCESS, nullptr, &key, &disposition));
+    CHECK_EQ(ERROR_SUCCESS,
+             RegCreateKeyExA(HKEY_CURRENT_USER, TEST_KEY, 0, noClass, REG_OPTION_NON_VOLATILE,
+                             KEY_ALL_ACCESS, nullptr, &key, &disposition));
     CHECK_EQ(REG_OPENED_EXISTING_KEY, disposition);
     RegCloseKey(key);
     // Names are compared without regard to case.
-    CHECK_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\OSTRELVOV CONFORMANCE\\SHELL_REGISTRY",
-                                            0, noClass, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
-                                            &disposition));
+    CHECK_EQ(ERROR_SUCCESS,
+             RegCreateKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\OSTRELVOV CONFORMANCE\\SHELL_REGISTRY",
+                             0, noClass, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+                             &disposition));
     CHECK_EQ(REG_OPENED_EXISTING_KEY, disposition);
     RegCloseKey(key);
-    CHECK_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, TEST_KEY "\\inner", 0, KEY_READ, &key));
+    CHECK_EQ(ERROR_SUCCESS,
+             RegOpenKeyExA(HKEY_CURRENT_USER, TEST_KEY "\\inner", 0, KEY_READ, &key));
     RegCloseKey(key);
-    CHECK_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExA(HKEY_CURRENT_USER, TEST_KEY "\\Missing", 0, KEY_READ, &key));
+    CHECK_EQ(ERROR_FILE_NOT_FOUND,
+             RegOpenKeyExA(HKEY_CURRENT_USER, TEST_KEY "\\Missing", 0, KEY_READ, &key));
     // A key with subkeys is not deleted.
     CHECK_EQ(ERROR_ACCESS_DENIED, RegDeleteKeyA(HKEY_CURRENT_USER, TEST_KEY "\\Inner"));
     CHECK_EQ(ERROR_SUCCESS, RegDeleteKeyA(HKEY_CURRENT_USER, TEST_KEY "\\Inner\\Deeper"));
     CHECK_EQ(ERROR_FILE_NOT_FOUND, RegDeleteKeyA(HKEY_CURRENT_USER, TEST_KEY "\\Inner\\Deeper"));
 }
 
-static void TestQueries() {
+static void TestQueries()
+{
     HKEY key = nullptr;
     DWORD disposition = 0;
     char noClass[] = "";
-    RegCreateKeyExA(HKEY_CURRENT_USER, TEST_KEY, 0, noClass, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                    &key, &disposition);
+    RegCreateKeyExA(HKEY_CURRENT_USER, TEST_KEY, 0, noClass, REG_OPTION_NON_VOLATILE,
+                    KEY_ALL_ACCESS, nullptr, &key, &disposition);
     const DWORD dword = 0x12345678;
     const BYTE four[4] = {1, 2, 3, 4};
     const BYTE eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -58,9 +66,9 @@ static void TestQueries() {
     struct Case {
         const char *name;
         LONG status;
-        DWORD size;      // size afterwards
-        DWORD type;      // type afterwards (REG_NONE: not checked)
-        DWORD value;     // buffer afterwards (checked on success)
+        DWORD size;   // size afterwards
+        DWORD type;   // type afterwards (REG_NONE: not checked)
+        DWORD value;  // buffer afterwards (checked on success)
     };
     static const Case cases[] = {
         {"Dword", ERROR_SUCCESS, 4, REG_DWORD, 0x12345678},
@@ -75,8 +83,10 @@ static void TestQueries() {
         LONG status = RegQueryValueExA(key, c.name, nullptr, &type, (BYTE *)&buffer, &size);
         CHECK(status == c.status, "%s: status %ld", c.name, (long)status);
         CHECK(size == c.size, "%s: size %lu", c.name, (unsigned long)size);
-        if (c.status != ERROR_FILE_NOT_FOUND) CHECK(type == c.type, "%s: type %lu", c.name, (unsigned long)type);
-        if (c.status == ERROR_SUCCESS) CHECK(buffer == c.value, "%s: value 0x%lx", c.name, (unsigned long)buffer);
+        if (c.status != ERROR_FILE_NOT_FOUND)
+            CHECK(type == c.type, "%s: type %lu", c.name, (unsigned long)type);
+        if (c.status == ERROR_SUCCESS)
+            CHECK(buffer == c.value, "%s: value 0x%lx", c.name, (unsigned long)buffer);
         // The program's form: neither the type nor a reserved pointer.
         buffer = 0, size = 4;
         status = RegQueryValueExA(key, c.name, nullptr, nullptr, (BYTE *)&buffer, &size);
@@ -96,14 +106,17 @@ static void TestQueries() {
     char name[32];
     DWORD nameSize = sizeof name;
     bool found = false;
-    for (DWORD i = 0; RegEnumValueA(key, i, name, &nameSize, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    for (DWORD i = 0; RegEnumValueA(key, i, name, &nameSize, nullptr, nullptr, nullptr, nullptr) ==
+                      ERROR_SUCCESS;
          ++i, nameSize = sizeof name)
-        if (lstrcmpA(name, "Eight") == 0) found = true;
+        if (lstrcmpA(name, "Eight") == 0)
+            found = true;
     CHECK(found, "the value keeps the case of its first name");
     // Enumeration goes by name, not by the order of writing.
     char previous[32] = "";
     nameSize = sizeof name;
-    for (DWORD i = 0; RegEnumValueA(key, i, name, &nameSize, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    for (DWORD i = 0; RegEnumValueA(key, i, name, &nameSize, nullptr, nullptr, nullptr, nullptr) ==
+                      ERROR_SUCCESS;
          ++i, nameSize = sizeof name) {
         CHECK(lstrcmpiA(previous, name) < 0, "value %s after %s", name, previous);
         lstrcpyA(previous, name);
@@ -114,7 +127,8 @@ static void TestQueries() {
     CHECK_EQ(ERROR_SUCCESS, RegCloseKey(key));
 }
 
-int main() {
+int main()
+{
     DeleteTestKey();
     TestDispositions();
     TestQueries();

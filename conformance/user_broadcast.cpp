@@ -7,7 +7,8 @@ static int Heard[3];
 static WPARAM HeardWParam[3];
 static HWND Windows[3];
 
-static LRESULT CALLBACK ProbeProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+static LRESULT CALLBACK ProbeProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
+{
     if (Probe != 0 && m == Probe) {
         for (int i = 0; i < 3; ++i)
             if (Windows[i] == w) {
@@ -19,14 +20,18 @@ static LRESULT CALLBACK ProbeProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     return DefWindowProcA(w, m, wp, lp);
 }
 
-static void Drain() {
+static void Drain()
+{
     MSG msg;
-    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
 }
 
-static void CheckIds() {
+static void CheckIds()
+{
     UINT taskbar = RegisterWindowMessageA("TaskbarCreated");
-    CHECK(taskbar >= 0xC000 && taskbar <= 0xFFFF, "\"TaskbarCreated\" in 0xC000..0xFFFF: 0x%x", taskbar);
+    CHECK(taskbar >= 0xC000 && taskbar <= 0xFFFF, "\"TaskbarCreated\" in 0xC000..0xFFFF: 0x%x",
+          taskbar);
     CHECK_EQ(taskbar, RegisterWindowMessageA("TaskbarCreated"));
     // The names are atoms: case does not matter.
     CHECK_EQ(taskbar, RegisterWindowMessageA("TASKBARCREATED"));
@@ -38,14 +43,15 @@ static void CheckIds() {
 }
 
 // Both ways reach the top-level windows, hidden ones too, and no child window.
-static void CheckBroadcast() {
+static void CheckBroadcast()
+{
     HINSTANCE instance = GetModuleHandleA(NULL);
-    Windows[0] = CreateWindowExA(0, "UserBroadcast", "Hidden", WS_OVERLAPPEDWINDOW, 10, 10, 100, 100, NULL, NULL,
-                                 instance, NULL);
-    Windows[1] = CreateWindowExA(0, "UserBroadcast", "Shown", WS_POPUP | WS_VISIBLE, 150, 10, 100, 100, NULL,
-                                 NULL, instance, NULL);
-    Windows[2] = CreateWindowExA(0, "UserBroadcast", "Child", WS_CHILD | WS_VISIBLE, 5, 5, 20, 20, Windows[1], NULL,
-                                 instance, NULL);
+    Windows[0] = CreateWindowExA(0, "UserBroadcast", "Hidden", WS_OVERLAPPEDWINDOW, 10, 10, 100,
+                                 100, NULL, NULL, instance, NULL);
+    Windows[1] = CreateWindowExA(0, "UserBroadcast", "Shown", WS_POPUP | WS_VISIBLE, 150, 10, 100,
+                                 100, NULL, NULL, instance, NULL);
+    Windows[2] = CreateWindowExA(0, "UserBroadcast", "Child", WS_CHILD | WS_VISIBLE, 5, 5, 20, 20,
+                                 Windows[1], NULL, instance, NULL);
     CHECK(Windows[0] && Windows[1] && Windows[2], "windows created");
     Drain();
 
@@ -71,7 +77,8 @@ static void CheckBroadcast() {
     DestroyWindow(Windows[0]);
 }
 
-int main() {
+int main()
+{
     WNDCLASSA wc = {};
     wc.lpfnWndProc = ProbeProc;
     wc.hInstance = GetModuleHandleA(NULL);

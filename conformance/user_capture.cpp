@@ -8,46 +8,58 @@
 struct CaptureNote {
     HWND window;
     HWND lParam;
-    HWND captureThen;   // GetCapture() inside the handler
+    HWND captureThen;  // GetCapture() inside the handler
 };
 
 static CaptureNote Notes[16];
 static int NoteCount = 0;
 static int CancelModes = 0;
 
-static LRESULT CALLBACK CaptureProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    if (m == WM_CAPTURECHANGED && NoteCount < 16) Notes[NoteCount++] = {w, (HWND)lp, GetCapture()};
-    if (m == WM_CANCELMODE) ++CancelModes;
+static LRESULT CALLBACK CaptureProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
+{
+    if (m == WM_CAPTURECHANGED && NoteCount < 16)
+        Notes[NoteCount++] = {w, (HWND)lp, GetCapture()};
+    if (m == WM_CANCELMODE)
+        ++CancelModes;
     return DefWindowProcA(w, m, wp, lp);
 }
 
 // Closes the message box of this thread, where one is open.
-static void CALLBACK CloseMessageBox(HWND, UINT, UINT_PTR, DWORD) {
+static void CALLBACK CloseMessageBox(HWND, UINT, UINT_PTR, DWORD)
+{
     HWND box = FindWindowA("#32770", NULL);
-    if (box) PostMessageA(box, WM_COMMAND, IDOK, 0);
+    if (box)
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
 }
 
-static void Drain() {
+static void Drain()
+{
     MSG msg;
-    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
 }
 
-static HWND Make(int x) {
-    return CreateWindowExA(0, "UserCapture", "Capture", WS_POPUP | WS_VISIBLE, x, 40, 120, 90, NULL, NULL,
-                           GetModuleHandleA(NULL), NULL);
+static HWND Make(int x)
+{
+    return CreateWindowExA(0, "UserCapture", "Capture", WS_POPUP | WS_VISIBLE, x, 40, 120, 90, NULL,
+                           NULL, GetModuleHandleA(NULL), NULL);
 }
 
-static void ExpectNote(int i, HWND window, HWND lParam, HWND captureThen) {
+static void ExpectNote(int i, HWND window, HWND lParam, HWND captureThen)
+{
     CHECK(i < NoteCount, "note %d of %d", i, NoteCount);
-    if (i >= NoteCount) return;
+    if (i >= NoteCount)
+        return;
     CHECK(Notes[i].window == window, "note %d: to the window losing the mouse", i);
     CHECK(Notes[i].lParam == lParam, "note %d: lParam %p, expected %p", i, (void *)Notes[i].lParam,
           (void *)lParam);
-    CHECK(Notes[i].captureThen == captureThen, "note %d: GetCapture() %p in the handler, expected %p", i,
-          (void *)Notes[i].captureThen, (void *)captureThen);
+    CHECK(Notes[i].captureThen == captureThen,
+          "note %d: GetCapture() %p in the handler, expected %p", i, (void *)Notes[i].captureThen,
+          (void *)captureThen);
 }
 
-int main() {
+int main()
+{
     WNDCLASSA wc = {};
     wc.lpfnWndProc = CaptureProc;
     wc.hInstance = GetModuleHandleA(NULL);

@@ -8,21 +8,24 @@
 static const COLORREF FirstColor = RGB(200, 40, 40);
 static const COLORREF SecondColor = RGB(30, 90, 220);
 
-static HWND Make(int x) {
-    HWND w = CreateWindowExA(0, "UserClasses", "Classes", WS_POPUP | WS_VISIBLE, x, 60, 64, 48, NULL, NULL,
-                             GetModuleHandleA(NULL), NULL);
+static HWND Make(int x)
+{
+    HWND w = CreateWindowExA(0, "UserClasses", "Classes", WS_POPUP | WS_VISIBLE, x, 60, 64, 48,
+                             NULL, NULL, GetModuleHandleA(NULL), NULL);
     UpdateWindow(w);
     return w;
 }
 
-static COLORREF PixelOf(HWND w) {
+static COLORREF PixelOf(HWND w)
+{
     HDC dc = GetDC(w);
     COLORREF c = GetPixel(dc, 20, 20);
     ReleaseDC(w, dc);
     return c;
 }
 
-int main() {
+int main()
+{
     HINSTANCE instance = GetModuleHandleA(NULL);
     HBRUSH first = CreateSolidBrush(FirstColor), second = CreateSolidBrush(SecondColor);
     HCURSOR arrow = LoadCursorA(NULL, IDC_ARROW), cross = LoadCursorA(NULL, IDC_CROSS);
@@ -63,7 +66,8 @@ int main() {
     CHECK_EQ(SecondColor, PixelOf(later));
     WNDCLASSA info = {};
     CHECK(GetClassInfoA(instance, "UserClasses", &info), "GetClassInfoA");
-    CHECK(info.hbrBackground == second, "GetClassInfoA: hbrBackground %p", (void *)info.hbrBackground);
+    CHECK(info.hbrBackground == second, "GetClassInfoA: hbrBackground %p",
+          (void *)info.hbrBackground);
     CHECK(info.hCursor == cross, "GetClassInfoA: hCursor %p", (void *)info.hCursor);
     DestroyWindow(later);
 

@@ -14,7 +14,8 @@ static HWND Ours = NULL;
 static HWND Foreign = NULL;
 static char Order[16];
 
-static BOOL CALLBACK Collect(HWND w, LPARAM) {
+static BOOL CALLBACK Collect(HWND w, LPARAM)
+{
     size_t n = std::strlen(Order);
     if (n + 1 < sizeof Order && (w == Ours || w == Foreign)) {
         Order[n] = w == Ours ? 'O' : 'F';
@@ -23,15 +24,18 @@ static BOOL CALLBACK Collect(HWND w, LPARAM) {
     return TRUE;
 }
 
-static const char *ZOrder() {
+static const char *ZOrder()
+{
     Order[0] = 0;
     EnumWindows(Collect, 0);
     return Order;
 }
 
-static void Pump() {
+static void Pump()
+{
     MSG msg;
-    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
 }
 
 // The other process reacts in its own time under Wine (activation raises the
@@ -41,7 +45,8 @@ static void Pump() {
 [[maybe_unused]] static const UINT FlushAsk = WM_APP + 1, FlushAnswer = WM_APP + 2;
 static bool Answered = false;
 
-static LRESULT CALLBACK OursProc(HWND w, UINT message, WPARAM wp, LPARAM lp) {
+static LRESULT CALLBACK OursProc(HWND w, UINT message, WPARAM wp, LPARAM lp)
+{
     if (message == FlushAnswer) {
         Answered = true;
         return 0;
@@ -53,8 +58,8 @@ static void Flush();
 
 // Waits until `holds` is true, for at most about 3 s; the changes of the
 // window's own thread and of the desktop may come after its answer.
-template <class Condition>
-static bool Settle(Condition holds) {
+template <class Condition> static bool Settle(Condition holds)
+{
     Flush();
     for (int i = 0; i < 150 && !holds(); ++i) {
         Sleep(20);
@@ -66,7 +71,8 @@ static bool Settle(Condition holds) {
 #ifdef _WIN32
 static PROCESS_INFORMATION Child;
 
-static LRESULT CALLBACK ChildProc(HWND w, UINT message, WPARAM wp, LPARAM lp) {
+static LRESULT CALLBACK ChildProc(HWND w, UINT message, WPARAM wp, LPARAM lp)
+{
     switch (message) {
     case FlushAsk:
         PostMessageA((HWND)lp, FlushAnswer, 0, 0);
@@ -79,22 +85,26 @@ static LRESULT CALLBACK ChildProc(HWND w, UINT message, WPARAM wp, LPARAM lp) {
     return DefWindowProcA(w, message, wp, lp);
 }
 
-static int RunChild() {
+static int RunChild()
+{
     WNDCLASSA wc = {};
     wc.lpfnWndProc = ChildProc;
     wc.hInstance = GetModuleHandleA(NULL);
     wc.lpszClassName = "ForeignChild";
     RegisterClassA(&wc);
-    CreateWindowExA(0, "ForeignChild", "Foreign window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 150,
-                    NULL, NULL, wc.hInstance, NULL);
+    CreateWindowExA(0, "ForeignChild", "Foreign window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
+                    200, 150, NULL, NULL, wc.hInstance, NULL);
     MSG msg;
-    while (GetMessageA(&msg, NULL, 0, 0) > 0) DispatchMessageA(&msg);
+    while (GetMessageA(&msg, NULL, 0, 0) > 0)
+        DispatchMessageA(&msg);
     return 0;
 }
 
-static void Flush() {
+static void Flush()
+{
     Answered = false;
-    if (!PostMessageA(Foreign, FlushAsk, 0, (LPARAM)Ours)) return;
+    if (!PostMessageA(Foreign, FlushAsk, 0, (LPARAM)Ours))
+        return;
     for (int i = 0; i < 250 && !Answered; ++i) {
         MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
         Pump();
@@ -102,20 +112,24 @@ static void Flush() {
     CHECK(Answered, "the foreign window's process answers within 5 s");
 }
 
-static HWND StartForeign(const char *self) {
+static HWND StartForeign(const char *self)
+{
     char command[600];
     std::snprintf(command, sizeof command, "\"%s\" child", self);
     STARTUPINFOA si = {};
     si.cb = sizeof si;
-    if (!CreateProcessA(NULL, command, NULL, NULL, FALSE, 0, NULL, NULL, &si, &Child)) return NULL;
+    if (!CreateProcessA(NULL, command, NULL, NULL, FALSE, 0, NULL, NULL, &si, &Child))
+        return NULL;
     HWND w = NULL;
-    for (int i = 0; i < 200 && !(w = FindWindowA("ForeignChild", "Foreign window")); ++i) Sleep(50);
+    for (int i = 0; i < 200 && !(w = FindWindowA("ForeignChild", "Foreign window")); ++i)
+        Sleep(50);
     return w;
 }
 
 // Closing its window ends the child; one that stays is ended here, so it
 // does not outlive the check, and fails it.
-static void EndForeign() {
+static void EndForeign()
+{
     PostMessageA(Foreign, WM_CLOSE, 0, 0);
     DWORD waited = WAIT_TIMEOUT;
     for (int i = 0; i < 500 && waited != WAIT_OBJECT_0; ++i) {
@@ -124,8 +138,10 @@ static void EndForeign() {
     }
     DWORD code = STILL_ACTIVE;
     GetExitCodeProcess(Child.hProcess, &code);
-    CHECK(waited == WAIT_OBJECT_0 && code == 0, "the child ends with exit code 0 when its window closes: %s %lu",
-          waited == WAIT_OBJECT_0 ? "ended, code" : "still running after 10 s, code", (unsigned long)code);
+    CHECK(waited == WAIT_OBJECT_0 && code == 0,
+          "the child ends with exit code 0 when its window closes: %s %lu",
+          waited == WAIT_OBJECT_0 ? "ended, code" : "still running after 10 s, code",
+          (unsigned long)code);
     if (waited != WAIT_OBJECT_0) {
         TerminateProcess(Child.hProcess, 1);
         WaitForSingleObject(Child.hProcess, 5000);
@@ -134,7 +150,8 @@ static void EndForeign() {
     CloseHandle(Child.hThread);
 }
 #else
-static HWND StartForeign(const char *) {
+static HWND StartForeign(const char *)
+{
     simwin::WindowSpec staged;
     staged.title = "Foreign window";
     staged.className = "ForeignChild";
@@ -142,14 +159,22 @@ static HWND StartForeign(const char *) {
     return simwin::StageWindow(staged);
 }
 
-static void Flush() { Pump(); }
+static void Flush()
+{
+    Pump();
+}
 
-static void EndForeign() { simwin::DestroyStagedWindow(Foreign); }
+static void EndForeign()
+{
+    simwin::DestroyStagedWindow(Foreign);
+}
 #endif
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
 #ifdef _WIN32
-    if (argc > 1 && std::strcmp(argv[1], "child") == 0) return RunChild();
+    if (argc > 1 && std::strcmp(argv[1], "child") == 0)
+        return RunChild();
 #endif
     (void)argc;
     WNDCLASSA wc = {};
@@ -157,15 +182,18 @@ int main(int argc, char **argv) {
     wc.hInstance = GetModuleHandleA(NULL);
     wc.lpszClassName = "UserForeign";
     CHECK(RegisterClassA(&wc) != 0, "RegisterClassA");
-    Ours = CreateWindowExA(0, "UserForeign", "Ours", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 150, NULL, NULL,
-                           wc.hInstance, NULL);
+    Ours = CreateWindowExA(0, "UserForeign", "Ours", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200,
+                           150, NULL, NULL, wc.hInstance, NULL);
     Foreign = StartForeign(argv[0]);
     CHECK(Foreign != NULL, "the foreign window is there");
-    if (!Foreign) return CheckSummary("user_foreign");
+    if (!Foreign)
+        return CheckSummary("user_foreign");
     // Under Wine the new window may still be raised once, without being
     // activated, a moment after its start-up and its answer: the starting
     // position is taken again until it holds over a further round trip.
-    auto oursInFront = [] { return GetForegroundWindow() == Ours && std::strcmp(ZOrder(), "OF") == 0; };
+    auto oursInFront = [] {
+        return GetForegroundWindow() == Ours && std::strcmp(ZOrder(), "OF") == 0;
+    };
     int attempts = 0;
     do {
         ++attempts;
@@ -191,14 +219,15 @@ int main(int argc, char **argv) {
         int x, y;
         HWND after;
         UINT flags;
-        bool foreground;        // the foreign window is the foreground window after it
+        bool foreground;  // the foreign window is the foreground window after it
         const char *order;
     };
     const UINT still = SWP_NOMOVE | SWP_NOSIZE;
     const Step steps[] = {
         {"move, activating", 200, 120, NULL, SWP_NOSIZE | SWP_NOZORDER, true, "FO"},
         {"our window back in front", 0, 0, NULL, 0, false, "OF"},
-        {"move far off, not activating", 2000, 120, NULL, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE, false, "OF"},
+        {"move far off, not activating", 2000, 120, NULL,
+         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE, false, "OF"},
         {"HWND_TOP, not activating", 0, 0, HWND_TOP, still | SWP_NOACTIVATE, false, "FO"},
         {"move back", -1500, -900, NULL, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE, false, "FO"},
     };
@@ -206,18 +235,23 @@ int main(int argc, char **argv) {
         if (s.flags == 0) {
             SetWindowPos(Ours, HWND_TOP, 0, 0, 0, 0, still);
         } else {
-            CHECK(SetWindowPos(Foreign, s.after, s.x, s.y, 0, 0, s.flags), "%s: SetWindowPos", s.name);
+            CHECK(SetWindowPos(Foreign, s.after, s.x, s.y, 0, 0, s.flags), "%s: SetWindowPos",
+                  s.name);
             if (!(s.flags & SWP_NOMOVE)) {
                 RECT r;
                 GetWindowRect(Foreign, &r);
-                CHECK(r.left == s.x && r.top == s.y && r.right - r.left == 200, "%s: at (%ld,%ld)", s.name,
-                      (long)r.left, (long)r.top);
+                CHECK(r.left == s.x && r.top == s.y && r.right - r.left == 200, "%s: at (%ld,%ld)",
+                      s.name, (long)r.left, (long)r.top);
             }
         }
-        Settle([&] { return (GetForegroundWindow() == Foreign) == s.foreground && std::strcmp(ZOrder(), s.order) == 0; });
+        Settle([&] {
+            return (GetForegroundWindow() == Foreign) == s.foreground &&
+                   std::strcmp(ZOrder(), s.order) == 0;
+        });
         CHECK((GetForegroundWindow() == Foreign) == s.foreground, "%s: foreground %s", s.name,
               GetForegroundWindow() == Foreign ? "foreign" : "not foreign");
-        CHECK(std::strcmp(ZOrder(), s.order) == 0, "%s: order %s, expected %s", s.name, Order, s.order);
+        CHECK(std::strcmp(ZOrder(), s.order) == 0, "%s: order %s, expected %s", s.name, Order,
+              s.order);
     }
 
     // Minimized, it sits at (-32000, -32000) and moves are ignored.
@@ -235,7 +269,8 @@ int main(int argc, char **argv) {
     ShowWindow(Foreign, SW_RESTORE);
     Settle([] { return !IsIconic(Foreign); });
     GetWindowRect(Foreign, &r);
-    CHECK(r.left == -1500 && r.top == -900 && !IsIconic(Foreign), "restored to (%ld,%ld)", (long)r.left, (long)r.top);
+    CHECK(r.left == -1500 && r.top == -900 && !IsIconic(Foreign), "restored to (%ld,%ld)",
+          (long)r.left, (long)r.top);
 
     EndForeign();
     DestroyWindow(Ours);

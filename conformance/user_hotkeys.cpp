@@ -16,16 +16,20 @@ static Heard Hotkeys[16];
 static int HotkeyCount = 0;
 static int KeyDowns = 0;
 
-static LRESULT CALLBACK HotkeyWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+static LRESULT CALLBACK HotkeyWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
+{
     if (m == WM_HOTKEY) {
-        if (HotkeyCount < 16) Hotkeys[HotkeyCount++] = {w, wp, lp};
+        if (HotkeyCount < 16)
+            Hotkeys[HotkeyCount++] = {w, wp, lp};
         return 0;
     }
-    if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) ++KeyDowns;
+    if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN)
+        ++KeyDowns;
     return DefWindowProcA(w, m, wp, lp);
 }
 
-static void RunFor(DWORD ms) {
+static void RunFor(DWORD ms)
+{
     DWORD start = GetTickCount();
     for (;;) {
         MSG msg;
@@ -34,49 +38,59 @@ static void RunFor(DWORD ms) {
             DispatchMessageA(&msg);
         }
         DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= ms) return;
+        if (elapsed >= ms)
+            return;
         Sleep(10);
     }
 }
 
-static void Key(WORD vk, bool up) {
+static void Key(WORD vk, bool up)
+{
     INPUT input = {};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = vk;
     input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    if (vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN) input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+    if (vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN)
+        input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
     CHECK_EQ(1, SendInput(1, &input, sizeof input));
 }
 
 // Ctrl+Alt (and Shift) held around one key, released in the reverse order.
-static void PressCombination(bool shift, WORD vk) {
+static void PressCombination(bool shift, WORD vk)
+{
     Key(VK_CONTROL, false);
     Key(VK_MENU, false);
-    if (shift) Key(VK_SHIFT, false);
+    if (shift)
+        Key(VK_SHIFT, false);
     Key(vk, false);
     Key(vk, true);
-    if (shift) Key(VK_SHIFT, true);
+    if (shift)
+        Key(VK_SHIFT, true);
     Key(VK_MENU, true);
     Key(VK_CONTROL, true);
     RunFor(200);
 }
 
-static HWND MakeWindow(const char *title) {
+static HWND MakeWindow(const char *title)
+{
     return CreateWindowExA(0, "UserHotkeys", title, WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, NULL, NULL,
                            GetModuleHandleA(NULL), NULL);
 }
 
-static void CheckRegistration(HWND first, HWND second) {
+static void CheckRegistration(HWND first, HWND second)
+{
     const UINT ctrlAlt = MOD_CONTROL | MOD_ALT;
     CHECK(RegisterHotKey(first, 101, ctrlAlt, VK_F9), "Ctrl+Alt+F9 registers");
     SetLastError(0);
-    CHECK(!RegisterHotKey(second, 102, ctrlAlt, VK_F9), "the same combination for another window fails");
+    CHECK(!RegisterHotKey(second, 102, ctrlAlt, VK_F9),
+          "the same combination for another window fails");
     CHECK_EQ(ERROR_HOTKEY_ALREADY_REGISTERED, GetLastError());
     SetLastError(0);
     CHECK(!RegisterHotKey(first, 103, ctrlAlt, VK_F9), "and for another id of the same window");
     CHECK_EQ(ERROR_HOTKEY_ALREADY_REGISTERED, GetLastError());
     // Other modifiers make another combination.
-    CHECK(RegisterHotKey(second, 104, ctrlAlt | MOD_SHIFT, VK_F9), "Ctrl+Alt+Shift+F9 is another one");
+    CHECK(RegisterHotKey(second, 104, ctrlAlt | MOD_SHIFT, VK_F9),
+          "Ctrl+Alt+Shift+F9 is another one");
 
     CHECK(UnregisterHotKey(first, 101), "UnregisterHotKey");
     SetLastError(0);
@@ -93,12 +107,14 @@ static void CheckRegistration(HWND first, HWND second) {
     CHECK(UnregisterHotKey(first, 105), "Ctrl+Alt+F9 goes");
     CHECK(UnregisterHotKey(second, 102), "and Ctrl+Alt+F10");
     SetLastError(0);
-    CHECK(!RegisterHotKey((HWND)(ULONG_PTR)0x7654, 107, ctrlAlt, VK_F11), "no window, no registration");
+    CHECK(!RegisterHotKey((HWND)(ULONG_PTR)0x7654, 107, ctrlAlt, VK_F11),
+          "no window, no registration");
     CHECK_EQ(ERROR_INVALID_WINDOW_HANDLE, GetLastError());
     CHECK(UnregisterHotKey(second, 104), "the Shift one goes");
 }
 
-static void CheckDelivery(HWND first, HWND second) {
+static void CheckDelivery(HWND first, HWND second)
+{
     const UINT ctrlAlt = MOD_CONTROL | MOD_ALT;
     CHECK(RegisterHotKey(first, 201, ctrlAlt, VK_RIGHT), "Ctrl+Alt+Right registers");
     CHECK(RegisterHotKey(second, 202, ctrlAlt | MOD_SHIFT, '3'), "Ctrl+Alt+Shift+3 registers");
@@ -132,7 +148,8 @@ static void CheckDelivery(HWND first, HWND second) {
     CHECK(UnregisterHotKey(second, 202), "Ctrl+Alt+Shift+3 goes");
 }
 
-int main() {
+int main()
+{
     WNDCLASSA wc = {};
     wc.lpfnWndProc = HotkeyWndProc;
     wc.hInstance = GetModuleHandleA(NULL);
@@ -146,7 +163,8 @@ int main() {
     // A destroyed window's combinations are free again.
     CHECK(RegisterHotKey(second, 301, MOD_CONTROL | MOD_ALT, VK_F8), "Ctrl+Alt+F8 registers");
     DestroyWindow(second);
-    CHECK(RegisterHotKey(first, 302, MOD_CONTROL | MOD_ALT, VK_F8), "free once its window is destroyed");
+    CHECK(RegisterHotKey(first, 302, MOD_CONTROL | MOD_ALT, VK_F8),
+          "free once its window is destroyed");
     UnregisterHotKey(first, 302);
     DestroyWindow(first);
     return CheckSummary("user_hotkeys");

@@ -8,46 +8,64 @@ static int Logging = 0;
 
 // The messages whose order the program relies on; the rest (non-client,
 // activation, focus) varies with the window manager and is left out.
-static bool Interesting(UINT m) {
+static bool Interesting(UINT m)
+{
     switch (m) {
-    case WM_NCCREATE: case WM_CREATE: case WM_SIZE: case WM_MOVE: case WM_SHOWWINDOW:
-    case WM_WINDOWPOSCHANGING: case WM_WINDOWPOSCHANGED: case WM_DESTROY: case WM_NCDESTROY:
-    case WM_CLOSE: case WM_QUERYOPEN:
+    case WM_NCCREATE:
+    case WM_CREATE:
+    case WM_SIZE:
+    case WM_MOVE:
+    case WM_SHOWWINDOW:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+    case WM_CLOSE:
+    case WM_QUERYOPEN:
         return true;
     default:
         return false;
     }
 }
 
-static LRESULT CALLBACK LogProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    if (Logging && Interesting(m)) LogMessage(&Log, w, m);
+static LRESULT CALLBACK LogProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
+{
+    if (Logging && Interesting(m))
+        LogMessage(&Log, w, m);
     return DefWindowProcA(w, m, wp, lp);
 }
 
 static HWND Windows[8];
 
 // CreateWindowExA logs under "the window being created": slot 0.
-static LRESULT CALLBACK CreateProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    if (m == WM_NCCREATE) Windows[0] = w;
+static LRESULT CALLBACK CreateProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
+{
+    if (m == WM_NCCREATE)
+        Windows[0] = w;
     return LogProc(w, m, wp, lp);
 }
 
-static void Start() {
+static void Start()
+{
     Log.count = 0;
     Logging = 1;
 }
 
-static void Drain() {
+static void Drain()
+{
     MSG msg;
-    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
 }
 
-static HWND Make(DWORD exStyle, DWORD style, HWND owner) {
+static HWND Make(DWORD exStyle, DWORD style, HWND owner)
+{
     return CreateWindowExA(exStyle, "UserMessages", "Window", style, 50, 60, 200, 150, owner, NULL,
                            GetModuleHandleA(NULL), NULL);
 }
 
-static void CheckCreation() {
+static void CheckCreation()
+{
     struct Case {
         const char *name;
         DWORD style;
@@ -58,13 +76,17 @@ static void CheckCreation() {
     // windows only when they are first shown.
     static const ExpectedMessage popupHidden[] = {
         {0, WM_NCCREATE}, {0, WM_CREATE}, {0, WM_SIZE}, {0, WM_MOVE}};
-    static const ExpectedMessage popupVisible[] = {
-        {0, WM_NCCREATE}, {0, WM_CREATE}, {0, WM_SIZE}, {0, WM_MOVE}, {0, WM_SHOWWINDOW},
-        {0, WM_WINDOWPOSCHANGING}, {0, WM_WINDOWPOSCHANGED}};
+    static const ExpectedMessage popupVisible[] = {{0, WM_NCCREATE},
+                                                   {0, WM_CREATE},
+                                                   {0, WM_SIZE},
+                                                   {0, WM_MOVE},
+                                                   {0, WM_SHOWWINDOW},
+                                                   {0, WM_WINDOWPOSCHANGING},
+                                                   {0, WM_WINDOWPOSCHANGED}};
     static const ExpectedMessage overlappedHidden[] = {{0, WM_NCCREATE}, {0, WM_CREATE}};
     static const ExpectedMessage overlappedVisible[] = {
-        {0, WM_NCCREATE}, {0, WM_CREATE}, {0, WM_SHOWWINDOW}, {0, WM_WINDOWPOSCHANGING},
-        {0, WM_WINDOWPOSCHANGED}, {0, WM_SIZE}, {0, WM_MOVE}};
+        {0, WM_NCCREATE},         {0, WM_CREATE}, {0, WM_SHOWWINDOW}, {0, WM_WINDOWPOSCHANGING},
+        {0, WM_WINDOWPOSCHANGED}, {0, WM_SIZE},   {0, WM_MOVE}};
     static const ExpectedMessage destroyHidden[] = {{0, WM_DESTROY}, {0, WM_NCDESTROY}};
     static const ExpectedMessage destroyVisible[] = {
         {0, WM_WINDOWPOSCHANGING}, {0, WM_WINDOWPOSCHANGED}, {0, WM_DESTROY}, {0, WM_NCDESTROY}};
@@ -86,37 +108,49 @@ static void CheckCreation() {
         Start();
         DestroyWindow(w);
         Logging = 0;
-        if (c.style & WS_VISIBLE) CHECK_SEQUENCE(c.name, &Log, destroyVisible, Windows);
-        else CHECK_SEQUENCE(c.name, &Log, destroyHidden, Windows);
+        if (c.style & WS_VISIBLE)
+            CHECK_SEQUENCE(c.name, &Log, destroyVisible, Windows);
+        else
+            CHECK_SEQUENCE(c.name, &Log, destroyHidden, Windows);
         Windows[0] = NULL;
     }
 }
 
-static void CheckShowAndState() {
+static void CheckShowAndState()
+{
     HWND w = Make(0, WS_OVERLAPPEDWINDOW, NULL);
     Windows[0] = w;
     Windows[1] = NULL;
     Drain();
-    static const ExpectedMessage firstShow[] = {
-        {0, WM_SHOWWINDOW}, {0, WM_WINDOWPOSCHANGING}, {0, WM_WINDOWPOSCHANGED}, {0, WM_SIZE}, {0, WM_MOVE}};
-    static const ExpectedMessage hide[] = {{0, WM_SHOWWINDOW}, {0, WM_WINDOWPOSCHANGING}, {0, WM_WINDOWPOSCHANGED}};
-    static const ExpectedMessage show[] = {{0, WM_SHOWWINDOW}, {0, WM_WINDOWPOSCHANGING}, {0, WM_WINDOWPOSCHANGED}};
+    static const ExpectedMessage firstShow[] = {{0, WM_SHOWWINDOW},
+                                                {0, WM_WINDOWPOSCHANGING},
+                                                {0, WM_WINDOWPOSCHANGED},
+                                                {0, WM_SIZE},
+                                                {0, WM_MOVE}};
+    static const ExpectedMessage hide[] = {
+        {0, WM_SHOWWINDOW}, {0, WM_WINDOWPOSCHANGING}, {0, WM_WINDOWPOSCHANGED}};
+    static const ExpectedMessage show[] = {
+        {0, WM_SHOWWINDOW}, {0, WM_WINDOWPOSCHANGING}, {0, WM_WINDOWPOSCHANGED}};
     static const ExpectedMessage nothing[] = {{0, 0}};
     static const ExpectedMessage minimize[] = {
         {0, WM_WINDOWPOSCHANGING}, {0, WM_WINDOWPOSCHANGED}, {0, WM_MOVE}, {0, WM_SIZE}};
-    static const ExpectedMessage restoreIconic[] = {
-        {0, WM_QUERYOPEN}, {0, WM_WINDOWPOSCHANGING}, {0, WM_WINDOWPOSCHANGED}, {0, WM_MOVE}, {0, WM_SIZE}};
+    static const ExpectedMessage restoreIconic[] = {{0, WM_QUERYOPEN},
+                                                    {0, WM_WINDOWPOSCHANGING},
+                                                    {0, WM_WINDOWPOSCHANGED},
+                                                    {0, WM_MOVE},
+                                                    {0, WM_SIZE}};
     static const ExpectedMessage maximize[] = {
         {0, WM_WINDOWPOSCHANGING}, {0, WM_WINDOWPOSCHANGED}, {0, WM_MOVE}, {0, WM_SIZE}};
-    static const ExpectedMessage move[] = {{0, WM_WINDOWPOSCHANGING}, {0, WM_WINDOWPOSCHANGED}, {0, WM_MOVE}};
+    static const ExpectedMessage move[] = {
+        {0, WM_WINDOWPOSCHANGING}, {0, WM_WINDOWPOSCHANGED}, {0, WM_MOVE}};
     static const ExpectedMessage moveAndSize[] = {
         {0, WM_WINDOWPOSCHANGING}, {0, WM_WINDOWPOSCHANGED}, {0, WM_MOVE}, {0, WM_SIZE}};
     static const ExpectedMessage unchanged[] = {{0, WM_WINDOWPOSCHANGING}};
 
     struct Step {
         const char *name;
-        int command;            // ShowWindow command, or -1 for a move
-        BOOL returned;          // ShowWindow: visible before
+        int command;    // ShowWindow command, or -1 for a move
+        BOOL returned;  // ShowWindow: visible before
         const ExpectedMessage *expected;
         int count;
     };
@@ -178,12 +212,13 @@ static void CheckShowAndState() {
     Drain();
 }
 
-static void CheckOwnedBeforeOwner() {
+static void CheckOwnedBeforeOwner()
+{
     HWND owner = Make(0, WS_OVERLAPPEDWINDOW, NULL);
     HWND owned = Make(WS_EX_TOPMOST, WS_POPUP | WS_VISIBLE, owner);
     HWND ownedByOwned = Make(0, WS_POPUP, owned);
-    HWND child = CreateWindowExA(0, "UserMessages", "Child", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, owner, NULL,
-                                 GetModuleHandleA(NULL), NULL);
+    HWND child = CreateWindowExA(0, "UserMessages", "Child", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
+                                 owner, NULL, GetModuleHandleA(NULL), NULL);
     Drain();
     Windows[0] = owner;
     Windows[1] = owned;
@@ -199,17 +234,19 @@ static void CheckOwnedBeforeOwner() {
     // WM_DESTROY after the owner and WM_NCDESTROY before it.
     static const ExpectedMessage expected[] = {
         {1, WM_WINDOWPOSCHANGING}, {1, WM_WINDOWPOSCHANGED}, {2, WM_DESTROY}, {2, WM_NCDESTROY},
-        {1, WM_DESTROY}, {1, WM_NCDESTROY}, {0, WM_DESTROY}, {3, WM_DESTROY}, {3, WM_NCDESTROY},
-        {0, WM_NCDESTROY}};
+        {1, WM_DESTROY},           {1, WM_NCDESTROY},        {0, WM_DESTROY}, {3, WM_DESTROY},
+        {3, WM_NCDESTROY},         {0, WM_NCDESTROY}};
     Start();
     CHECK(DestroyWindow(owner), "DestroyWindow of the owner");
     Logging = 0;
     CHECK_SEQUENCE("owner destruction", &Log, expected, Windows);
-    for (int i = 0; i < 4; ++i) CHECK(!IsWindow(Windows[i]), "window %d destroyed", i);
+    for (int i = 0; i < 4; ++i)
+        CHECK(!IsWindow(Windows[i]), "window %d destroyed", i);
     Windows[0] = NULL;
 }
 
-static void CheckCloseAndDeadHandles() {
+static void CheckCloseAndDeadHandles()
+{
     HWND w = Make(0, WS_POPUP, NULL);
     Windows[0] = w;
     Windows[1] = NULL;
@@ -240,7 +277,8 @@ static void CheckCloseAndDeadHandles() {
     Windows[0] = NULL;
 }
 
-int main() {
+int main()
+{
     WNDCLASSA wc = {};
     wc.lpfnWndProc = CreateProc;
     wc.hInstance = GetModuleHandleA(NULL);

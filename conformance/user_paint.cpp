@@ -8,7 +8,8 @@ static RECT PaintRect;
 static BOOL PaintErase;
 static int UseBeginPaint = 1;
 
-static LRESULT CALLBACK PaintProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+static LRESULT CALLBACK PaintProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
+{
     switch (m) {
     case WM_PAINT:
         LogMessage(&Log, w, m);
@@ -28,20 +29,23 @@ static LRESULT CALLBACK PaintProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     return DefWindowProcA(w, m, wp, lp);
 }
 
-static void Drain() {
+static void Drain()
+{
     MSG msg;
-    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
 }
 
-int main() {
+int main()
+{
     WNDCLASSA wc = {};
     wc.lpfnWndProc = PaintProc;
     wc.hInstance = GetModuleHandleA(NULL);
     wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
     wc.lpszClassName = "UserPaint";
     CHECK(RegisterClassA(&wc) != 0, "RegisterClassA");
-    HWND w = CreateWindowExA(0, "UserPaint", "Paint", WS_POPUP | WS_VISIBLE, 10, 10, 100, 80, NULL, NULL,
-                             wc.hInstance, NULL);
+    HWND w = CreateWindowExA(0, "UserPaint", "Paint", WS_POPUP | WS_VISIBLE, 10, 10, 100, 80, NULL,
+                             NULL, wc.hInstance, NULL);
     HWND windows[] = {w, NULL};
     Drain();
 
@@ -54,15 +58,16 @@ int main() {
     RECT update;
     CHECK(GetUpdateRect(w, &update, FALSE), "GetUpdateRect with an update region");
     CHECK(update.left == 10 && update.top == 5 && update.right == 40 && update.bottom == 20,
-          "update rectangle (%ld,%ld)-(%ld,%ld)", (long)update.left, (long)update.top, (long)update.right,
-          (long)update.bottom);
+          "update rectangle (%ld,%ld)-(%ld,%ld)", (long)update.left, (long)update.top,
+          (long)update.right, (long)update.bottom);
     Log.count = 0;
     Drain();
     static const ExpectedMessage order[] = {{0, WM_USER}, {0, WM_PAINT}, {0, WM_ERASEBKGND}};
     CHECK_SEQUENCE("posted before paint", &Log, order, windows);
-    CHECK(PaintRect.left == 10 && PaintRect.top == 5 && PaintRect.right == 40 && PaintRect.bottom == 20,
-          "rcPaint (%ld,%ld)-(%ld,%ld)", (long)PaintRect.left, (long)PaintRect.top, (long)PaintRect.right,
-          (long)PaintRect.bottom);
+    CHECK(PaintRect.left == 10 && PaintRect.top == 5 && PaintRect.right == 40 &&
+              PaintRect.bottom == 20,
+          "rcPaint (%ld,%ld)-(%ld,%ld)", (long)PaintRect.left, (long)PaintRect.top,
+          (long)PaintRect.right, (long)PaintRect.bottom);
     CHECK_EQ(FALSE, PaintErase);
     CHECK(!GetUpdateRect(w, &update, FALSE), "BeginPaint validated the window");
 
@@ -72,7 +77,8 @@ int main() {
     Drain();
     static const ExpectedMessage paintOnly[] = {{0, WM_PAINT}};
     CHECK_SEQUENCE("no erase", &Log, paintOnly, windows);
-    CHECK(PaintRect.left == 0 && PaintRect.top == 0 && PaintRect.right == 100 && PaintRect.bottom == 80,
+    CHECK(PaintRect.left == 0 && PaintRect.top == 0 && PaintRect.right == 100 &&
+              PaintRect.bottom == 80,
           "the whole client area");
 
     // Validated, hidden: nothing to paint.
@@ -88,7 +94,8 @@ int main() {
     ShowWindow(w, SW_SHOW);
     Log.count = 0;
     Drain();
-    CHECK(Log.count >= 1 && Log.messages[Log.count - 1] == WM_PAINT, "showing the window paints it");
+    CHECK(Log.count >= 1 && Log.messages[Log.count - 1] == WM_PAINT,
+          "showing the window paints it");
     CHECK(PaintRect.right == 100 && PaintRect.bottom == 80, "all of it");
 
     // UpdateWindow paints at once, before returning.
@@ -107,9 +114,11 @@ int main() {
     Log.count = 0;
     for (int i = 0; i < 5; ++i) {
         MSG msg;
-        if (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        if (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
     }
-    static const ExpectedMessage again[] = {{0, WM_PAINT}, {0, WM_PAINT}, {0, WM_PAINT}, {0, WM_PAINT}, {0, WM_PAINT}};
+    static const ExpectedMessage again[] = {
+        {0, WM_PAINT}, {0, WM_PAINT}, {0, WM_PAINT}, {0, WM_PAINT}, {0, WM_PAINT}};
     CHECK_SEQUENCE("WM_PAINT without BeginPaint", &Log, again, windows);
     ValidateRect(w, NULL);
     Log.count = 0;
@@ -125,8 +134,8 @@ int main() {
     plain.hbrBackground = CreateSolidBrush(RGB(0, 0, 255));
     plain.lpszClassName = "UserPaintPlain";
     CHECK(RegisterClassA(&plain) != 0, "RegisterClassA");
-    HWND p = CreateWindowExA(WS_EX_TOPMOST, "UserPaintPlain", "Plain", WS_POPUP | WS_VISIBLE, 20, 20, 60, 40, NULL,
-                             NULL, plain.hInstance, NULL);
+    HWND p = CreateWindowExA(WS_EX_TOPMOST, "UserPaintPlain", "Plain", WS_POPUP | WS_VISIBLE, 20,
+                             20, 60, 40, NULL, NULL, plain.hInstance, NULL);
     Drain();
     HDC dc = GetDC(p);
     RECT all = {0, 0, 60, 40};

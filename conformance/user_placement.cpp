@@ -3,20 +3,23 @@
 // reports after minimizing, maximizing and restoring.
 #include "check.h"
 
-static HWND Make(DWORD exStyle, DWORD style, int x, int y, int w, int h) {
+static HWND Make(DWORD exStyle, DWORD style, int x, int y, int w, int h)
+{
     return CreateWindowExA(exStyle, "UserPlacement", "Placement", style, x, y, w, h, NULL, NULL,
                            GetModuleHandleA(NULL), NULL);
 }
 
-static void CheckRect(const char *file, int line, const char *what, const RECT &r, int left, int top,
-                      int right, int bottom) {
+static void CheckRect(const char *file, int line, const char *what, const RECT &r, int left,
+                      int top, int right, int bottom)
+{
     CheckAt(file, line, r.left == left && r.top == top && r.right == right && r.bottom == bottom,
             "%s: expected (%d,%d)-(%d,%d), got (%ld,%ld)-(%ld,%ld)", what, left, top, right, bottom,
             (long)r.left, (long)r.top, (long)r.right, (long)r.bottom);
 }
 #define CHECK_RECT(what, r, l, t, ri, b) CheckRect(__FILE__, __LINE__, what, r, l, t, ri, b)
 
-static void CheckClientAreas() {
+static void CheckClientAreas()
+{
     // A 300 x 200 window of each style: the client area left inside its frame.
     // A sizing frame without WS_BORDER is 3 pixels (4 with it), here and in
     // AdjustWindowRect below.
@@ -57,8 +60,11 @@ static void CheckClientAreas() {
         DWORD style;
         int left, top;
     };
-    static const Adjust adjust[] = {{WS_POPUP, 0, 0}, {WS_POPUP | WS_BORDER, -1, -1}, {WS_POPUP | WS_THICKFRAME, -3, -3},
-                                    {WS_POPUP | WS_CAPTION, -3, -22}, {WS_OVERLAPPEDWINDOW, -4, -23}};
+    static const Adjust adjust[] = {{WS_POPUP, 0, 0},
+                                    {WS_POPUP | WS_BORDER, -1, -1},
+                                    {WS_POPUP | WS_THICKFRAME, -3, -3},
+                                    {WS_POPUP | WS_CAPTION, -3, -22},
+                                    {WS_OVERLAPPEDWINDOW, -4, -23}};
     for (const Adjust &a : adjust) {
         RECT r = {0, 0, 100, 100};
         AdjustWindowRect(&r, a.style, FALSE);
@@ -66,7 +72,8 @@ static void CheckClientAreas() {
     }
 }
 
-static void CheckSizes() {
+static void CheckSizes()
+{
     struct Case {
         const char *name;
         DWORD style;
@@ -85,28 +92,33 @@ static void CheckSizes() {
         HWND w = Make(0, c.style, 0, 0, c.w, c.h);
         RECT r;
         GetWindowRect(w, &r);
-        CHECK(r.right - r.left == c.expectW && r.bottom - r.top == c.expectH, "%s: %ld x %ld", c.name,
-              (long)(r.right - r.left), (long)(r.bottom - r.top));
+        CHECK(r.right - r.left == c.expectW && r.bottom - r.top == c.expectH, "%s: %ld x %ld",
+              c.name, (long)(r.right - r.left), (long)(r.bottom - r.top));
         DestroyWindow(w);
     }
 }
 
-static void CheckFarPositions() {
+static void CheckFarPositions()
+{
     HWND w = Make(0, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 60, 200, 150);
     struct Case {
         int x, y;
         int expectX, expectY;
     };
     // Any position is kept, however far off the screen, up to the 16-bit range.
-    static const Case cases[] = {{2000, 100, 2000, 100}, {-1500, -900, -1500, -900}, {1280, 960, 1280, 960},
-                                 {-40000, 50000, -32768, 32767}, {10, 10, 10, 10}};
+    static const Case cases[] = {{2000, 100, 2000, 100},
+                                 {-1500, -900, -1500, -900},
+                                 {1280, 960, 1280, 960},
+                                 {-40000, 50000, -32768, 32767},
+                                 {10, 10, 10, 10}};
     for (const Case &c : cases) {
         CHECK(SetWindowPos(w, NULL, c.x, c.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER), "SetWindowPos");
         RECT r;
         GetWindowRect(w, &r);
-        CHECK(r.left == c.expectX && r.top == c.expectY && r.right - r.left == 200 && r.bottom - r.top == 150,
-              "moved to (%d,%d): (%ld,%ld)-(%ld,%ld)", c.x, c.y, (long)r.left, (long)r.top, (long)r.right,
-              (long)r.bottom);
+        CHECK(r.left == c.expectX && r.top == c.expectY && r.right - r.left == 200 &&
+                  r.bottom - r.top == 150,
+              "moved to (%d,%d): (%ld,%ld)-(%ld,%ld)", c.x, c.y, (long)r.left, (long)r.top,
+              (long)r.right, (long)r.bottom);
         WINDOWPLACEMENT p = {};
         p.length = sizeof p;
         GetWindowPlacement(w, &p);
@@ -116,7 +128,8 @@ static void CheckFarPositions() {
     DestroyWindow(w);
 }
 
-static void CheckShowStates() {
+static void CheckShowStates()
+{
     HWND w = Make(0, WS_OVERLAPPEDWINDOW, 50, 60, 200, 150);
     struct Step {
         int command;
@@ -138,12 +151,13 @@ static void CheckShowStates() {
         {SW_SHOWNOACTIVATE, SW_SHOWNORMAL, TRUE, FALSE, FALSE},
     };
     for (const Step &s : steps) {
-        if (s.command >= 0) ShowWindow(w, s.command);
+        if (s.command >= 0)
+            ShowWindow(w, s.command);
         WINDOWPLACEMENT p = {};
         p.length = sizeof p;
         CHECK(GetWindowPlacement(w, &p), "GetWindowPlacement");
-        CHECK(p.showCmd == s.showCmd, "after ShowWindow(%d): showCmd %u, expected %u", s.command, p.showCmd,
-              s.showCmd);
+        CHECK(p.showCmd == s.showCmd, "after ShowWindow(%d): showCmd %u, expected %u", s.command,
+              p.showCmd, s.showCmd);
         CHECK(IsWindowVisible(w) == s.visible && IsIconic(w) == s.iconic && IsZoomed(w) == s.zoomed,
               "after ShowWindow(%d): visible %d iconic %d zoomed %d", s.command, IsWindowVisible(w),
               IsIconic(w), IsZoomed(w));
@@ -155,7 +169,8 @@ static void CheckShowStates() {
     GetWindowRect(w, &r);
     GetClientRect(w, &client);
     CHECK(r.left == -32000 && r.top == -32000, "minimized at (%ld,%ld)", (long)r.left, (long)r.top);
-    CHECK(r.right - r.left == GetSystemMetrics(SM_CXMINIMIZED) && r.bottom - r.top == GetSystemMetrics(SM_CYMINIMIZED),
+    CHECK(r.right - r.left == GetSystemMetrics(SM_CXMINIMIZED) &&
+              r.bottom - r.top == GetSystemMetrics(SM_CYMINIMIZED),
           "minimized size %ld x %ld", (long)(r.right - r.left), (long)(r.bottom - r.top));
     CHECK_RECT("minimized client", client, 0, 0, 0, 0);
     ShowWindow(w, SW_RESTORE);
@@ -165,7 +180,8 @@ static void CheckShowStates() {
     ShowWindow(w, SW_MAXIMIZE);
     SetWindowPos(w, NULL, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     GetWindowRect(w, &r);
-    CHECK(r.left == 100 && r.top == 100 && IsZoomed(w), "maximized window moved to (%ld,%ld)", (long)r.left, (long)r.top);
+    CHECK(r.left == 100 && r.top == 100 && IsZoomed(w), "maximized window moved to (%ld,%ld)",
+          (long)r.left, (long)r.top);
     ShowWindow(w, SW_RESTORE);
     GetWindowRect(w, &r);
     CHECK_RECT("restored after the maximized move", r, 50, 60, 250, 210);
@@ -176,7 +192,8 @@ static void CheckShowStates() {
 // 640 x 480 desktop with a 20-pixel taskbar, (-4,-4)-(644,464). The program
 // relies on a maximized window's corner lying its frame's width outside the
 // work area, wherever the work area starts.
-static void CheckMaximizedFillsTheWorkArea() {
+static void CheckMaximizedFillsTheWorkArea()
+{
     RECT work = {0, 0, 0, 0};
     CHECK(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0), "SPI_GETWORKAREA");
     int fx = GetSystemMetrics(SM_CXFRAME), fy = GetSystemMetrics(SM_CYFRAME);
@@ -189,7 +206,8 @@ static void CheckMaximizedFillsTheWorkArea() {
     DestroyWindow(w);
 }
 
-int main() {
+int main()
+{
     WNDCLASSA wc = {};
     wc.lpfnWndProc = DefWindowProcA;
     wc.hInstance = GetModuleHandleA(NULL);

@@ -7,7 +7,8 @@ static int Ticks[16];
 static int ProcTicks = 0;
 static HWND ProcWindow = NULL;
 
-static LRESULT CALLBACK TimerWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+static LRESULT CALLBACK TimerWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
+{
     if (m == WM_TIMER && wp < 16) {
         ++Ticks[wp];
         return 0;
@@ -15,12 +16,15 @@ static LRESULT CALLBACK TimerWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     return DefWindowProcA(w, m, wp, lp);
 }
 
-static void CALLBACK TimerCallback(HWND w, UINT m, UINT_PTR id, DWORD time) {
-    if (m == WM_TIMER && id == 8 && w == ProcWindow && time != 0) ++ProcTicks;
+static void CALLBACK TimerCallback(HWND w, UINT m, UINT_PTR id, DWORD time)
+{
+    if (m == WM_TIMER && id == 8 && w == ProcWindow && time != 0)
+        ++ProcTicks;
 }
 
 // Runs the message loop for `ms` of the system's clock.
-static void RunFor(DWORD ms) {
+static void RunFor(DWORD ms)
+{
     DWORD start = GetTickCount();
     MSG msg;
     while (GetTickCount() - start < ms && GetMessageA(&msg, NULL, 0, 0) > 0) {
@@ -29,7 +33,8 @@ static void RunFor(DWORD ms) {
     }
 }
 
-static void CheckTimers() {
+static void CheckTimers()
+{
     HWND w = CreateWindowExA(0, "UserTimers", "Timers", WS_POPUP, 0, 0, 50, 50, NULL, NULL,
                              GetModuleHandleA(NULL), NULL);
     ProcWindow = w;
@@ -66,7 +71,8 @@ static void CheckTimers() {
     DestroyWindow(w);
 }
 
-static void CheckQuit() {
+static void CheckQuit()
+{
     PostQuitMessage(42);
     PostMessageA(NULL, WM_USER, 1, 0);
     PostMessageA(NULL, WM_USER, 2, 0);
@@ -74,8 +80,8 @@ static void CheckQuit() {
     int before = 0;
     BOOL r;
     while ((r = GetMessageA(&msg, NULL, 0, 0)) > 0) {
-        CHECK(msg.message == WM_USER && msg.wParam == WPARAM(before + 1), "posted message %d before WM_QUIT",
-              before + 1);
+        CHECK(msg.message == WM_USER && msg.wParam == WPARAM(before + 1),
+              "posted message %d before WM_QUIT", before + 1);
         ++before;
     }
     CHECK_EQ(0, r);
@@ -85,11 +91,12 @@ static void CheckQuit() {
     CHECK(!PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE), "WM_QUIT is gone once retrieved");
 }
 
-static void CheckDefaults() {
+static void CheckDefaults()
+{
     HWND w = CreateWindowExA(0, "UserTimers", "Defaults", WS_POPUP, 0, 0, 50, 50, NULL, NULL,
                              GetModuleHandleA(NULL), NULL);
-    HWND bare = CreateWindowExA(0, "UserTimersNoBrush", "Defaults", WS_POPUP, 0, 0, 50, 50, NULL, NULL,
-                                GetModuleHandleA(NULL), NULL);
+    HWND bare = CreateWindowExA(0, "UserTimersNoBrush", "Defaults", WS_POPUP, 0, 0, 50, 50, NULL,
+                                NULL, GetModuleHandleA(NULL), NULL);
     CHECK_EQ(TRUE, DefWindowProcA(w, WM_QUERYENDSESSION, 0, 0));
     HDC dc = GetDC(w);
     CHECK_EQ(1, DefWindowProcA(w, WM_ERASEBKGND, (WPARAM)dc, 0));
@@ -102,7 +109,8 @@ static void CheckDefaults() {
     DestroyWindow(bare);
 }
 
-int main() {
+int main()
+{
     WNDCLASSA wc = {};
     wc.lpfnWndProc = TimerWndProc;
     wc.hInstance = GetModuleHandleA(NULL);

@@ -11,12 +11,12 @@ struct Quadrant {
 };
 
 struct DeskGeometryRecord {
-    int ScreenW = 0, ScreenH = 0;          // physical screen, pixels
-    int Rows = 0, Columns = 0;             // grid in force for this run (1 to 3)
-    Quadrant ActiveQuadrant = {0, 0};      // the quadrant on the screen
-    Quadrant PreviousQuadrant = {0, 0};    // the active one before the latest switch
-    int VirtualW = 0, VirtualH = 0;        // whole virtual area, pixels
-    RECT MotionInnerRect = {0, 0, 0, 0};   // inside this the cursor is off the edges
+    int ScreenW = 0, ScreenH = 0;         // physical screen, pixels
+    int Rows = 0, Columns = 0;            // grid in force for this run (1 to 3)
+    Quadrant ActiveQuadrant = {0, 0};     // the quadrant on the screen
+    Quadrant PreviousQuadrant = {0, 0};   // the active one before the latest switch
+    int VirtualW = 0, VirtualH = 0;       // whole virtual area, pixels
+    RECT MotionInnerRect = {0, 0, 0, 0};  // inside this the cursor is off the edges
 };
 
 extern DeskGeometryRecord DeskGeometry;
@@ -41,16 +41,16 @@ enum { MaxTabledWindows = 75 };
 struct WindowRecord {
     HWND Handle;
     WindowKind Kind;
-    char Title[36];    // at most 33 characters and the NUL, as the ANSI calls read it
-    WCHAR WideTitle[36]; // the same in UTF-16 where captions are read so, else empty
-    RECT Rect;         // screen coordinates at the time of the scan
-    bool Sticky;       // of a sticky class: no switch, gathering or carrying moves it
+    char Title[36];       // at most 33 characters and the NUL, as the ANSI calls read it
+    WCHAR WideTitle[36];  // the same in UTF-16 where captions are read so, else empty
+    RECT Rect;            // screen coordinates at the time of the scan
+    bool Sticky;          // of a sticky class: no switch, gathering or carrying moves it
 };
 
 struct WindowTableRecord {
     WindowRecord Records[MaxTabledWindows] = {};  // z-order from the top
     int Count = 0;
-    int PreviousCount = 0;                        // Count when the latest scan began
+    int PreviousCount = 0;  // Count when the latest scan began
 };
 
 struct RescueListRecord {
@@ -59,13 +59,13 @@ struct RescueListRecord {
 };
 
 struct ScanStateRecord {
-    HWND SkipWindow = nullptr;              // never managed: the pager's own window, set by it
-    bool ScanChanged = false;                    // a record differs from its slot's old one
-    bool EmptyReported = false;                  // an empty table has been reported once
-    RECT VirtualBounds = {0, 0, 0, 0};      // virtual area grown by 32 pixels
-    int ScreenSaverTitleSeen = 0;           // a shown window titled like a screen saver; the pager clears it
-    bool RescanDue = false;                 // a switch moved the table in place; the next tick scans
-    int WideCaptions = -1;                  // see WideCaptionsAvailable; -1 until the first look
+    HWND SkipWindow = nullptr;          // never managed: the pager's own window, set by it
+    bool ScanChanged = false;           // a record differs from its slot's old one
+    bool EmptyReported = false;         // an empty table has been reported once
+    RECT VirtualBounds = {0, 0, 0, 0};  // virtual area grown by 32 pixels
+    int ScreenSaverTitleSeen = 0;  // a shown window titled like a screen saver; the pager clears it
+    bool RescanDue = false;        // a switch moved the table in place; the next tick scans
+    int WideCaptions = -1;         // see WideCaptionsAvailable; -1 until the first look
 };
 
 extern WindowTableRecord WindowTable;
@@ -98,19 +98,19 @@ enum { MaxOutstandingMoves = 2 * MaxTabledWindows };
 
 struct OutstandingMoveRecord {
     HWND Handle;
-    POINT Target;          // top-left corner it was sent to
-    DWORD WaitingSince;    // GetTickCount of the first move it has not answered
-    unsigned Serial;       // of the latest move
-    unsigned ProbedSerial; // of the latest move a WM_NULL has followed; 0 for none
-    POINT Origin;          // where it stood before its first outstanding move
-    bool HasOrigin;        // Origin is known (a switch's move)
-    int Moves;             // outstanding moves of a known origin: 1, or 2 for more
+    POINT Target;           // top-left corner it was sent to
+    DWORD WaitingSince;     // GetTickCount of the first move it has not answered
+    unsigned Serial;        // of the latest move
+    unsigned ProbedSerial;  // of the latest move a WM_NULL has followed; 0 for none
+    POINT Origin;           // where it stood before its first outstanding move
+    bool HasOrigin;         // Origin is known (a switch's move)
+    int Moves;              // outstanding moves of a known origin: 1, or 2 for more
 };
 
 struct OutstandingMovesRecord {
     OutstandingMoveRecord Entries[MaxOutstandingMoves] = {};
     int Count = 0;
-    int NotResponding = 0;      // as of the latest scan
+    int NotResponding = 0;  // as of the latest scan
     unsigned NextSerial = 0;
 };
 
@@ -156,8 +156,8 @@ void GatherAllWindows();
 
 // Motion switching.
 struct MotionStateRecord {
-    int MotionDwellCountdown = 0;   // ticks still to pass at the edge
-    int MotionMoveCount = 0;        // ticks of this dwell in which the cursor moved
+    int MotionDwellCountdown = 0;  // ticks still to pass at the edge
+    int MotionMoveCount = 0;       // ticks of this dwell in which the cursor moved
 };
 
 extern MotionStateRecord MotionState;

@@ -56,10 +56,11 @@ bool NeighbourOfActive(int StepColumn, int StepRow, Quadrant *Target)
     const DeskGeometryRecord &g = DeskGeometry;
     const bool wrap = Settings.Wrapping != 0;
     Quadrant next = g.ActiveQuadrant;
-    if (StepColumn != 0 &&
-        !StepAlongAxis(g.ActiveQuadrant.Column, StepColumn, SaneGridSize(g.Columns), wrap, &next.Column))
+    if (StepColumn != 0 && !StepAlongAxis(g.ActiveQuadrant.Column, StepColumn,
+                                          SaneGridSize(g.Columns), wrap, &next.Column))
         return false;
-    if (StepRow != 0 && !StepAlongAxis(g.ActiveQuadrant.Row, StepRow, SaneGridSize(g.Rows), wrap, &next.Row))
+    if (StepRow != 0 &&
+        !StepAlongAxis(g.ActiveQuadrant.Row, StepRow, SaneGridSize(g.Rows), wrap, &next.Row))
         return false;
     *Target = next;
     return true;

@@ -11,16 +11,19 @@ ScanStateRecord ScanState;
 RescueListRecord UnrescuedList;
 
 enum {
-    OffAreaMargin = 32,     // how far a window may stray before it is rescued
-    RescueWaitMs = 1000,    // let a window that is being placed settle first
+    OffAreaMargin = 32,   // how far a window may stray before it is rescued
+    RescueWaitMs = 1000,  // let a window that is being placed settle first
     RescueSleepStepMs = 50,
-    TitleLimit = 34,        // caption read with its NUL
-    ClassLimit = 19,        // class name read with its NUL
+    TitleLimit = 34,  // caption read with its NUL
+    ClassLimit = 19,  // class name read with its NUL
 };
 
 // Windows that are part of the shell or of tools that manage themselves.
 static const char *const ExcludedTitles[] = {
-    "Program Manager", "TD32", "Norton System Doctor", "Microsoft Office Shortcut Bar",
+    "Program Manager",
+    "TD32",
+    "Norton System Doctor",
+    "Microsoft Office Shortcut Bar",
 };
 
 static bool IsExcludedTitle(const char *title)
@@ -159,7 +162,9 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     const WindowRecord old = slot;
     slot.Handle = window;
     // Console windows report maximized but keep an ordinary frame.
-    slot.Kind = (show == SW_SHOWMAXIMIZED && lstrcmpA(className, "tty") != 0) ? WindowKind::Maximized : WindowKind::Normal;
+    slot.Kind = (show == SW_SHOWMAXIMIZED && lstrcmpA(className, "tty") != 0)
+                    ? WindowKind::Maximized
+                    : WindowKind::Normal;
     slot.Rect = rect;
     lstrcpyA(slot.Title, title);
     // The exclusions above compare the ANSI caption, as they always have; the

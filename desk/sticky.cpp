@@ -77,7 +77,7 @@ void ToggleStickyWindow(HWND Window)
     if (FindStickyClass(name) >= 0)
         RemoveStickyClass(name);
     else if (!AddStickyClass(name))
-        return;   // the set is full
+        return;  // the set is full
     ScanWindows();
     BringStickyWindowsOnScreen();
     ScanWindows();

@@ -4,7 +4,10 @@
 
 #include "driver.h"
 
-static int Mod(int a, int b) { return ((a % b) + b) % b; }
+static int Mod(int a, int b)
+{
+    return ((a % b) + b) % b;
+}
 
 // --- Every kind of window at once --------------------------------------------
 
@@ -19,7 +22,8 @@ struct StagedCase {
 // window in each quadrant, some at the quadrants' corners: a switch moves
 // the managed ones by a screen and leaves the others; Quit brings every
 // managed one onto the screen.
-static void CheckEveryKind() {
+static void CheckEveryKind()
+{
     ResetSettings();
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     std::vector<StagedCase> cases;
@@ -29,9 +33,11 @@ static void CheckEveryKind() {
     };
     add("quadrant-1-0", StageWindow("Right quadrant", sw + 60, 100, 200, 150, false), true);
     add("quadrant-0-1", StageWindow("Lower quadrant", 100, sh + 120, 200, 150, false), true);
-    add("quadrant-1-1", StageWindow("Lower right quadrant", sw + 60, sh + 120, 200, 150, false), true);
+    add("quadrant-1-1", StageWindow("Lower right quadrant", sw + 60, sh + 120, 200, 150, false),
+        true);
     add("corner-1-1", StageWindow("At the corner of (1,1)", sw, sh, 120, 90, false), true);
-    add("far-corner-1-1", StageWindow("Near the far corner", 2 * sw - 33, 2 * sh - 33, 120, 90, false), true);
+    add("far-corner-1-1",
+        StageWindow("Near the far corner", 2 * sw - 33, 2 * sh - 33, 120, 90, false), true);
     add("near-edge-0-0", StageWindow("Near the home edge", sw - 33, sh - 33, 120, 90, false), true);
     add("program-manager", StageWindow("Program Manager", 150, 160, 200, 150, false), false);
     HWND minimized = StageWindow("Minimized", 200, 200, 200, 150, false);
@@ -46,9 +52,10 @@ static void CheckEveryKind() {
     add("maximized", maximized, true);
     add("normal", StageWindow("Normal", 100, 100, 200, 150, true), true);
     Report(IsMaximizedWindow(tty) && IsMaximizedWindow(maximized) && IsIconic(minimized), "staged",
-           "two maximized windows and a minimized one", "maximized: %d %d, minimized: %d", IsMaximizedWindow(tty),
-           IsMaximizedWindow(maximized), IsIconic(minimized) != 0);
-    if (!StartProgram() || !PagerWindow()) return;
+           "two maximized windows and a minimized one", "maximized: %d %d, minimized: %d",
+           IsMaximizedWindow(tty), IsMaximizedWindow(maximized), IsIconic(minimized) != 0);
+    if (!StartProgram() || !PagerWindow())
+        return;
     RightClickCell(1, 0, 2, 2);
     HWND normal = cases.back().window;
     WaitFor(2000, [&] { return WindowIsAt(normal, 100 - sw, 100); });
@@ -60,9 +67,10 @@ static void CheckEveryKind() {
         std::snprintf(name, sizeof name, "switch-%s", c.name);
         ExpectWindowAt(name, c.window, x, y, 500);
     }
-    Report(IsIconic(minimized) && IsMaximizedWindow(maximized) && IsMaximizedWindow(tty), "switch-states",
-           "the minimized and maximized windows keep their states", "maximized: %d %d, minimized: %d",
-           IsMaximizedWindow(tty), IsMaximizedWindow(maximized), IsIconic(minimized) != 0);
+    Report(IsIconic(minimized) && IsMaximizedWindow(maximized) && IsMaximizedWindow(tty),
+           "switch-states", "the minimized and maximized windows keep their states",
+           "maximized: %d %d, minimized: %d", IsMaximizedWindow(tty), IsMaximizedWindow(maximized),
+           IsIconic(minimized) != 0);
     long code = CloseProgram(5000);
     Report(code == 0, "exit", "exit code 0", "%ld", code);
     Pump(300);
@@ -77,14 +85,18 @@ static void CheckEveryKind() {
         int x = Mod(c.start.left, sw), y = Mod(c.start.top, sh);
         // A maximized frame hangs over the corner; any other window goes
         // where its reference point lies, the "tty" one included.
-        int slackX = c.window == maximized ? 100 : sw - 32, slackY = c.window == maximized ? 100 : sh - 32;
-        if (x > slackX) x -= sw;
-        if (y > slackY) y -= sh;
+        int slackX = c.window == maximized ? 100 : sw - 32,
+            slackY = c.window == maximized ? 100 : sh - 32;
+        if (x > slackX)
+            x -= sw;
+        if (y > slackY)
+            y -= sh;
         ExpectWindowAt(name, c.window, x, y, 500);
         POINT p = WindowAt(c.window);
         int rx = p.x + 32, ry = p.y + 32;
         std::snprintf(name, sizeof name, "visible-%s", c.name);
-        Report(rx >= 0 && rx <= sw && ry >= 0 && ry <= sh, name, "reference point on the screen", "(%d, %d)", rx, ry);
+        Report(rx >= 0 && rx <= sw && ry >= 0 && ry <= sh, name, "reference point on the screen",
+               "(%d, %d)", rx, ry);
     }
 }
 
@@ -92,10 +104,12 @@ static void CheckEveryKind() {
 
 // A window moved far outside the virtual area comes back onto the screen
 // after about a second.
-static void CheckOffAreaRescue() {
+static void CheckOffAreaRescue()
+{
     ResetSettings();
     HWND probe = StageWindow("Stray window", 100, 100, 200, 150, true);
-    if (!StartProgram() || !PagerWindow()) return;
+    if (!StartProgram() || !PagerWindow())
+        return;
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     int x = 3000, y = 100;
     SetWindowPos(probe, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -116,7 +130,8 @@ static void CheckOffAreaRescue() {
 
 // The longest the program took to answer a message, asked again and again
 // for ms; and how many answers took 900 ms or more (a rescue's wait).
-static DWORD LongestStall(DWORD ms, int *stalls) {
+static DWORD LongestStall(DWORD ms, int *stalls)
+{
     DWORD start = GetTickCount(), longest = 0;
     *stalls = 0;
     while (GetTickCount() - start < ms) {
@@ -124,8 +139,10 @@ static DWORD LongestStall(DWORD ms, int *stalls) {
         DWORD_PTR result = 0;
         SendMessageTimeoutA(MainWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
         DWORD took = GetTickCount() - asked;
-        if (took > longest) longest = took;
-        if (took >= 900) ++*stalls;
+        if (took > longest)
+            longest = took;
+        if (took >= 900)
+            ++*stalls;
         Pump(20);
     }
     return longest;
@@ -135,7 +152,8 @@ static DWORD LongestStall(DWORD ms, int *stalls) {
 // app bar says, so a window maximized beside a 150-pixel app bar on the left
 // is made by moving a maximized window to (146, -4); it stays maximized.
 // Turn Off gathers it there, Turn On finds nothing to rescue, Quit leaves it.
-static void CheckAppBarMaximized() {
+static void CheckAppBarMaximized()
+{
     ResetSettings();
     HWND home = StageWindow("Maximized beside the bar", 100, 100, 200, 150, false);
     HWND right = StageWindow("Maximized beside the bar in (1,0)", 100, 100, 200, 150, false);
@@ -144,37 +162,47 @@ static void CheckAppBarMaximized() {
     SetWindowPos(home, nullptr, 146, -4, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(right, nullptr, 146 + 640, -4, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     StageWindow("Probe window", 100, 100, 200, 150, true);
-    if (!StartProgram() || !PagerWindow()) return;
+    if (!StartProgram() || !PagerWindow())
+        return;
     PostCommand(CMD_TURN_ON_OFF);
-    WaitFor(2000, [] { HWND p = PagerWindow(); return !p || !IsWindowVisible(p); });
+    WaitFor(2000, [] {
+        HWND p = PagerWindow();
+        return !p || !IsWindowVisible(p);
+    });
     Pump(300);
     ExpectWindowAt("off-home", home, 146, -4, 3000);
     ExpectWindowAt("off-right", right, 146, -4, 3000);
     PostCommand(CMD_TURN_ON_OFF);
-    WaitFor(2000, [] { HWND p = PagerWindow(); return p && IsWindowVisible(p); });
+    WaitFor(2000, [] {
+        HWND p = PagerWindow();
+        return p && IsWindowVisible(p);
+    });
     int stalls = 0;
     DWORD longest = LongestStall(3000, &stalls);
-    Report(stalls == 0, "no-rescue", "no wait of a second after Turn On", "longest answer %lu ms, %d of 900 ms or more",
-           longest, stalls);
-    Report(IsMaximizedWindow(home) && IsMaximizedWindow(right), "maximized", "both still maximized", "%d %d",
-           IsMaximizedWindow(home), IsMaximizedWindow(right));
+    Report(stalls == 0, "no-rescue", "no wait of a second after Turn On",
+           "longest answer %lu ms, %d of 900 ms or more", longest, stalls);
+    Report(IsMaximizedWindow(home) && IsMaximizedWindow(right), "maximized", "both still maximized",
+           "%d %d", IsMaximizedWindow(home), IsMaximizedWindow(right));
     CloseProgram(5000);
     ExpectWindowAt("quit-home", home, 146, -4, 1000);
     ExpectWindowAt("quit-right", right, 146, -4, 1000);
 }
 
 // A window far to the left comes back in one rescue, straight onto the screen.
-static void CheckOffAreaFarLeft() {
+static void CheckOffAreaFarLeft()
+{
     ResetSettings();
     HWND probe = StageWindow("Stray far left", 100, 100, 200, 150, true);
-    if (!StartProgram() || !PagerWindow()) return;
+    if (!StartProgram() || !PagerWindow())
+        return;
     int sw = GetSystemMetrics(SM_CXSCREEN);
     int x = -1500, ex = Mod(x, sw);
     SetWindowPos(probe, nullptr, x, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     POINT between = {x, 100};
     bool back = WaitFor(6000, [&] {
         POINT p = WindowAt(probe);
-        if (!(p.x == x && p.y == 100) && !(p.x == ex && p.y == 100)) between = p;
+        if (!(p.x == x && p.y == 100) && !(p.x == ex && p.y == 100))
+            between = p;
         return p.x == ex && p.y == 100;
     });
     char expected[64];
@@ -182,7 +210,8 @@ static void CheckOffAreaFarLeft() {
     POINT p = WindowAt(probe);
     Report(back, "place", expected, "(%ld, %ld)", p.x, p.y);
     bool direct = between.x == x && between.y == 100;
-    Report(direct, "one-rescue", "no stop on the way", direct ? "none" : "also at (%ld, %ld)", between.x, between.y);
+    Report(direct, "one-rescue", "no stop on the way", direct ? "none" : "also at (%ld, %ld)",
+           between.x, between.y);
     int stalls = 0;
     LongestStall(1500, &stalls);
     Report(stalls == 0, "settled", "no further wait", "%d waits", stalls);
@@ -193,25 +222,32 @@ static void CheckOffAreaFarLeft() {
 // it, then none, while it stays where it is.
 static bool StubbornRefuses = false;
 
-static LRESULT CALLBACK StubbornProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_WINDOWPOSCHANGING && StubbornRefuses) ((WINDOWPOS *)lParam)->flags |= SWP_NOMOVE;
+static LRESULT CALLBACK StubbornProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_WINDOWPOSCHANGING && StubbornRefuses)
+        ((WINDOWPOS *)lParam)->flags |= SWP_NOMOVE;
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-static void CheckOffAreaRefusing() {
+static void CheckOffAreaRefusing()
+{
     ResetSettings();
     StubbornRefuses = false;
     RegisterOwnClass("OvDriverStubborn", StubbornProc, WHITE_BRUSH);
-    HWND stubborn = StageWindowOfClass("OvDriverStubborn", "Stubborn window", 100, 100, 200, 150, false);
+    HWND stubborn =
+        StageWindowOfClass("OvDriverStubborn", "Stubborn window", 100, 100, 200, 150, false);
     StageWindow("Probe window", 100, 100, 200, 150, true);
-    if (!StartProgram() || !PagerWindow()) return;
+    if (!StartProgram() || !PagerWindow())
+        return;
     SetWindowPos(stubborn, nullptr, -1500, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     StubbornRefuses = true;
     int stalls = 0;
     DWORD longest = LongestStall(5000, &stalls);
-    Report(stalls == 1, "one-wait", "one wait of a second in 5 s", "%d, longest answer %lu ms", stalls, longest);
+    Report(stalls == 1, "one-wait", "one wait of a second in 5 s", "%d, longest answer %lu ms",
+           stalls, longest);
     POINT p = WindowAt(stubborn);
-    Report(p.x == -1500 && p.y == 100, "stayed", "the window still at (-1500, 100)", "(%ld, %ld)", p.x, p.y);
+    Report(p.x == -1500 && p.y == 100, "stayed", "the window still at (-1500, 100)", "(%ld, %ld)",
+           p.x, p.y);
     CloseProgram(5000);
     StubbornRefuses = false;
 }
@@ -221,12 +257,14 @@ static void CheckOffAreaRefusing() {
 // A window of a class of its own: the class is what is made sticky.
 #define STICKY_CLASS "OvDriverSticky"
 
-static HWND StageStickyWindow(const char *caption, int x, int y, int w, int h) {
+static HWND StageStickyWindow(const char *caption, int x, int y, int w, int h)
+{
     RegisterOwnClass(STICKY_CLASS, DefWindowProcA, WHITE_BRUSH);
     return StageWindowOfClass(STICKY_CLASS, caption, x, y, w, h, true);
 }
 
-static void KeyInput(WORD key, DWORD flags) {
+static void KeyInput(WORD key, DWORD flags)
+{
     INPUT input = {};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = key;
@@ -236,13 +274,15 @@ static void KeyInput(WORD key, DWORD flags) {
     Pump(60);
 }
 
-static void TapKey(WORD key) {
+static void TapKey(WORD key)
+{
     KeyInput(key, 0);
     KeyInput(key, KEYEVENTF_KEYUP);
 }
 
 // Shift held over a right click at the screen point (x, y), as the user makes it.
-static void ShiftRightClickAt(int x, int y) {
+static void ShiftRightClickAt(int x, int y)
+{
     PutCursor(x, y);
     KeyInput(VK_SHIFT, 0);
     MouseInput(x, y, MOUSEEVENTF_RIGHTDOWN);
@@ -250,9 +290,12 @@ static void ShiftRightClickAt(int x, int y) {
     KeyInput(VK_SHIFT, KEYEVENTF_KEYUP);
 }
 
-static bool ReadStickyValue(DWORD *value, DWORD *type) {
+static bool ReadStickyValue(DWORD *value, DWORD *type)
+{
     HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, SETTINGS_KEY "\\Sticky", 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, SETTINGS_KEY "\\Sticky", 0, KEY_READ, &key) !=
+        ERROR_SUCCESS)
+        return false;
     DWORD size = sizeof *value;
     LONG rc = RegQueryValueExA(key, STICKY_CLASS, nullptr, type, (BYTE *)value, &size);
     RegCloseKey(key);
@@ -261,9 +304,11 @@ static bool ReadStickyValue(DWORD *value, DWORD *type) {
 
 // Switches to every quadrant of the 2 x 2 grid and back: the sticky window
 // stays at (100, 100) while the probe goes with its quadrant.
-static void ExpectStickyThroughSwitches(const char *phase, HWND sticky, HWND probe) {
+static void ExpectStickyThroughSwitches(const char *phase, HWND sticky, HWND probe)
+{
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-    static const int cells[][2] = {{1, 0}, {0, 0}, {1, 1}, {0, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+    static const int cells[][2] = {{1, 0}, {0, 0}, {1, 1}, {0, 0}, {0, 1},
+                                   {1, 0}, {1, 1}, {0, 1}, {0, 0}};
     for (const auto &cell : cells) {
         char name[48];
         RightClickCell(cell[0], cell[1], 2, 2);
@@ -276,14 +321,17 @@ static void ExpectStickyThroughSwitches(const char *phase, HWND sticky, HWND pro
 
 // Shift + right click on a window's box makes its class sticky; it stays on
 // the screen through every switch, and again after a restart.
-static void CheckSticky() {
+static void CheckSticky()
+{
     ResetSettings();
-    if (!StartProgram()) return;
+    if (!StartProgram())
+        return;
     CloseProgram(5000);
     StoreLargePager();
     HWND probe = StageWindow("Probe window", 330, 320, 200, 120, false);
     HWND sticky = StageStickyWindow("Sticky probe", 100, 100, 200, 150);
-    if (!probe || !sticky || !StartProgram() || !PagerWindow()) return;
+    if (!probe || !sticky || !StartProgram() || !PagerWindow())
+        return;
     RECT client = PagerClientOnScreen();
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     int cw = client.right - client.left, ch = client.bottom - client.top;
@@ -291,8 +339,8 @@ static void CheckSticky() {
     int x = client.left + 200 * cw / (2 * sw), y = client.top + 175 * ch / (2 * sh);
     ShiftRightClickAt(x, y);
     Pump(300);
-    Report(WindowIsAt(probe, 330, 320), "no-switch", "the Shift + right click switched nothing", "probe at (%ld, %ld)",
-           WindowAt(probe).x, WindowAt(probe).y);
+    Report(WindowIsAt(probe, 330, 320), "no-switch", "the Shift + right click switched nothing",
+           "probe at (%ld, %ld)", WindowAt(probe).x, WindowAt(probe).y);
     ExpectStickyThroughSwitches("first", sticky, probe);
     PutCursor(320, 240);
     long code = CloseProgram(5000);
@@ -300,10 +348,11 @@ static void CheckSticky() {
     DWORD value = 0, type = 0;
     bool stored = ReadStickyValue(&value, &type);
     Report(stored && type == REG_DWORD && value == 1, "stored",
-           "\"Sticky\\" STICKY_CLASS "\" = REG_DWORD 1", stored ? "type %lu, value %lu" : "no such value",
-           type, value);
+           "\"Sticky\\" STICKY_CLASS "\" = REG_DWORD 1",
+           stored ? "type %lu, value %lu" : "no such value", type, value);
 
-    if (!StartProgram() || !PagerWindow()) return;
+    if (!StartProgram() || !PagerWindow())
+        return;
     ExpectStickyThroughSwitches("restarted", sticky, probe);
 
     // A real right click on the tray icon while the sticky window is active:
@@ -313,9 +362,10 @@ static void CheckSticky() {
     IconPicture cell00 = LoadProgramIcon(GridIconId(2, 2, 0, 0));
     POINT icon = {-1, -1};
     WaitFor(2000, [&] { return (icon = FindInTaskbar(cell00)).x >= 0; });
-    Report(icon.x >= 0, "tray-icon", "the tray picture of (0,0) in the taskbar", icon.x >= 0 ? "at (%ld, %ld)" : "none",
-           icon.x, icon.y);
-    if (icon.x < 0) return;
+    Report(icon.x >= 0, "tray-icon", "the tray picture of (0,0) in the taskbar",
+           icon.x >= 0 ? "at (%ld, %ld)" : "none", icon.x, icon.y);
+    if (icon.x < 0)
+        return;
     PutCursor(icon.x + 8, icon.y + 8);
     MouseInput(icon.x + 8, icon.y + 8, MOUSEEVENTF_RIGHTDOWN);
     MouseInput(icon.x + 8, icon.y + 8, MOUSEEVENTF_RIGHTUP);
@@ -323,8 +373,10 @@ static void CheckSticky() {
     WaitFor(3000, [&] { return (menu = OpenMenu()) != nullptr; });
     Pump(150);
     Report(menu != nullptr, "menu", "the tray menu open", menu ? "open" : "not open");
-    if (!menu) return;
-    for (int i = 0; i < 3; ++i) TapKey(VK_UP);
+    if (!menu)
+        return;
+    for (int i = 0; i < 3; ++i)
+        TapKey(VK_UP);
     TapKey(VK_RETURN);
     WaitFor(2000, [] { return OpenMenu() == nullptr; });
     Pump(300);
@@ -334,5 +386,6 @@ static void CheckSticky() {
     ExpectWindowAt("normal-back", sticky, 100, 100, 2000);
     CloseProgram(5000);
     stored = ReadStickyValue(&value, &type);
-    Report(!stored, "removed", "no \"Sticky\\" STICKY_CLASS "\" value", stored ? "still there" : "gone");
+    Report(!stored, "removed", "no \"Sticky\\" STICKY_CLASS "\" value",
+           stored ? "still there" : "gone");
 }

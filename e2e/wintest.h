@@ -10,7 +10,8 @@
 // Another process moving our windows sends to our thread, so every wait pumps
 // our messages.
 
-static void Pump(DWORD ms) {
+static void Pump(DWORD ms)
+{
     DWORD start = GetTickCount();
     for (;;) {
         MSG msg;
@@ -19,18 +20,21 @@ static void Pump(DWORD ms) {
             DispatchMessageA(&msg);
         }
         DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= ms) return;
+        if (elapsed >= ms)
+            return;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - elapsed, QS_ALLINPUT);
     }
 }
 
 // Until `pred` holds or `ms` have passed, looking again every `step` ms.
-template <class Pred>
-static bool WaitFor(DWORD ms, Pred pred, DWORD step = 20) {
+template <class Pred> static bool WaitFor(DWORD ms, Pred pred, DWORD step = 20)
+{
     DWORD start = GetTickCount();
     for (;;) {
-        if (pred()) return true;
-        if (GetTickCount() - start >= ms) return false;
+        if (pred())
+            return true;
+        if (GetTickCount() - start >= ms)
+            return false;
         Pump(step);
     }
 }
@@ -41,7 +45,8 @@ struct FindArgs {
     HWND found;
 };
 
-static BOOL CALLBACK FindTopLevel(HWND window, LPARAM param) {
+static BOOL CALLBACK FindTopLevel(HWND window, LPARAM param)
+{
     FindArgs *args = (FindArgs *)param;
     char cls[64] = "";
     GetClassNameA(window, cls, sizeof cls);
@@ -55,7 +60,8 @@ static BOOL CALLBACK FindTopLevel(HWND window, LPARAM param) {
 }
 
 // The first top-level window of that class, of that process (0: any process).
-static HWND FindClassOf(const char *className, DWORD pid) {
+static HWND FindClassOf(const char *className, DWORD pid)
+{
     FindArgs args = {className, pid, nullptr};
     EnumWindows(FindTopLevel, (LPARAM)&args);
     return args.found;
@@ -64,7 +70,8 @@ static HWND FindClassOf(const char *className, DWORD pid) {
 // --- Windows of our own ------------------------------------------------------
 
 // A window class of ours; registering it again does nothing.
-static void RegisterOwnClass(const char *className, WNDPROC proc, int stockBrush) {
+static void RegisterOwnClass(const char *className, WNDPROC proc, int stockBrush)
+{
     WNDCLASSA wc = {};
     wc.lpfnWndProc = proc;
     wc.hInstance = GetModuleHandleA(nullptr);
@@ -75,14 +82,16 @@ static void RegisterOwnClass(const char *className, WNDPROC proc, int stockBrush
 }
 
 // A plain overlapped window of a class of ours at (x, y), not yet shown.
-static HWND CreateOwnWindow(const char *className, const char *caption, int x, int y, int w, int h) {
+static HWND CreateOwnWindow(const char *className, const char *caption, int x, int y, int w, int h)
+{
     return CreateWindowExA(0, className, caption, WS_OVERLAPPEDWINDOW, x, y, w, h, nullptr, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
 }
 
 // Shows it, put back at (x, y) where showing moved it. Without activation
 // the foreground window stays where it was.
-static void ShowOwnWindow(HWND window, int x, int y, bool activate) {
+static void ShowOwnWindow(HWND window, int x, int y, bool activate)
+{
     ShowWindow(window, activate ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE);
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     UpdateWindow(window);

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     settingsinput::SettingsInput input = settingsinput::DecodeSettingsInput(data, size);
     std::string fault = settingsinput::RunSettingsInput(input);
     if (!fault.empty()) {
-        std::fprintf(stderr, "settings fault: %s\n  %s\n", fault.c_str(), settingsinput::Describe(input).c_str());
+        std::fprintf(stderr, "settings fault: %s\n  %s\n", fault.c_str(),
+                     settingsinput::Describe(input).c_str());
         std::abort();
     }
     return 0;

@@ -22,11 +22,28 @@ inline const std::vector<std::string> &ValueNames()
 {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n = {
-            "xLeftRelativePosition", "xRightRelativePosition", "yTopRelativePosition",
-            "yBottomRelativePosition", "BackgroundColor", "GridColor", "BoxColor", "OutlineColor",
-            "AQBackColor", "AQLineColor", "AQLineType", "Version", "AQSSensitivity", "AQSOn",
-            "ToolTipsOn", "ToolTipDelay", "Rows", "Columns", "StartSeen", "SwitchToActive",
-            "AlwaysOnTop", "Wrapping",
+            "xLeftRelativePosition",
+            "xRightRelativePosition",
+            "yTopRelativePosition",
+            "yBottomRelativePosition",
+            "BackgroundColor",
+            "GridColor",
+            "BoxColor",
+            "OutlineColor",
+            "AQBackColor",
+            "AQLineColor",
+            "AQLineType",
+            "Version",
+            "AQSSensitivity",
+            "AQSOn",
+            "ToolTipsOn",
+            "ToolTipDelay",
+            "Rows",
+            "Columns",
+            "StartSeen",
+            "SwitchToActive",
+            "AlwaysOnTop",
+            "Wrapping",
         };
         for (int i = 0; i < 16; i++)
             n.push_back("CustomColor" + std::to_string(i));
@@ -40,7 +57,7 @@ struct StoredValue {
     bool present = false;
     DWORD type = REG_DWORD;
     std::vector<uint8_t> data;
-    bool subkey = false;   // a subkey of that name, beside the value if present
+    bool subkey = false;  // a subkey of that name, beside the value if present
 };
 
 enum KeyState { NoKey = 0, KeyWithValues = 1, EmptyKey = 2 };
@@ -59,7 +76,7 @@ inline std::vector<uint8_t> Dword(uint32_t v)
 
 // Reads bytes from the input; past its end every byte is 0.
 class ByteReader {
-public:
+  public:
     ByteReader(const uint8_t *data, size_t size) : data_(data), size_(size) {}
     uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
     uint32_t Word()
@@ -70,7 +87,7 @@ public:
         return v;
     }
 
-private:
+  private:
     const uint8_t *data_;
     size_t size_;
     size_t pos_ = 0;
@@ -79,10 +96,13 @@ private:
 inline SettingsInput DecodeSettingsInput(const uint8_t *data, size_t size)
 {
     static const uint32_t interesting[] = {
-        0, 1, 2, 3, 4, 6, 7, 8, 12, 13, 210, 250, 2047, 2048, 2049, 4096, 65535, 65536,
-        0x7FFFFFFFu, 0x80000000u, 0x80000001u, 0xFFFFFFFFu, 0xFFFFFFFEu, 0xFFFF8000u, 0x00FFFFFFu, 0xFFFFF800u,
+        0,           1,           2,           3,           4,           6,           7,
+        8,           12,          13,          210,         250,         2047,        2048,
+        2049,        4096,        65535,       65536,       0x7FFFFFFFu, 0x80000000u, 0x80000001u,
+        0xFFFFFFFFu, 0xFFFFFFFEu, 0xFFFF8000u, 0x00FFFFFFu, 0xFFFFF800u,
     };
-    static const int screens[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1920, 1080}};
+    static const int screens[][2] = {
+        {640, 480}, {800, 600}, {1024, 768}, {1280, 1024}, {1920, 1080}};
     static const int depths[] = {4, 8, 16, 24, 32};
     ByteReader in(data, size);
     SettingsInput s;
@@ -107,17 +127,17 @@ inline SettingsInput DecodeSettingsInput(const uint8_t *data, size_t size)
         case 0:
             v.subkey = (kind & 0x80) != 0;
             break;
-        case 4:   // 4 bytes of another type: a number unless the type is text
+        case 4:  // 4 bytes of another type: a number unless the type is text
             v.type = kind & 0x80 ? REG_BINARY : REG_SZ;
             v.data = Dword(in.Word());
             break;
-        case 5:   // too long: counts as missing
+        case 5:  // too long: counts as missing
             v.type = kind & 0x80 ? REG_QWORD : REG_DWORD;
             v.data = Dword(in.Word());
             for (int i = 0, n = 1 + in.Byte() % 12; i < n; i++)
                 v.data.push_back(in.Byte());
             break;
-        case 6:   // shorter than 4 bytes, also empty
+        case 6:  // shorter than 4 bytes, also empty
             v.type = REG_DWORD;
             for (int i = 0, n = in.Byte() % 4; i < n; i++)
                 v.data.push_back(in.Byte());
@@ -137,8 +157,11 @@ inline SettingsInput DecodeSettingsInput(const uint8_t *data, size_t size)
 inline std::string Describe(const SettingsInput &s)
 {
     std::ostringstream o;
-    o << "key " << (s.keyState == NoKey ? "absent" : s.keyState == EmptyKey ? "empty" : "with values") << ", screen "
-      << s.screenW << " x " << s.screenH << ", " << s.colorDepth << " bits;";
+    o << "key "
+      << (s.keyState == NoKey      ? "absent"
+          : s.keyState == EmptyKey ? "empty"
+                                   : "with values")
+      << ", screen " << s.screenW << " x " << s.screenH << ", " << s.colorDepth << " bits;";
     if (s.keyState == KeyWithValues)
         for (size_t i = 0; i < s.values.size(); i++) {
             const StoredValue &v = s.values[i];
@@ -168,7 +191,7 @@ inline void FreshProcess()
 inline bool SaneRange(const std::string &name, long long *low, long long *high)
 {
     *low = 0;
-    *high = 1;   // the flags
+    *high = 1;  // the flags
     if (name.find("RelativePosition") != std::string::npos)
         return false;
     if (name.find("Color") != std::string::npos)
@@ -198,8 +221,14 @@ inline int32_t NumberOf(const StoredValue &v)
                      uint32_t(v.data[3]) << 24);
 }
 
-inline long long Width(const RECT &r) { return (long long)r.right - r.left; }
-inline long long Height(const RECT &r) { return (long long)r.bottom - r.top; }
+inline long long Width(const RECT &r)
+{
+    return (long long)r.right - r.left;
+}
+inline long long Height(const RECT &r)
+{
+    return (long long)r.bottom - r.top;
+}
 
 // Starts the program on the staged settings, lets it tick with the cursor at
 // an edge and over the pager, quits, and checks what the save left.
@@ -211,20 +240,22 @@ inline std::string RunSettingsInput(const SettingsInput &s)
     if (s.keyState != NoKey) {
         HKEY key = nullptr;
         DWORD disposition = 0;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, SETTINGS_KEY_PATH, 0, (LPSTR) "", REG_OPTION_NON_VOLATILE,
-                            KEY_ALL_ACCESS, nullptr, &key, &disposition) == ERROR_SUCCESS)
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, SETTINGS_KEY_PATH, 0, (LPSTR) "",
+                            REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+                            &disposition) == ERROR_SUCCESS)
             RegCloseKey(key);
     }
     if (s.keyState == KeyWithValues)
         for (size_t i = 0; i < s.values.size() && i < ValueNames().size(); i++) {
             if (s.values[i].present)
-                simwin::RegStage(HKEY_CURRENT_USER, SETTINGS_KEY_PATH, ValueNames()[i], s.values[i].type,
-                                 s.values[i].data);
+                simwin::RegStage(HKEY_CURRENT_USER, SETTINGS_KEY_PATH, ValueNames()[i],
+                                 s.values[i].type, s.values[i].data);
             if (s.values[i].subkey) {
                 HKEY key = nullptr;
                 std::string path = std::string(SETTINGS_KEY_PATH) + "\\" + ValueNames()[i];
-                if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, (LPSTR) "", REG_OPTION_NON_VOLATILE,
-                                    KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS)
+                if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, (LPSTR) "",
+                                    REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+                                    nullptr) == ERROR_SUCCESS)
                     RegCloseKey(key);
             }
         }
@@ -247,12 +278,13 @@ inline std::string RunSettingsInput(const SettingsInput &s)
     if (g.Rows < 1 || g.Rows > 3 || g.Columns < 1 || g.Columns > 3)
         fault << "grid " << g.Columns << " x " << g.Rows << " in force; ";
     if (Width(Settings.PagerRect) < 13 || Height(Settings.PagerRect) < 13)
-        fault << "pager rectangle " << Settings.PagerRect.left << ", " << Settings.PagerRect.top << ", "
-              << Settings.PagerRect.right << ", " << Settings.PagerRect.bottom << " smaller than 13 x 13; ";
+        fault << "pager rectangle " << Settings.PagerRect.left << ", " << Settings.PagerRect.top
+              << ", " << Settings.PagerRect.right << ", " << Settings.PagerRect.bottom
+              << " smaller than 13 x 13; ";
     const RECT &pr = Settings.PagerRect;
     if (pr.left < 0 || pr.top < 0 || pr.right > s.screenW || pr.bottom > s.screenH)
-        fault << "pager rectangle " << pr.left << ", " << pr.top << ", " << pr.right << ", " << pr.bottom
-              << " not on the " << s.screenW << " x " << s.screenH << " screen; ";
+        fault << "pager rectangle " << pr.left << ", " << pr.top << ", " << pr.right << ", "
+              << pr.bottom << " not on the " << s.screenW << " x " << s.screenH << " screen; ";
     if (Pager.PagerWindow) {
         RECT r = simwin::WindowRectOf(Pager.PagerWindow);
         if (Width(r) < 13 || Height(r) < 13)
@@ -265,9 +297,10 @@ inline std::string RunSettingsInput(const SettingsInput &s)
         simwin::MouseMove(Pager.PagerWindow, Pager.PagerClientW / 2, Pager.PagerClientH / 2);
     simwin::Advance(1500);
     if (g.Rows < 1 || g.Rows > 3 || g.Columns < 1 || g.Columns > 3 || g.ActiveQuadrant.Column < 0 ||
-        g.ActiveQuadrant.Column >= g.Columns || g.ActiveQuadrant.Row < 0 || g.ActiveQuadrant.Row >= g.Rows)
-        fault << "active quadrant (" << g.ActiveQuadrant.Column << "," << g.ActiveQuadrant.Row << ") of "
-              << g.Columns << " x " << g.Rows << " after ticks; ";
+        g.ActiveQuadrant.Column >= g.Columns || g.ActiveQuadrant.Row < 0 ||
+        g.ActiveQuadrant.Row >= g.Rows)
+        fault << "active quadrant (" << g.ActiveQuadrant.Column << "," << g.ActiveQuadrant.Row
+              << ") of " << g.Columns << " x " << g.Rows << " after ticks; ";
     StopProgram();
 
     for (size_t i = 0; i < ValueNames().size(); i++) {
@@ -288,7 +321,8 @@ inline std::string RunSettingsInput(const SettingsInput &s)
             if (NumberOf(saved) < low || NumberOf(saved) > high)
                 fault << name << " saved as " << NumberOf(saved) << ", out of range; ";
             else if (ours && sane && NumberOf(saved) != NumberOf(stored))
-                fault << name << " stored as " << NumberOf(stored) << " saved as " << NumberOf(saved) << "; ";
+                fault << name << " stored as " << NumberOf(stored) << " saved as "
+                      << NumberOf(saved) << "; ";
         }
     }
     if (!simwin::RegKeyExists(HKEY_CURRENT_USER, STICKY_KEY_PATH))
@@ -296,8 +330,9 @@ inline std::string RunSettingsInput(const SettingsInput &s)
     if (simwin::LiveWindowCount() != windowsBefore || simwin::LiveGdiObjectCount() != gdiBefore ||
         simwin::LiveDcCount() != dcBefore || simwin::LiveMenuCount() != menusBefore)
         fault << "left alive: " << simwin::LiveWindowCount() - windowsBefore << " windows, "
-              << simwin::LiveGdiObjectCount() - gdiBefore << " GDI objects, " << simwin::LiveDcCount() - dcBefore
-              << " DCs, " << simwin::LiveMenuCount() - menusBefore << " menus; ";
+              << simwin::LiveGdiObjectCount() - gdiBefore << " GDI objects, "
+              << simwin::LiveDcCount() - dcBefore << " DCs, "
+              << simwin::LiveMenuCount() - menusBefore << " menus; ";
     return fault.str();
 }
 

@@ -9,8 +9,8 @@
 enum PagerStateValue { PagerNone = 0, PagerShown = 1, PagerHidden = 2 };
 
 enum {
-    PagerTimerId = 1527,      // any nonzero id (zero names no timer): the pager's only timer
-    PagerTimerPeriod = 100,   // ms
+    PagerTimerId = 1527,     // any nonzero id (zero names no timer): the pager's only timer
+    PagerTimerPeriod = 100,  // ms
     ScanPeriodTicks = 5,
     HoverPeriodTicks = 1,
 };
@@ -19,63 +19,63 @@ enum {
 #define TOOLTIP_CLASS_NAME "TTWindowClass"
 
 struct BoxDragRecord {
-    int Index = 0;                   // WindowTable record being dragged
+    int Index = 0;  // WindowTable record being dragged
     HWND Window = nullptr;
-    Quadrant StartQuadrant = {0, 0}; // quadrant under the press
-    int BoxLeft = 0, BoxTop = 0;     // where the box picture is now
+    Quadrant StartQuadrant = {0, 0};  // quadrant under the press
+    int BoxLeft = 0, BoxTop = 0;      // where the box picture is now
     int BoxWidth = 0, BoxHeight = 0;
-    int StartLeft = 0, StartTop = 0; // where it was at the press
+    int StartLeft = 0, StartTop = 0;  // where it was at the press
     int LastMouseX = 0, LastMouseY = 0;
-    HDC BoxImageDC = nullptr;        // the picture of the box
-    HDC UnderBoxDC = nullptr;        // the pager pixels under the picture
+    HDC BoxImageDC = nullptr;  // the picture of the box
+    HDC UnderBoxDC = nullptr;  // the pager pixels under the picture
     HBITMAP BoxImageBitmap = nullptr;
     HBITMAP UnderBoxBitmap = nullptr;
 };
 
 struct PagerRecord {
-    HINSTANCE Instance = nullptr;    // module of the pager's classes, from their registration
-    HWND Owner = nullptr;            // owns the pager window; set by the shell
-    int PagerState = PagerNone;      // a PagerStateValue
+    HINSTANCE Instance = nullptr;  // module of the pager's classes, from their registration
+    HWND Owner = nullptr;          // owns the pager window; set by the shell
+    int PagerState = PagerNone;    // a PagerStateValue
     HWND PagerWindow = nullptr;
-    HDC PagerDC = nullptr;           // the class's own DC, never released
-    PAINTSTRUCT PaintStruct = {};    // shared by every WM_PAINT
+    HDC PagerDC = nullptr;         // the class's own DC, never released
+    PAINTSTRUCT PaintStruct = {};  // shared by every WM_PAINT
 
     // The layout: the virtual area in miniature.
-    RECT PagerClientRect = {0, 0, 0, 0};   // pager client rectangle
+    RECT PagerClientRect = {0, 0, 0, 0};  // pager client rectangle
     int PagerClientW = 0, PagerClientH = 0;
-    float ScaleX = 0, ScaleY = 0;          // pager pixels per screen pixel
-    int CellW = 0, CellH = 0;              // one cell of the pager
-    RECT ActiveCellRect = {0, 0, 0, 0};    // active quadrant's cell, pager pixels
+    float ScaleX = 0, ScaleY = 0;        // pager pixels per screen pixel
+    int CellW = 0, CellH = 0;            // one cell of the pager
+    RECT ActiveCellRect = {0, 0, 0, 0};  // active quadrant's cell, pager pixels
 
     // The tick.
     int ScanTickCounter = 0;
     int HoverTickCounter = 0;
-    POINT CursorPos = {0, 0};        // cursor at the latest tick, screen coordinates
-    POINT PrevCursorPos = {0, 0};    // cursor at the tick before
+    POINT CursorPos = {0, 0};      // cursor at the latest tick, screen coordinates
+    POINT PrevCursorPos = {0, 0};  // cursor at the tick before
     HWND LastForeground = nullptr;
     // Following: the managed windows at the latest tick, and what holds back
     // the next foreground change.
     HWND FollowKnown[MaxTabledWindows] = {};
     int FollowKnownCount = 0;
-    int FollowHoldTicks = 0;         // a managed window went away lately
-    HWND FollowSkip = nullptr;       // the window the latest box drag raised,
-    int FollowSkipTicks = 0;         // not followed for this many ticks
+    int FollowHoldTicks = 0;    // a managed window went away lately
+    HWND FollowSkip = nullptr;  // the window the latest box drag raised,
+    int FollowSkipTicks = 0;    // not followed for this many ticks
 
     // The mouse.
     bool PagerMoveActive = false;
     POINT PagerMoveAnchor = {0, 0};  // client point where the move began
     POINT LastMousePos = {0, 0};     // latest mouse move, client coordinates
     bool BoxDragActive = false;
-    bool BoxDragReady = false;            // the drag's DCs and bitmaps are all set up
-    unsigned BoxDragSerial = 0;      // drags begun; tells a set-up resumed after a
-                                     // nested loop whether the drag is still its own
+    bool BoxDragReady = false;   // the drag's DCs and bitmaps are all set up
+    unsigned BoxDragSerial = 0;  // drags begun; tells a set-up resumed after a
+                                 // nested loop whether the drag is still its own
     BoxDragRecord BoxDrag;
 };
 
 struct TooltipRecord {
     HWND TooltipWindow = nullptr;
-    bool TooltipShown = false;            // a box was hit and its title asked for
-    int TooltipCountdown = 8;        // hovering ticks left before the next hit test
+    bool TooltipShown = false;  // a box was hit and its title asked for
+    int TooltipCountdown = 8;   // hovering ticks left before the next hit test
 };
 
 // The six drawing objects made from the colours.
@@ -160,8 +160,8 @@ void HideTitleTooltip();
 
 // The wheel over the pager (pager_wheel.cpp).
 struct WheelRecord {
-    UINT RollMessage = 0;   // "MSWHEEL_ROLLMSG", the first wheel mice's message
-    int Remainder = 0;      // turned since the latest step, less than one step
+    UINT RollMessage = 0;  // "MSWHEEL_ROLLMSG", the first wheel mice's message
+    int Remainder = 0;     // turned since the latest step, less than one step
 };
 
 extern WheelRecord Wheel;

@@ -171,7 +171,7 @@ int HitTestBox(POINT p)
 // on the pager, and following must not take the desk to where it was dropped.
 static void NoteDraggedWindowActivated()
 {
-    enum { SkipTicks = 5 };   // its activation may be seen late
+    enum { SkipTicks = 5 };  // its activation may be seen late
     Pager.LastForeground = GetForegroundWindow();
     Pager.FollowSkip = Pager.BoxDrag.Window;
     Pager.FollowSkipTicks = SkipTicks;

@@ -99,7 +99,7 @@ static bool FollowForegroundWindow()
         // The window a box drag raised was chosen on the pager, where it is.
         bool held = Pager.FollowHoldTicks > 0 || (previous != NULL && WindowWentAway(previous)) ||
                     (foreground == Pager.FollowSkip && Pager.FollowSkipTicks > 0) ||
-                    WindowTable.Records[index].Sticky;   // on the screen whatever is active
+                    WindowTable.Records[index].Sticky;  // on the screen whatever is active
         Pager.FollowHoldTicks = 0;
         Pager.FollowSkipTicks = 0;
         if (!held) {
@@ -207,8 +207,7 @@ void OnPagerTimer(HWND, UINT_PTR)
     // A move begun by a single press gets no mouse messages once the cursor
     // has left the pager, so the tick ends it.
     if (Pager.PagerMoveActive && OutsideRect(Pager.CursorPos, Settings.PagerRect)) {
-        SetClassLongA(Pager.PagerWindow, GCL_HCURSOR,
-                      (LONG)(LONG_PTR)LoadCursorA(NULL, IDC_ARROW));
+        SetClassLongA(Pager.PagerWindow, GCL_HCURSOR, (LONG)(LONG_PTR)LoadCursorA(NULL, IDC_ARROW));
         Pager.PagerMoveActive = false;
         StartPagerTimer();
     }

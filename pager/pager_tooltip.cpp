@@ -7,7 +7,7 @@
 static void ShowTitleForBoxUnderMouse();
 static void ShowTitleTooltip(HWND window);
 
-enum { TitleBufferSize = 50 };   // 49 characters (UTF-16 units) and the NUL
+enum { TitleBufferSize = 50 };  // 49 characters (UTF-16 units) and the NUL
 
 bool RegisterTooltipClass()
 {
@@ -102,10 +102,10 @@ static void ShowTitleTooltip(HWND window)
 {
     const RECT &pager = Settings.PagerRect;
     // A first place only; the real one is set before the window is shown.
-    Tooltip.TooltipWindow = CreateWindowExA(
-        0, TOOLTIP_CLASS_NAME, "", WS_POPUP | WS_BORDER, pager.left, pager.bottom + 5,
-        (int)((unsigned)pager.right - (unsigned)pager.left), 15, Pager.PagerWindow, NULL,
-        Pager.Instance, NULL);
+    Tooltip.TooltipWindow =
+        CreateWindowExA(0, TOOLTIP_CLASS_NAME, "", WS_POPUP | WS_BORDER, pager.left,
+                        pager.bottom + 5, (int)((unsigned)pager.right - (unsigned)pager.left), 15,
+                        Pager.PagerWindow, NULL, Pager.Instance, NULL);
     if (Tooltip.TooltipWindow == NULL) {
         // "Tool tipe" is misspelt on purpose: the message's text as it is known.
         MessageBoxA(NULL, "Could not create Tool tipe window.", "Error", MB_OK);

@@ -24,8 +24,8 @@ bool RegisterPagerClass(HINSTANCE instance)
     Pager.Instance = instance;
     RegisterWheelMessage();
     WNDCLASSA wc = {};
-    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC | CS_BYTEALIGNCLIENT |
-               CS_BYTEALIGNWINDOW;
+    wc.style =
+        CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC | CS_BYTEALIGNCLIENT | CS_BYTEALIGNWINDOW;
     wc.lpfnWndProc = PagerWndProc;
     wc.cbClsExtra = 0;
     wc.cbWndExtra = 0;
@@ -167,7 +167,7 @@ static LRESULT CALLBACK PagerWndProc(HWND window, UINT message, WPARAM wParam, L
     case WM_CAPTURECHANGED:
         OnPagerCaptureChanged((HWND)lParam);
         return 0;
-    case WM_MOUSEWHEEL:   // x and y are screen coordinates here
+    case WM_MOUSEWHEEL:  // x and y are screen coordinates here
         if (OnPagerWheel(GET_WHEEL_DELTA_WPARAM(wParam), x, y))
             return 0;
         return DefWindowProcA(window, message, wParam, lParam);

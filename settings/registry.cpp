@@ -1,7 +1,6 @@
 // Loading and saving the settings in the current user's registry.
 #include "settings.h"
 
-
 // A stored number is 4 bytes of any type but text; anything else (missing,
 // longer or shorter, a string, a subkey of that name) cannot be read.
 static bool ReadDword(HKEY key, const char *name, DWORD *value)
@@ -26,8 +25,8 @@ static bool HasValue(HKEY key, const char *name)
 
 static void WriteDword(HKEY key, const char *name, DWORD value)
 {
-    BYTE data[4] = {(BYTE)(value & 0xFF), (BYTE)((value >> 8) & 0xFF),
-                    (BYTE)((value >> 16) & 0xFF), (BYTE)((value >> 24) & 0xFF)};
+    BYTE data[4] = {(BYTE)(value & 0xFF), (BYTE)((value >> 8) & 0xFF), (BYTE)((value >> 16) & 0xFF),
+                    (BYTE)((value >> 24) & 0xFF)};
     RegSetValueExA(key, name, 0, REG_DWORD, data, 4);
 }
 
@@ -80,7 +79,7 @@ static void WriteAll(HKEY key)
 // the default rectangle in place.
 static void ReadPagerRect(HKEY key)
 {
-    DWORD stored[4] = {0, 0, 0, 0};   // left, right, top, bottom
+    DWORD stored[4] = {0, 0, 0, 0};  // left, right, top, bottom
     bool complete = true;
     int n = 0;
     for (const SettingsValue &v : SettingsValues)
@@ -117,7 +116,8 @@ static void ReadAll(HKEY key)
     ReadPagerRect(key);
     for (const SettingsValue &v : SettingsValues) {
         DWORD stored;
-        if (v.Kind == StoredAs::EdgeX || v.Kind == StoredAs::EdgeY || !ReadDword(key, v.Name, &stored))
+        if (v.Kind == StoredAs::EdgeX || v.Kind == StoredAs::EdgeY ||
+            !ReadDword(key, v.Name, &stored))
             continue;
         if (v.Kind == StoredAs::Colour) {
             if (stored <= 0xFFFFFF)

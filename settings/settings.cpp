@@ -32,7 +32,8 @@ static constexpr SettingsValue Number(const char *name, SettingsGroup group, int
 }
 
 // No default operation sets a custom colour: the record's initial values stand.
-#define CUSTOM(i) Colour("CustomColor" #i, SettingsGroup::CustomColours, &Settings.CustomColors[i], 0)
+#define CUSTOM(i)                                                                                  \
+    Colour("CustomColor" #i, SettingsGroup::CustomColours, &Settings.CustomColors[i], 0)
 
 // The default pager is near the top-right corner. A negative dwell is
 // raised to none, a delay below one tick to one tick; the line type is the
@@ -50,15 +51,29 @@ const SettingsValue SettingsValues[SettingsValueCount] = {
     Colour("AQBackColor", SettingsGroup::Colours, &Settings.AQBackColor, 0xC0C0C0),
     Colour("AQLineColor", SettingsGroup::Colours, &Settings.AQLineColor, 0x000000),
     Number("AQLineType", SettingsGroup::Colours, &Settings.AQLineType, PS_DOT, PS_SOLID, PS_DOT),
-    CUSTOM(0), CUSTOM(1), CUSTOM(2), CUSTOM(3),
-    CUSTOM(4), CUSTOM(5), CUSTOM(6), CUSTOM(7),
-    CUSTOM(8), CUSTOM(9), CUSTOM(10), CUSTOM(11),
-    CUSTOM(12), CUSTOM(13), CUSTOM(14), CUSTOM(15),
+    CUSTOM(0),
+    CUSTOM(1),
+    CUSTOM(2),
+    CUSTOM(3),
+    CUSTOM(4),
+    CUSTOM(5),
+    CUSTOM(6),
+    CUSTOM(7),
+    CUSTOM(8),
+    CUSTOM(9),
+    CUSTOM(10),
+    CUSTOM(11),
+    CUSTOM(12),
+    CUSTOM(13),
+    CUSTOM(14),
+    CUSTOM(15),
     Number("Version", SettingsGroup::General, &Settings.Version, 250, INT_MIN, INT_MAX),
-    Number("AQSSensitivity", SettingsGroup::General, &Settings.AQSSensitivity, 2, 0, MaxTickCount, true),
+    Number("AQSSensitivity", SettingsGroup::General, &Settings.AQSSensitivity, 2, 0, MaxTickCount,
+           true),
     Number("AQSOn", SettingsGroup::General, &Settings.AQSOn, 1, 0, 1),
     Number("ToolTipsOn", SettingsGroup::General, &Settings.ToolTipsOn, 1, 0, 1),
-    Number("ToolTipDelay", SettingsGroup::General, &Settings.ToolTipDelay, 8, 1, MaxTickCount, true),
+    Number("ToolTipDelay", SettingsGroup::General, &Settings.ToolTipDelay, 8, 1, MaxTickCount,
+           true),
     Number("Rows", SettingsGroup::General, &Settings.Rows, 2, 1, 3),
     Number("Columns", SettingsGroup::General, &Settings.Columns, 2, 1, 3),
     Number("StartSeen", SettingsGroup::General, &Settings.StartSeen, 1, 0, 1),

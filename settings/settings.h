@@ -7,29 +7,29 @@
 // Every persisted value. The initialisers are the values before loading; the
 // custom colours, which no default operation sets, keep theirs as defaults.
 struct SettingsRecord {
-    RECT PagerRect = {0, 0, 0, 0};      // pager's outer rectangle, screen pixels
-    COLORREF BackgroundColor = 0;       // pager background
-    COLORREF GridColor = 0;             // grid lines
-    COLORREF BoxColor = 0;              // inside of a window's box
-    COLORREF OutlineColor = 0;          // frame of a window's box
-    COLORREF AQBackColor = 0;           // cell of the active quadrant
-    COLORREF AQLineColor = 0;           // outline of the active quadrant
-    int AQLineType = 0;                 // pen style of that outline: 0 solid, 1 dash, 2 dot
-    COLORREF CustomColors[16] = {       // custom colours of the colour dialog
+    RECT PagerRect = {0, 0, 0, 0};  // pager's outer rectangle, screen pixels
+    COLORREF BackgroundColor = 0;   // pager background
+    COLORREF GridColor = 0;         // grid lines
+    COLORREF BoxColor = 0;          // inside of a window's box
+    COLORREF OutlineColor = 0;      // frame of a window's box
+    COLORREF AQBackColor = 0;       // cell of the active quadrant
+    COLORREF AQLineColor = 0;       // outline of the active quadrant
+    int AQLineType = 0;             // pen style of that outline: 0 solid, 1 dash, 2 dot
+    COLORREF CustomColors[16] = {   // custom colours of the colour dialog
         0xFFFFFF, 0xEFEFEF, 0xDFDFDF, 0xCFCFCF, 0xBFBFBF, 0xAFAFAF, 0x9F9F9F, 0x8F8F8F,
         0x7F7F7F, 0x6F6F6F, 0x5F5F5F, 0x4F4F4F, 0x3F3F3F, 0x2F2F2F, 0x1F1F1F, 0x0F0F0F};
-    int Version = 0;                    // layout number; stored and loaded only
-    int AQSSensitivity = 0;             // motion-switching dwell, in ticks
-    int AQSOn = 1;                      // motion switching on
-    int ToolTipsOn = 1;                 // window titles over boxes on
-    int ToolTipDelay = 8;               // hover ticks before a title is shown
-    int Rows = 0;                       // grid rows chosen for the next start
-    int Columns = 0;                    // grid columns chosen for the next start
-    int StartSeen = 0;                  // the pager is meant to be visible
-    int SwitchToActive = 0;             // follow the foreground window
-    int AlwaysOnTop = 0;                // stored and loaded only
-    int Wrapping = 1;                   // motion switching wraps around the grid
-    int HotkeysOn = 1;                  // the Ctrl+Alt switching keys are registered
+    int Version = 0;         // layout number; stored and loaded only
+    int AQSSensitivity = 0;  // motion-switching dwell, in ticks
+    int AQSOn = 1;           // motion switching on
+    int ToolTipsOn = 1;      // window titles over boxes on
+    int ToolTipDelay = 8;    // hover ticks before a title is shown
+    int Rows = 0;            // grid rows chosen for the next start
+    int Columns = 0;         // grid columns chosen for the next start
+    int StartSeen = 0;       // the pager is meant to be visible
+    int SwitchToActive = 0;  // follow the foreground window
+    int AlwaysOnTop = 0;     // stored and loaded only
+    int Wrapping = 1;        // motion switching wraps around the grid
+    int HotkeysOn = 1;       // the Ctrl+Alt switching keys are registered
 };
 
 extern SettingsRecord Settings;
@@ -37,7 +37,7 @@ extern SettingsRecord Settings;
 // The screen the stored pager place is relative to: set by the desk when it
 // reads the screen, before loading, saving or converting.
 struct SettingsDisplayRecord {
-    int ScreenW = 0, ScreenH = 0;       // pixels; 0 not yet read
+    int ScreenW = 0, ScreenH = 0;  // pixels; 0 not yet read
 };
 
 extern SettingsDisplayRecord SettingsDisplay;
@@ -48,28 +48,29 @@ extern SettingsDisplayRecord SettingsDisplay;
 
 // The 39 stored values, in the order a save writes them (settings.cpp).
 enum class SettingsGroup {
-    PagerPlace,      // the pager's edges, stored in 1/2048 of the screen
-    Colours,         // set by ApplyDefaultColours
-    CustomColours,   // the colour dialog's; no default operation sets them
-    General,         // set by ApplyDefaultSettings
+    PagerPlace,     // the pager's edges, stored in 1/2048 of the screen
+    Colours,        // set by ApplyDefaultColours
+    CustomColours,  // the colour dialog's; no default operation sets them
+    General,        // set by ApplyDefaultSettings
 };
 
 enum class StoredAs {
-    EdgeX, EdgeY,    // a pixel field stored relative to the screen's width or height
-    Colour,          // 0x00BBGGRR; a stored value with a high byte is no colour
-    Number,          // a number from Low to High
+    EdgeX,
+    EdgeY,   // a pixel field stored relative to the screen's width or height
+    Colour,  // 0x00BBGGRR; a stored value with a high byte is no colour
+    Number,  // a number from Low to High
 };
 
 struct SettingsValue {
-    const char *Name;           // the registry value's name
+    const char *Name;  // the registry value's name
     SettingsGroup Group;
     StoredAs Kind;
-    LONG *Edge;                 // the field of an edge
-    COLORREF *Colour;           // the field of a colour
-    int *Number;                // the field of a number
-    long long Default;          // what the group's default sets; relative for an edge
-    int Low, High;              // a number's range; out of it the default stays
-    bool Raise;                 // one below Low is raised to it instead
+    LONG *Edge;         // the field of an edge
+    COLORREF *Colour;   // the field of a colour
+    int *Number;        // the field of a number
+    long long Default;  // what the group's default sets; relative for an edge
+    int Low, High;      // a number's range; out of it the default stays
+    bool Raise;         // one below Low is raised to it instead
 };
 
 enum { SettingsValueCount = 39 };

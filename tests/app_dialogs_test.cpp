@@ -10,7 +10,7 @@
 namespace {
 
 class AppDialogs : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ResetProgramState();
@@ -111,7 +111,8 @@ TEST_P(AppDialogCases, TicksGoOnWhileTheDialogIsOpen)
 INSTANTIATE_TEST_SUITE_P(
     Both, AppDialogCases,
     ::testing::Values(DialogCase{"About", CMD_ABOUT, "About..."},
-                      DialogCase{"QuickHelp", CMD_HELP, "The Ostrel Virtual Window Manager's Quick Help..."}),
+                      DialogCase{"QuickHelp", CMD_HELP,
+                                 "The Ostrel Virtual Window Manager's Quick Help..."}),
     [](const ::testing::TestParamInfo<DialogCase> &info) { return std::string(info.param.name); });
 
 struct ControlSpec {
@@ -123,7 +124,8 @@ struct ControlSpec {
 
 const DWORD Child = WS_CHILD | WS_VISIBLE;
 
-void ExpectControls(HWND dialog, const std::vector<ControlSpec> &expected, const char *file, int line)
+void ExpectControls(HWND dialog, const std::vector<ControlSpec> &expected, const char *file,
+                    int line)
 {
     SCOPED_TRACE(testing::Message() << "called from " << file << ":" << line);
     std::vector<simwin::ControlInfo> controls = simwin::DialogControls(dialog);
@@ -137,7 +139,8 @@ void ExpectControls(HWND dialog, const std::vector<ControlSpec> &expected, const
             // it is created; either way it has its border.
             HWND edit = GetDlgItem(dialog, controls[i].id);
             EXPECT_EQ(controls[i].style | WS_BORDER, expected[i].style);
-            EXPECT_TRUE((controls[i].style & WS_BORDER) || (GetWindowLongA(edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE));
+            EXPECT_TRUE((controls[i].style & WS_BORDER) ||
+                        (GetWindowLongA(edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE));
         } else {
             EXPECT_EQ(controls[i].style, expected[i].style);
         }
@@ -149,13 +152,14 @@ TEST_F(AppDialogs, AboutShowsNameAndVersionInFrames)
 {
     ASSERT_NE(StartProgram(), nullptr);
     WithDialog(CMD_ABOUT, [](HWND dialog) {
-        ExpectControls(dialog,
-                       {{IDOK, "Button", Child | WS_TABSTOP | BS_DEFPUSHBUTTON, "OK"},
-                        {-1, "Static", Child | SS_CENTER | WS_GROUP, "The Ostrel Virtual Window Manager"},
-                        {-1, "Static", Child | SS_CENTER, "Version 2.21"},
-                        {-1, "Static", Child | SS_GRAYFRAME, ""},
-                        {-1, "Static", Child | SS_GRAYFRAME | WS_GROUP, ""}},
-                       __FILE__, __LINE__);
+        ExpectControls(
+            dialog,
+            {{IDOK, "Button", Child | WS_TABSTOP | BS_DEFPUSHBUTTON, "OK"},
+             {-1, "Static", Child | SS_CENTER | WS_GROUP, "The Ostrel Virtual Window Manager"},
+             {-1, "Static", Child | SS_CENTER, "Version 2.21"},
+             {-1, "Static", Child | SS_GRAYFRAME, ""},
+             {-1, "Static", Child | SS_GRAYFRAME | WS_GROUP, ""}},
+            __FILE__, __LINE__);
         // The version line lies inside its grey frame.
         std::vector<simwin::ControlInfo> c = simwin::DialogControls(dialog);
         ASSERT_EQ(c.size(), 5u);
@@ -188,22 +192,27 @@ TEST_F(AppDialogs, QuickHelpHasEveryTextAndGreyedPanels)
              {103, "Button", Group, "On Boxes in VOV Window:"},
              {-1, "Static", Label, "Switch to the virtual screen that was clicked."},
              {-1, "Static", Label,
-              "Move the location of the VOV window. (If you single click, you must not be in a box)."},
+              "Move the location of the VOV window. (If you single click, you must not be in a "
+              "box)."},
              {-1, "Static", Label, "Move the \"real\" window via the VOV window."},
              {-1, "Static", Label, "and Drag:"},
              {104, "Button", Group, "Motion Switching:"},
              {-1, "Static", Label,
-              "Motion switching is when you move the cursor off the edge of the screen and the VOV follows by "
+              "Motion switching is when you move the cursor off the edge of the screen and the VOV "
+              "follows by "
               "switching quadrants.  The VOV window does not have to be visible."},
              {105, "Button", Group, "Window Titles:"},
              {-1, "Static", Label,
-              "When \"Activate Window Titles\" is checked, VOV will display the caption of which ever window the "
+              "When \"Activate Window Titles\" is checked, VOV will display the caption of which "
+              "ever window the "
               "cursor is over (in the VOV)."},
              {106, "Edit", Panel,
-              "The VOV's (Virtual Window Manager's) main window is divided into quadrants.  Each quadrant "
+              "The VOV's (Virtual Window Manager's) main window is divided into quadrants.  Each "
+              "quadrant "
               "represents a virtual screen that may be switched to in several ways."},
              {107, "Edit", Panel,
-              "When a top level window is opened, the VOV displays a small version of the window in it's "
+              "When a top level window is opened, the VOV displays a small version of the window "
+              "in it's "
               "display.  If you move one of these 'boxes,' the VOV will move the real window."}},
             __FILE__, __LINE__);
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_HELP_TEXT_1)));

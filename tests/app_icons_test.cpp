@@ -15,7 +15,7 @@ namespace {
 
 struct LayoutIds {
     int rows, columns;
-    std::vector<int> ids;   // row-major
+    std::vector<int> ids;  // row-major
 };
 
 const std::vector<LayoutIds> &TableOfIds()
@@ -39,8 +39,8 @@ TEST(TrayIconIdFor, EveryLayoutAndQuadrant)
     for (const LayoutIds &layout : TableOfIds())
         for (int row = 0; row < layout.rows; row++)
             for (int column = 0; column < layout.columns; column++) {
-                SCOPED_TRACE(testing::Message() << layout.rows << "x" << layout.columns << " at column "
-                                                << column << " row " << row);
+                SCOPED_TRACE(testing::Message() << layout.rows << "x" << layout.columns
+                                                << " at column " << column << " row " << row);
                 EXPECT_EQ(TrayIconIdFor(layout.rows, layout.columns, Quadrant{column, row}),
                           layout.ids[row * layout.columns + column]);
             }
@@ -53,9 +53,15 @@ TEST(TrayIconIdFor, OutsideTheTable)
     };
     const Case cases[] = {
         // Columns other than 1 and 2 take the three-column layout of the rows.
-        {2, 0, 0, 0, 14}, {2, 4, 1, 1, 10}, {1, -3, 2, 0, 22}, {3, 7, 0, 2, 31},
+        {2, 0, 0, 0, 14},
+        {2, 4, 1, 1, 10},
+        {1, -3, 2, 0, 22},
+        {3, 7, 0, 2, 31},
         // Rows outside 1 to 3 give the application icon whatever the quadrant.
-        {0, 2, 0, 0, 2}, {4, 2, 1, 3, 2}, {-1, 1, 0, 0, 2}, {1000, 3, 5, 5, 2},
+        {0, 2, 0, 0, 2},
+        {4, 2, 1, 3, 2},
+        {-1, 1, 0, 0, 2},
+        {1000, 3, 5, 5, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << "x" << c.columns);
@@ -122,8 +128,8 @@ TEST(TrayPictures, EveryGridPictureHasItsLinesCellsAndTransparency)
                 for (int x = 0; x < 16; x++) {
                     SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
                     uint32_t pixel = image.At(x, y);
-                    bool inBox = x >= layout.boxX.first && x <= layout.boxX.last && y >= layout.boxY.first &&
-                                 y <= layout.boxY.last;
+                    bool inBox = x >= layout.boxX.first && x <= layout.boxX.last &&
+                                 y >= layout.boxY.first && y <= layout.boxY.last;
                     int cx = SpanIndex(layout.cellsX, x), cy = SpanIndex(layout.cellsY, y);
                     if (!inBox)
                         EXPECT_EQ(pixel >> 24, 0u);
@@ -149,10 +155,10 @@ TEST(TrayPictures, ApplicationIcon)
         uint32_t argb;
     };
     const Probe probes[] = {
-        {10, 0, 0xFFFFFFFF}, {0, 10, 0xFFFFFFFF}, {10, 31, Black},     {31, 10, Black},
-        {10, 1, 0xFF000080}, {1, 10, 0xFF000080}, {30, 10, 0xFF000080}, {10, 30, 0xFF000080},
-        {10, 2, 0xFFC0C0C0}, {29, 20, 0xFFC0C0C0}, {3, 3, Cyan},       {28, 28, Cyan},
-        {16, 3, Black},      {16, 28, Black},      {3, 15, Black},     {28, 15, Black},
+        {10, 0, 0xFFFFFFFF}, {0, 10, 0xFFFFFFFF},  {10, 31, Black},      {31, 10, Black},
+        {10, 1, 0xFF000080}, {1, 10, 0xFF000080},  {30, 10, 0xFF000080}, {10, 30, 0xFF000080},
+        {10, 2, 0xFFC0C0C0}, {29, 20, 0xFFC0C0C0}, {3, 3, Cyan},         {28, 28, Cyan},
+        {16, 3, Black},      {16, 28, Black},      {3, 15, Black},       {28, 15, Black},
         {15, 14, Cyan},      {17, 16, Cyan},
     };
     for (const Probe &p : probes) {
@@ -172,7 +178,8 @@ TEST(TrayPictures, CommittedFilesMatchTheGenerator)
         SCOPED_TRACE(iconart::IconFileName(entry.first));
         std::ifstream file(folder + iconart::IconFileName(entry.first), std::ios::binary);
         ASSERT_TRUE(file.good());
-        std::vector<uint8_t> committed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> committed((std::istreambuf_iterator<char>(file)),
+                                       std::istreambuf_iterator<char>());
         EXPECT_EQ(committed, iconart::EncodeIcon(entry.second));
     }
 }

@@ -9,7 +9,7 @@
 namespace {
 
 class AppMenus : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ResetProgramState();
@@ -18,8 +18,8 @@ protected:
 };
 
 struct ItemSpec {
-    UINT id;               // 0 for a separator or a submenu item
-    const char *text;      // null for a separator
+    UINT id;           // 0 for a separator or a submenu item
+    const char *text;  // null for a separator
     bool checked = false;
     bool grayed = false;
 };
@@ -109,14 +109,17 @@ TEST_F(AppMenus, FirstRightClickBuildsTheWholeTreeFromDefaults)
                                 {CMD_BACKGROUND_COLOR, "Background Color"},
                                 {0, "Active Screen Colors"}});
     EXPECT_EQ(simwin::MenuItems(m.ColorsMenu)[4].submenu, m.ActiveScreenColorsMenu);
-    EXPECT_ITEMS(m.ActiveScreenColorsMenu, {{CMD_ACTIVE_BACKGROUND_COLOR, "Set Active Background Color"},
-                                            {CMD_ACTIVE_GRIDLINE_COLOR, "Set Active Gridline Color"},
-                                            {0, nullptr},
-                                            {CMD_GRIDLINE_SOLID, "Use Solid Gridline"},
-                                            {CMD_GRIDLINE_DASHED, "Use Dashed Gridline"},
-                                            {CMD_GRIDLINE_DOTTED, "Use Dotted Gridline", true}});
-    EXPECT_ITEMS(m.RowsMenu, {{CMD_ROWS_1, "One"}, {CMD_ROWS_2, "Two", true}, {CMD_ROWS_3, "Three"}});
-    EXPECT_ITEMS(m.ColumnsMenu, {{CMD_COLUMNS_1, "One"}, {CMD_COLUMNS_2, "Two", true}, {CMD_COLUMNS_3, "Three"}});
+    EXPECT_ITEMS(m.ActiveScreenColorsMenu,
+                 {{CMD_ACTIVE_BACKGROUND_COLOR, "Set Active Background Color"},
+                  {CMD_ACTIVE_GRIDLINE_COLOR, "Set Active Gridline Color"},
+                  {0, nullptr},
+                  {CMD_GRIDLINE_SOLID, "Use Solid Gridline"},
+                  {CMD_GRIDLINE_DASHED, "Use Dashed Gridline"},
+                  {CMD_GRIDLINE_DOTTED, "Use Dotted Gridline", true}});
+    EXPECT_ITEMS(m.RowsMenu,
+                 {{CMD_ROWS_1, "One"}, {CMD_ROWS_2, "Two", true}, {CMD_ROWS_3, "Three"}});
+    EXPECT_ITEMS(m.ColumnsMenu,
+                 {{CMD_COLUMNS_1, "One"}, {CMD_COLUMNS_2, "Two", true}, {CMD_COLUMNS_3, "Three"}});
     EXPECT_ITEMS(m.SensitivityMenu, {{CMD_SENSITIVITY_SPEEDY, "Speedy"},
                                      {CMD_SENSITIVITY_FAST, "Fast"},
                                      {CMD_SENSITIVITY_MEDIUM, "Medium", true},
@@ -127,8 +130,14 @@ TEST_F(AppMenus, FirstRightClickBuildsTheWholeTreeFromDefaults)
 
 TEST_F(AppMenus, TreeFollowsStoredSettings)
 {
-    StageStoredSettings({{"AQSOn", 0}, {"Wrapping", 1}, {"ToolTipsOn", 0}, {"SwitchToActive", 0},
-                         {"AQSSensitivity", 6}, {"AQLineType", 0}, {"Rows", 3}, {"Columns", 1}});
+    StageStoredSettings({{"AQSOn", 0},
+                         {"Wrapping", 1},
+                         {"ToolTipsOn", 0},
+                         {"SwitchToActive", 0},
+                         {"AQSSensitivity", 6},
+                         {"AQLineType", 0},
+                         {"Rows", 3},
+                         {"Columns", 1}});
     ASSERT_NE(StartProgram(), nullptr);
     OpenMenuAndCancel();
     const TrayMenusRecord &m = TrayMenus;
@@ -205,8 +214,11 @@ TEST_F(AppMenus, SensitivityCommandsSetTheValueAndTheNextMenuShowsIt)
     const struct {
         UINT id;
         int value;
-    } cases[] = {{CMD_SENSITIVITY_SPEEDY, 0}, {CMD_SENSITIVITY_FAST, 1}, {CMD_SENSITIVITY_MEDIUM, 2},
-                 {CMD_SENSITIVITY_SLOW, 4}, {CMD_SENSITIVITY_SLUGGISH, 6}};
+    } cases[] = {{CMD_SENSITIVITY_SPEEDY, 0},
+                 {CMD_SENSITIVITY_FAST, 1},
+                 {CMD_SENSITIVITY_MEDIUM, 2},
+                 {CMD_SENSITIVITY_SLOW, 4},
+                 {CMD_SENSITIVITY_SLUGGISH, 6}};
     ASSERT_NE(StartProgram(), nullptr);
     OpenMenuAndCancel();
     for (const auto &c : cases) {
@@ -233,7 +245,9 @@ TEST_F(AppMenus, GridSizeCommandsShowTheRestartNoticeOncePerRun)
     ChooseTrayCommand(CMD_ROWS_2);
     ASSERT_EQ(simwin::MessageBoxes().size(), 1u);
     const simwin::MessageBoxRecord &box = simwin::MessageBoxes()[0];
-    EXPECT_EQ(box.text, "You must quit and restart ostrelVOV \n for the row or column change to take effect.");
+    EXPECT_EQ(
+        box.text,
+        "You must quit and restart ostrelVOV \n for the row or column change to take effect.");
     EXPECT_EQ(box.caption, "Ostrel Virtual Windows Manager says...");
     EXPECT_EQ(box.type, (UINT)MB_OK);
     EXPECT_EQ(box.owner, Pager.PagerWindow);
@@ -285,7 +299,8 @@ TEST_F(AppMenus, GridlineStyleReplacesThePenAndTheNextMenuChecksIt)
     ASSERT_NE(StartProgram(), nullptr);
     OpenMenuAndCancel();
     int gdi = simwin::LiveGdiObjectCount();
-    const UINT ids[] = {CMD_GRIDLINE_SOLID, CMD_GRIDLINE_DASHED, CMD_GRIDLINE_DOTTED, CMD_GRIDLINE_SOLID};
+    const UINT ids[] = {CMD_GRIDLINE_SOLID, CMD_GRIDLINE_DASHED, CMD_GRIDLINE_DOTTED,
+                        CMD_GRIDLINE_SOLID};
     for (UINT id : ids) {
         SCOPED_TRACE(id);
         HPEN before = PaintObjects.ActiveQuadrantPen;
@@ -317,7 +332,8 @@ class AppTurnOff : public AppMenus, public ::testing::WithParamInterface<TurnOff
 
 TEST_P(AppTurnOff, GathersWindowsAndTurnOnRestoresThePager)
 {
-    std::vector<HWND> staged = UseDesktop(1024, 768, {{"Editor", "EditorClass", {100, 120, 400, 300}}});
+    std::vector<HWND> staged =
+        UseDesktop(1024, 768, {{"Editor", "EditorClass", {100, 120, 400, 300}}});
     ASSERT_NE(StartProgram(), nullptr);
     if (GetParam().hideFirst)
         simwin::ClickTrayIcon(TrayIconId, WM_LBUTTONDOWN);
@@ -367,8 +383,12 @@ TEST_F(AppMenus, ColourCommandsWhileTurnedOffDoNothing)
     ASSERT_NE(StartProgram(), nullptr);
     ChooseTrayCommand(CMD_TURN_ON_OFF);
     SettingsRecord before = Settings;
-    const UINT ids[] = {CMD_BACKGROUND_COLOR, CMD_BOX_COLOR, CMD_GRID_COLOR, CMD_OUTLINE_COLOR,
-                        CMD_ACTIVE_BACKGROUND_COLOR, CMD_ACTIVE_GRIDLINE_COLOR};
+    const UINT ids[] = {CMD_BACKGROUND_COLOR,
+                        CMD_BOX_COLOR,
+                        CMD_GRID_COLOR,
+                        CMD_OUTLINE_COLOR,
+                        CMD_ACTIVE_BACKGROUND_COLOR,
+                        CMD_ACTIVE_GRIDLINE_COLOR};
     for (UINT id : ids)
         OnCommand(App.MainWindow, id, 0, 0);
     EXPECT_EQ(simwin::ColorDialogCount(), 0);

@@ -47,9 +47,15 @@ std::string MessageName(UINT message)
         UINT message;
         const char *name;
     } names[] = {
-        {WM_CREATE, "WM_CREATE"},         {WM_DESTROY, "WM_DESTROY"},   {WM_SIZE, "WM_SIZE"},
-        {WM_PAINT, "WM_PAINT"},           {WM_CLOSE, "WM_CLOSE"},       {WM_QUERYENDSESSION, "WM_QUERYENDSESSION"},
-        {WM_SHOWWINDOW, "WM_SHOWWINDOW"}, {WM_NCDESTROY, "WM_NCDESTROY"}, {WM_TIMER, "WM_TIMER"},
+        {WM_CREATE, "WM_CREATE"},
+        {WM_DESTROY, "WM_DESTROY"},
+        {WM_SIZE, "WM_SIZE"},
+        {WM_PAINT, "WM_PAINT"},
+        {WM_CLOSE, "WM_CLOSE"},
+        {WM_QUERYENDSESSION, "WM_QUERYENDSESSION"},
+        {WM_SHOWWINDOW, "WM_SHOWWINDOW"},
+        {WM_NCDESTROY, "WM_NCDESTROY"},
+        {WM_TIMER, "WM_TIMER"},
     };
     for (const auto &n : names)
         if (n.message == message)
@@ -71,7 +77,7 @@ std::string Describe(Role to, UINT message, Delivery how, int depth)
 
 // The message log with scans in it, from the main and pager windows' point of view.
 class Watch {
-public:
+  public:
     void Start()
     {
         scans_.clear();
@@ -99,8 +105,8 @@ public:
 
     // The watched messages and the scans between two points, in order; a
     // scan comes before the message logged after it.
-    std::vector<std::string> Observed(const Roles &roles, const std::vector<UINT> &watched, Point from,
-                                      Point to) const
+    std::vector<std::string> Observed(const Roles &roles, const std::vector<UINT> &watched,
+                                      Point from, Point to) const
     {
         const std::vector<simwin::LoggedMessage> &log = simwin::MessageLog();
         bool scansWatched = std::find(watched.begin(), watched.end(), Scan) != watched.end();
@@ -121,7 +127,7 @@ public:
         return out;
     }
 
-private:
+  private:
     std::vector<size_t> scans_;
     std::function<void()> onScan_;
 };
@@ -136,8 +142,8 @@ std::vector<UINT> Watched(const Order &order)
 }
 
 // One comparison of the whole order; a difference prints both side by side.
-void ExpectOrder(const Order &order, const Watch &watch, const Roles &roles, Watch::Point from, Watch::Point to,
-                 const char *file, int line)
+void ExpectOrder(const Order &order, const Watch &watch, const Roles &roles, Watch::Point from,
+                 Watch::Point to, const char *file, int line)
 {
     std::vector<std::string> expected;
     for (const Expected &e : order.steps)
@@ -150,12 +156,14 @@ void ExpectOrder(const Order &order, const Watch &watch, const Roles &roles, Wat
         std::string e = i < expected.size() ? expected[i] : "";
         std::string a = i < actual.size() ? actual[i] : "";
         char row[160];
-        std::snprintf(row, sizeof row, "%s %2zu  %-42s | %s\n", e == a ? " " : "*", i, e.c_str(), a.c_str());
+        std::snprintf(row, sizeof row, "%s %2zu  %-42s | %s\n", e == a ? " " : "*", i, e.c_str(),
+                      a.c_str());
         table += row;
     }
     ADD_FAILURE_AT(file, line) << table;
 }
-#define EXPECT_ORDER(order, watch, roles, from, to) ExpectOrder(order, watch, roles, from, to, __FILE__, __LINE__)
+#define EXPECT_ORDER(order, watch, roles, from, to)                                                \
+    ExpectOrder(order, watch, roles, from, to, __FILE__, __LINE__)
 
 // No window procedure hears a tick or a paint after its WM_DESTROY, nor
 // anything at all after its WM_NCDESTROY.
@@ -163,11 +171,13 @@ void ExpectNothingAfterDestruction(const char *file, int line)
 {
     std::vector<HWND> destroyed, gone;
     for (const simwin::LoggedMessage &m : simwin::MessageLog()) {
-        bool afterDestroy = std::find(destroyed.begin(), destroyed.end(), m.window) != destroyed.end();
+        bool afterDestroy =
+            std::find(destroyed.begin(), destroyed.end(), m.window) != destroyed.end();
         bool afterGone = std::find(gone.begin(), gone.end(), m.window) != gone.end();
         if (afterGone || (afterDestroy && (m.message == WM_TIMER || m.message == WM_PAINT)))
-            ADD_FAILURE_AT(file, line) << MessageName(m.message) << " reached window " << m.window << " at "
-                                       << m.time << " after its " << (afterGone ? "WM_NCDESTROY" : "WM_DESTROY");
+            ADD_FAILURE_AT(file, line)
+                << MessageName(m.message) << " reached window " << m.window << " at " << m.time
+                << " after its " << (afterGone ? "WM_NCDESTROY" : "WM_DESTROY");
         if (m.message == WM_DESTROY)
             destroyed.push_back(m.window);
         if (m.message == WM_NCDESTROY)
@@ -180,8 +190,8 @@ DWORD StoredDword(const char *name)
 {
     DWORD type = 0;
     std::vector<uint8_t> data;
-    if (!simwin::RegRead(HKEY_CURRENT_USER, SETTINGS_KEY_PATH, name, &type, &data) || type != REG_DWORD ||
-        data.size() != 4)
+    if (!simwin::RegRead(HKEY_CURRENT_USER, SETTINGS_KEY_PATH, name, &type, &data) ||
+        type != REG_DWORD || data.size() != 4)
         return 0xDEADBEEF;
     return data[0] | data[1] << 8 | data[2] << 16 | (DWORD)data[3] << 24;
 }
@@ -192,7 +202,8 @@ struct Counts {
 
 Counts LiveCounts()
 {
-    return {simwin::LiveGdiObjectCount(), simwin::LiveDcCount(), simwin::LiveWindowCount(), simwin::LiveMenuCount()};
+    return {simwin::LiveGdiObjectCount(), simwin::LiveDcCount(), simwin::LiveWindowCount(),
+            simwin::LiveMenuCount()};
 }
 
 void ExpectCounts(const Counts &actual, const Counts &expected, const char *file, int line)
@@ -206,7 +217,7 @@ void ExpectCounts(const Counts &actual, const Counts &expected, const char *file
 #define EXPECT_COUNTS(actual, expected) ExpectCounts(actual, expected, __FILE__, __LINE__)
 
 class AppOrder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         // Whatever an earlier test in this process left running goes, as with a new process.
@@ -239,7 +250,8 @@ protected:
 
 // --- Start-up -----------------------------------------------------------------
 
-const std::vector<UINT> StartWatched = {WM_CREATE, WM_SIZE, WM_SHOWWINDOW, WM_TIMER, WM_DESTROY, WM_CLOSE, Scan};
+const std::vector<UINT> StartWatched = {WM_CREATE,  WM_SIZE,  WM_SHOWWINDOW, WM_TIMER,
+                                        WM_DESTROY, WM_CLOSE, Scan};
 
 // WinMain's first steps: only the main window hears anything, and it stays hidden.
 const Order CreatedOrder = {StartWatched, {{Main, WM_CREATE, Delivery::Sent, 0}}};
@@ -252,21 +264,24 @@ struct StartCase {
     const char *name;
     DWORD startSeen;
     int pagerState;
-    Order bringUp;   // InitDeskManager
+    Order bringUp;  // InitDeskManager
 };
 
 const StartCase StartCases[] = {
-    {"PagerShown", 1, PagerShown,
+    {"PagerShown",
+     1,
+     PagerShown,
      {StartWatched,
       {{PagerWnd, WM_CREATE, Delivery::Sent, 0},
        {PagerWnd, WM_SIZE, Delivery::Sent, 0},
        {PagerWnd, WM_SHOWWINDOW, Delivery::Sent, 0},
        {Other, Scan, Delivery::Sent, 0}}}},
     // A hidden pager is neither shown nor rescanned, and ticks all the same.
-    {"PagerHidden", 0, PagerHidden,
+    {"PagerHidden",
+     0,
+     PagerHidden,
      {StartWatched,
-      {{PagerWnd, WM_CREATE, Delivery::Sent, 0},
-       {PagerWnd, WM_SIZE, Delivery::Sent, 0}}}},
+      {{PagerWnd, WM_CREATE, Delivery::Sent, 0}, {PagerWnd, WM_SIZE, Delivery::Sent, 0}}}},
 };
 
 void PrintTo(const StartCase &c, std::ostream *os)
@@ -297,7 +312,8 @@ TEST_P(AppStartOrder, MainWindowThenSettingsThenOwnedTickingPagerThenTrayPicture
         atScan.classBrush = GetClassLongA(Pager.PagerWindow, GCL_HBRBACKGROUND);
         atScan.trayPicture = TrayPictureId();
         atScan.version = Settings.Version;
-        atScan.paintObjects = PaintObjects.BackgroundBrush != nullptr && PaintObjects.GridPen != nullptr;
+        atScan.paintObjects =
+            PaintObjects.BackgroundBrush != nullptr && PaintObjects.GridPen != nullptr;
     });
     watch.Start();
 
@@ -331,7 +347,8 @@ TEST_P(AppStartOrder, MainWindowThenSettingsThenOwnedTickingPagerThenTrayPicture
     if (atScan.taken) {
         SCOPED_TRACE("the shown pager's first scan, inside the bring-up");
         EXPECT_EQ(atScan.owner, App.MainWindow);
-        EXPECT_EQ(atScan.classBrush, (DWORD)(UINT_PTR)gray) << "class background changed before the pager existed";
+        EXPECT_EQ(atScan.classBrush, (DWORD)(UINT_PTR)gray)
+            << "class background changed before the pager existed";
         EXPECT_EQ(atScan.trayPicture, 2) << "grid picture before the pager existed";
         EXPECT_EQ(atScan.version, 250);
         EXPECT_TRUE(atScan.paintObjects);
@@ -341,7 +358,8 @@ TEST_P(AppStartOrder, MainWindowThenSettingsThenOwnedTickingPagerThenTrayPicture
         EXPECT_EQ(GetWindow(roles.pager, GW_OWNER), App.MainWindow);
         EXPECT_EQ(Pager.PagerState, c.pagerState);
         EXPECT_EQ(IsWindowVisible(roles.pager) != 0, c.pagerState == PagerShown);
-        EXPECT_EQ(GetClassLongA(roles.pager, GCL_HBRBACKGROUND), (DWORD)(UINT_PTR)PaintObjects.BackgroundBrush);
+        EXPECT_EQ(GetClassLongA(roles.pager, GCL_HBRBACKGROUND),
+                  (DWORD)(UINT_PTR)PaintObjects.BackgroundBrush);
         EXPECT_NE(PaintObjects.BackgroundBrush, gray);
         EXPECT_EQ(TrayPictureId(), 28);
         EXPECT_FALSE(IsWindowVisible(App.MainWindow));
@@ -367,7 +385,9 @@ TEST_P(AppStartOrder, MainWindowThenSettingsThenOwnedTickingPagerThenTrayPicture
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, AppStartOrder, ::testing::ValuesIn(StartCases),
-                         [](const ::testing::TestParamInfo<StartCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<StartCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // --- Quit -----------------------------------------------------------------------
 
@@ -394,11 +414,13 @@ TEST_F(AppOrder, QuitDestroysOwnedPagerFirstGathersSavesAndLeavesNothing)
     watch.Start();
     int code = RunWinMain({
         NoteRoles(),
-        {100, [] {
+        {100,
+         [] {
              SwitchToQuadrant(Quadrant{1, 1});
              Settings.AQSSensitivity = 5;
          }},
-        {250, [&] {
+        {250,
+         [&] {
              leftAway = simwin::WindowRectOf(editor).left;
              quitFrom = watch.Mark();
              // A paint is owed to the pager when the close comes.
@@ -413,7 +435,8 @@ TEST_F(AppOrder, QuitDestroysOwnedPagerFirstGathersSavesAndLeavesNothing)
     EXPECT_ORDER(QuitOrder, watch, roles, quitFrom, watch.Mark());
     EXPECT_NOTHING_AFTER_DESTRUCTION();
     MSG left;
-    EXPECT_FALSE(PeekMessageA(&left, nullptr, 0, 0, PM_REMOVE)) << "message " << left.message << " left queued";
+    EXPECT_FALSE(PeekMessageA(&left, nullptr, 0, 0, PM_REMOVE))
+        << "message " << left.message << " left queued";
 
     EXPECT_AT(editor, 100, 100);
     EXPECT_EQ(StoredDword("AQSSensitivity"), 5u);
@@ -459,19 +482,21 @@ TEST_F(AppOrder, EndOfSessionShutsDownKeepsTrayAndALaterQuitShutsDownAgain)
     watch.Start();
     int code = RunWinMain({
         NoteRoles(),
-        {100, [] {
+        {100,
+         [] {
              SwitchToQuadrant(Quadrant{1, 0});
              Settings.AQSSensitivity = 4;
          }},
-        {200, [&] {
+        {200,
+         [&] {
              const PaintObjectsRecord &p = PaintObjects;
-             paintObjects = {p.BackgroundBrush, p.BoxBrush, p.OutlineBrush, p.ActiveQuadrantBrush,
-                             p.ActiveQuadrantPen, p.GridPen};
+             paintObjects = {p.BackgroundBrush,     p.BoxBrush,          p.OutlineBrush,
+                             p.ActiveQuadrantBrush, p.ActiveQuadrantPen, p.GridPen};
              pictureBefore = TrayPictureId();
              sessionFrom = watch.Mark();
              answer = SendMessageA(App.MainWindow, WM_QUERYENDSESSION, 0, 0);
-             afterSession.pagerGone =
-                 Pager.PagerWindow == nullptr && Pager.PagerState == PagerNone && !IsWindow(roles.pager);
+             afterSession.pagerGone = Pager.PagerWindow == nullptr &&
+                                      Pager.PagerState == PagerNone && !IsWindow(roles.pager);
              afterSession.left = simwin::WindowRectOf(editor).left;
              afterSession.sensitivity = StoredDword("AQSSensitivity");
              afterSession.startSeen = StoredDword("StartSeen");
@@ -479,14 +504,15 @@ TEST_F(AppOrder, EndOfSessionShutsDownKeepsTrayAndALaterQuitShutsDownAgain)
              afterSession.trayPicture = TrayPictureId();
              afterSession.offMenu = simwin::IsLiveMenu(TrayMenus.OffTrayMenu);
              afterSession.counts = LiveCounts();
-             afterSession.heldAfter = {p.BackgroundBrush, p.BoxBrush, p.OutlineBrush, p.ActiveQuadrantBrush,
-                                       p.ActiveQuadrantPen, p.GridPen};
+             afterSession.heldAfter = {p.BackgroundBrush,     p.BoxBrush,          p.OutlineBrush,
+                                       p.ActiveQuadrantBrush, p.ActiveQuadrantPen, p.GridPen};
              for (HGDIOBJ object : paintObjects)
                  afterSession.typesAfter.push_back(GetObjectType(object));
          }},
         // Another program cancelled the end of the session; meanwhile a window
         // lands in another quadrant and a setting changes.
-        {300, [&] {
+        {300,
+         [&] {
              Settings.AQSSensitivity = 6;
              // Quadrant (1,1), seen from (1,0).
              SetWindowPos(editor, nullptr, 200, 900, 0, 0, SWP_NOSIZE | SWP_NOZORDER);

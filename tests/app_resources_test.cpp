@@ -42,7 +42,8 @@ INT_PTR CALLBACK PlainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 INT_PTR WithDialog(int id, const std::function<void(HWND)> &inside)
 {
     simwin::SetDialogResponder(inside);
-    return DialogBoxParamA(simwin::ProgramInstance(), MAKEINTRESOURCEA(id), nullptr, PlainDialogProc, 0);
+    return DialogBoxParamA(simwin::ProgramInstance(), MAKEINTRESOURCEA(id), nullptr,
+                           PlainDialogProc, 0);
 }
 
 bool Inside(const RECT &inner, const RECT &outer)
@@ -69,7 +70,8 @@ TEST_P(DialogResources, OkIsTheDefaultButtonAndEnterPressesIt)
         GetDlgItemTextA(dialog, IDOK, text, sizeof text);
         EXPECT_STREQ(text, "OK");
         // Drawn as the default button.
-        EXPECT_EQ(GetWindowLongA(GetDlgItem(dialog, IDOK), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+        EXPECT_EQ(GetWindowLongA(GetDlgItem(dialog, IDOK), GWL_STYLE) & BS_TYPEMASK,
+                  BS_DEFPUSHBUTTON);
         simwin::KeyPress(dialog, VK_RETURN);
         simwin::Pump();
     });
@@ -90,7 +92,8 @@ TEST_P(DialogResources, FitsA640By480ScreenWithEveryControlInside)
         std::vector<simwin::ControlInfo> controls = simwin::DialogControls(dialog);
         EXPECT_FALSE(controls.empty());
         for (const simwin::ControlInfo &c : controls) {
-            SCOPED_TRACE(testing::Message() << c.className << " " << c.id << " \"" << c.text << "\"");
+            SCOPED_TRACE(testing::Message()
+                         << c.className << " " << c.id << " \"" << c.text << "\"");
             EXPECT_LT(c.rect.left, c.rect.right);
             EXPECT_LT(c.rect.top, c.rect.bottom);
             EXPECT_TRUE(Inside(c.rect, client));
@@ -109,7 +112,8 @@ TEST_P(DialogResources, EveryTextStandsInAFrameAndOkInNone)
         for (const simwin::ControlInfo &c : controls) {
             if (IsFrame(c))
                 continue;
-            SCOPED_TRACE(testing::Message() << c.className << " " << c.id << " \"" << c.text << "\"");
+            SCOPED_TRACE(testing::Message()
+                         << c.className << " " << c.id << " \"" << c.text << "\"");
             bool framed = false;
             for (const simwin::ControlInfo &frame : controls)
                 framed = framed || (IsFrame(frame) && Inside(c.rect, frame.rect));
@@ -125,8 +129,11 @@ TEST_P(DialogResources, EveryTextStandsInAFrameAndOkInNone)
 INSTANTIATE_TEST_SUITE_P(
     Both, DialogResources,
     ::testing::Values(DialogResource{"About", IDD_ABOUT, "About..."},
-                      DialogResource{"QuickHelp", IDD_QUICKHELP, "The Ostrel Virtual Window Manager's Quick Help..."}),
-    [](const ::testing::TestParamInfo<DialogResource> &info) { return std::string(info.param.name); });
+                      DialogResource{"QuickHelp", IDD_QUICKHELP,
+                                     "The Ostrel Virtual Window Manager's Quick Help..."}),
+    [](const ::testing::TestParamInfo<DialogResource> &info) {
+        return std::string(info.param.name);
+    });
 
 // --- The version resource --------------------------------------------------------------
 
@@ -135,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
 // properties.
 struct VersionNode {
     std::string key;
-    std::vector<uint8_t> value;    // bytes; a text value as its ANSI characters
+    std::vector<uint8_t> value;  // bytes; a text value as its ANSI characters
     std::vector<VersionNode> children;
 };
 
@@ -181,7 +188,8 @@ uint32_t Dword(const std::vector<uint8_t> &b, size_t at)
 
 TEST(VersionResource, PropertiesOfTheFile)
 {
-    std::vector<uint8_t> bytes = simwin::ProgramResource(MAKEINTRESOURCEA(16), MAKEINTRESOURCEA(1));   // RT_VERSION
+    std::vector<uint8_t> bytes =
+        simwin::ProgramResource(MAKEINTRESOURCEA(16), MAKEINTRESOURCEA(1));  // RT_VERSION
     ASSERT_FALSE(bytes.empty());
     VersionNode root = ReadVersionNode(bytes, 0);
     EXPECT_EQ(root.key, "VS_VERSION_INFO");
@@ -196,8 +204,8 @@ TEST(VersionResource, PropertiesOfTheFile)
     EXPECT_EQ(Dword(fixed, 16), 0x00010000u);
     EXPECT_EQ(Dword(fixed, 20), 0u);
     EXPECT_EQ(Dword(fixed, 28), 0u);
-    EXPECT_EQ(Dword(fixed, 32), 0x00040004u);   // VOS_NT_WINDOWS32
-    EXPECT_EQ(Dword(fixed, 36), 1u);            // VFT_APP
+    EXPECT_EQ(Dword(fixed, 32), 0x00040004u);  // VOS_NT_WINDOWS32
+    EXPECT_EQ(Dword(fixed, 36), 1u);           // VFT_APP
 
     // The translation names the one string table the shell then shows.
     const VersionNode *var = Child(root, "VarFileInfo");
@@ -206,8 +214,9 @@ TEST(VersionResource, PropertiesOfTheFile)
     ASSERT_NE(translation, nullptr);
     ASSERT_EQ(translation->value.size(), 4u);
     char table[9];
-    snprintf(table, sizeof table, "%04X%04X", Word(translation->value, 0), Word(translation->value, 2));
-    EXPECT_STREQ(table, "040904E4");   // US English, Windows Latin 1
+    snprintf(table, sizeof table, "%04X%04X", Word(translation->value, 0),
+             Word(translation->value, 2));
+    EXPECT_STREQ(table, "040904E4");  // US English, Windows Latin 1
     const VersionNode *strings = Child(root, "StringFileInfo");
     ASSERT_NE(strings, nullptr);
     ASSERT_EQ(strings->children.size(), 1u);
@@ -217,9 +226,12 @@ TEST(VersionResource, PropertiesOfTheFile)
     for (const VersionNode &value : found->children)
         values[value.key] = std::string(value.value.begin(), value.value.end());
     std::map<std::string, std::string> expected = {
-        {"CompanyName", "Ostrel Inc."},         {"FileDescription", "The Ostrel Virtual Window Manager"},
-        {"FileVersion", "2.21"},                {"InternalName", "ostrelVOV"},
-        {"OriginalFilename", "ostrelVOV.exe"}, {"TargetOS", "Windows 95"},
+        {"CompanyName", "Ostrel Inc."},
+        {"FileDescription", "The Ostrel Virtual Window Manager"},
+        {"FileVersion", "2.21"},
+        {"InternalName", "ostrelVOV"},
+        {"OriginalFilename", "ostrelVOV.exe"},
+        {"TargetOS", "Windows 95"},
     };
     EXPECT_EQ(values, expected);
 }

@@ -13,12 +13,12 @@ enum Meanwhile { Nothing, TurnOffMeanwhile, TurnOnMeanwhile };
 
 struct SessionCase {
     const char *name;
-    bool hideFirst;        // a tray click hides the pager before anything else
-    bool offBefore;        // turned off before the query
+    bool hideFirst;  // a tray click hides the pager before anything else
+    bool offBefore;  // turned off before the query
     bool queryTwice;
-    Meanwhile meanwhile;   // a command between the query and its cancellation
-    bool onAfter;          // running again once the cancellation is handled
-    int pagerState;        // the pager's state once running again (after Turn On if need be)
+    Meanwhile meanwhile;  // a command between the query and its cancellation
+    bool onAfter;         // running again once the cancellation is handled
+    int pagerState;       // the pager's state once running again (after Turn On if need be)
 };
 
 const SessionCase SessionCases[] = {
@@ -37,7 +37,7 @@ void PrintTo(const SessionCase &c, std::ostream *os)
 }
 
 class AppSessionBase : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ResetProgramState();
@@ -73,7 +73,7 @@ int PagerTicksIn(DWORD ms)
 void ExpectLivePaintObjects()
 {
     const PaintObjectsRecord &p = PaintObjects;
-    HGDIOBJ objects[] = {p.BackgroundBrush, p.BoxBrush,          p.OutlineBrush,
+    HGDIOBJ objects[] = {p.BackgroundBrush,     p.BoxBrush,          p.OutlineBrush,
                          p.ActiveQuadrantBrush, p.ActiveQuadrantPen, p.GridPen};
     for (HGDIOBJ object : objects)
         EXPECT_NE(GetObjectType(object), 0u) << "a drawing object not made again";
@@ -104,14 +104,17 @@ void ExpectRunning(HWND editor, int pagerState)
     ASSERT_NE(Pager.PagerWindow, nullptr);
     EXPECT_EQ(Pager.PagerState, pagerState);
     EXPECT_EQ(IsWindowVisible(Pager.PagerWindow) != 0, pagerState == PagerShown);
-    EXPECT_EQ(GetClassLongA(Pager.PagerWindow, GCL_HBRBACKGROUND), (DWORD)(UINT_PTR)PaintObjects.BackgroundBrush);
+    EXPECT_EQ(GetClassLongA(Pager.PagerWindow, GCL_HBRBACKGROUND),
+              (DWORD)(UINT_PTR)PaintObjects.BackgroundBrush);
     EXPECT_GE(PagerTicksIn(350), 3);
     if (pagerState == PagerShown) {
         RECT client = {};
         GetClientRect(Pager.PagerWindow, &client);
-        EXPECT_EQ(simwin::WindowPixel(Pager.PagerWindow, client.right / 4, client.bottom / 4), Settings.AQBackColor);
-        EXPECT_EQ(simwin::WindowPixel(Pager.PagerWindow, 3 * client.right / 4, 3 * client.bottom / 4),
-                  Settings.BackgroundColor);
+        EXPECT_EQ(simwin::WindowPixel(Pager.PagerWindow, client.right / 4, client.bottom / 4),
+                  Settings.AQBackColor);
+        EXPECT_EQ(
+            simwin::WindowPixel(Pager.PagerWindow, 3 * client.right / 4, 3 * client.bottom / 4),
+            Settings.BackgroundColor);
     }
 
     ChooseTrayCommand(0);
@@ -136,7 +139,7 @@ TEST_P(AppSession, CancelledEndOfSessionComesBackAsAfterTurnOn)
     if (c.offBefore)
         ChooseTrayCommand(CMD_TURN_ON_OFF);
     else
-        ChooseTrayCommand(0);   // the whole menu tree is built
+        ChooseTrayCommand(0);  // the whole menu tree is built
 
     EXPECT_NE(SendMessageA(App.MainWindow, WM_QUERYENDSESSION, 0, 0), 0);
     if (c.queryTwice)

@@ -8,7 +8,7 @@
 namespace {
 
 class AppStartup : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ResetProgramState();
@@ -20,7 +20,8 @@ DWORD StoredDword(const char *name)
 {
     DWORD type = 0;
     std::vector<uint8_t> data;
-    if (!simwin::RegRead(HKEY_CURRENT_USER, SETTINGS_KEY_PATH, name, &type, &data) || data.size() != 4)
+    if (!simwin::RegRead(HKEY_CURRENT_USER, SETTINGS_KEY_PATH, name, &type, &data) ||
+        data.size() != 4)
         return 0xDEADBEEF;
     return data[0] | data[1] << 8 | data[2] << 16 | (DWORD)data[3] << 24;
 }
@@ -66,7 +67,7 @@ TEST_F(AppStartup, MainWindowCreationAddsApplicationIconAndOnlyTheOffMenu)
 
 struct StartCase {
     const char *name;
-    std::vector<std::pair<std::string, DWORD>> stored;   // empty: a first run
+    std::vector<std::pair<std::string, DWORD>> stored;  // empty: a first run
     int rows, columns, trayId;
     int pagerState;
 };
@@ -109,13 +110,14 @@ TEST_P(AppStartCases, InitDeskManagerPutsGeometryPagerAndTrayPictureInPlace)
 
 INSTANTIATE_TEST_SUITE_P(
     Stored, AppStartCases,
-    ::testing::Values(StartCase{"FirstRun", {}, 2, 2, 28, PagerShown},
-                      StartCase{"ThreeByThree", {{"Rows", 3}, {"Columns", 3}}, 3, 3, 37, PagerShown},
-                      StartCase{"OneRowTwoColumns", {{"Rows", 1}, {"Columns", 2}}, 1, 2, 18, PagerShown},
-                      StartCase{"OneByOne", {{"Rows", 1}, {"Columns", 1}}, 1, 1, 301, PagerShown},
-                      StartCase{"PagerHidden", {{"StartSeen", 0}}, 2, 2, 28, PagerHidden},
-                      // A grid size outside 1 to 3 never reaches the geometry or the picture.
-                      StartCase{"GridOutOfRange", {{"Rows", 7}, {"Columns", 0xFFFFFFFF}}, 2, 2, 28, PagerShown}),
+    ::testing::Values(
+        StartCase{"FirstRun", {}, 2, 2, 28, PagerShown},
+        StartCase{"ThreeByThree", {{"Rows", 3}, {"Columns", 3}}, 3, 3, 37, PagerShown},
+        StartCase{"OneRowTwoColumns", {{"Rows", 1}, {"Columns", 2}}, 1, 2, 18, PagerShown},
+        StartCase{"OneByOne", {{"Rows", 1}, {"Columns", 1}}, 1, 1, 301, PagerShown},
+        StartCase{"PagerHidden", {{"StartSeen", 0}}, 2, 2, 28, PagerHidden},
+        // A grid size outside 1 to 3 never reaches the geometry or the picture.
+        StartCase{"GridOutOfRange", {{"Rows", 7}, {"Columns", 0xFFFFFFFF}}, 2, 2, 28, PagerShown}),
     [](const ::testing::TestParamInfo<StartCase> &info) { return std::string(info.param.name); });
 
 TEST_F(AppStartup, ShowCommandNeverShowsTheMainWindow)
@@ -129,11 +131,15 @@ TEST_F(AppStartup, ShowCommandNeverShowsTheMainWindow)
 
 TEST_F(AppStartup, QuitGathersWindowsSavesSettingsAndCleansUp)
 {
-    std::vector<HWND> staged = UseDesktop(1024, 768, {{"Editor", "EditorClass", {100, 100, 400, 300}}});
+    std::vector<HWND> staged =
+        UseDesktop(1024, 768, {{"Editor", "EditorClass", {100, 100, 400, 300}}});
     int gdiBefore = simwin::LiveGdiObjectCount();
     int leftWhileAway = 0;
     int code = RunWinMain({
-        {100, [] { SwitchToQuadrant(Quadrant{1, 1}); }},
+        {100,
+         [] {
+             SwitchToQuadrant(Quadrant{1, 1});
+         }},
         {200, [&] { leftWhileAway = Left(staged[0]); }},
         QuitAt(300),
     });
@@ -153,7 +159,8 @@ TEST_F(AppStartup, QuitGathersWindowsSavesSettingsAndCleansUp)
 
 TEST_F(AppStartup, QuitWhileHiddenStartsHiddenNextTime)
 {
-    int code = RunWinMain({{100, [] { simwin::ClickTrayIcon(TrayIconId, WM_LBUTTONDOWN); }}, QuitAt(200)});
+    int code =
+        RunWinMain({{100, [] { simwin::ClickTrayIcon(TrayIconId, WM_LBUTTONDOWN); }}, QuitAt(200)});
     EXPECT_EQ(code, 0);
     EXPECT_EQ(StoredDword("StartSeen"), 0u);
 
@@ -166,15 +173,20 @@ TEST_F(AppStartup, QuitWhileHiddenStartsHiddenNextTime)
 
 TEST_F(AppStartup, EndOfSessionShutsDownAndALaterQuitDoesItAgain)
 {
-    std::vector<HWND> staged = UseDesktop(1024, 768, {{"Editor", "EditorClass", {100, 100, 400, 300}}});
+    std::vector<HWND> staged =
+        UseDesktop(1024, 768, {{"Editor", "EditorClass", {100, 100, 400, 300}}});
     int gdiBefore = simwin::LiveGdiObjectCount();
     LRESULT endSession = 0;
     int leftAfterSession = 0, gdiAfterSession = -1;
     bool pagerGone = false, trayKept = false;
     DWORD sensitivityAfterSession = 0;
     int code = RunWinMain({
-        {100, [] { SwitchToQuadrant(Quadrant{1, 0}); }},
-        {200, [&] {
+        {100,
+         [] {
+             SwitchToQuadrant(Quadrant{1, 0});
+         }},
+        {200,
+         [&] {
              endSession = SendMessageA(App.MainWindow, WM_QUERYENDSESSION, 0, 0);
              leftAfterSession = Left(staged[0]);
              gdiAfterSession = simwin::LiveGdiObjectCount();
@@ -184,7 +196,8 @@ TEST_F(AppStartup, EndOfSessionShutsDownAndALaterQuitDoesItAgain)
          }},
         // Another program cancelled the end of the session: we go on, and a
         // window lands in another quadrant meanwhile.
-        {300, [&] {
+        {300,
+         [&] {
              Settings.AQSSensitivity = 6;
              SetWindowPos(staged[0], nullptr, 1500, 900, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
          }},
@@ -211,7 +224,8 @@ struct RegistrationFailure {
     const char *message;
 };
 
-class AppRegistrationFailures : public AppStartup, public ::testing::WithParamInterface<RegistrationFailure> {};
+class AppRegistrationFailures : public AppStartup,
+                                public ::testing::WithParamInterface<RegistrationFailure> {};
 
 TEST_P(AppRegistrationFailures, ReportRemoveTheTrayIconAndEndTheProgram)
 {
@@ -243,10 +257,12 @@ TEST_P(AppRegistrationFailures, ReportRemoveTheTrayIconAndEndTheProgram)
     EXPECT_FALSE(simwin::RegKeyExists(HKEY_CURRENT_USER, SETTINGS_KEY_PATH));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Classes, AppRegistrationFailures,
-    ::testing::Values(RegistrationFailure{"RegisterClassA:ostrelVOVClass", "Could not register VOVClass"},
-                      RegistrationFailure{"RegisterClassA:TTWindowClass", "Could not register Tool Tip Window."}));
+INSTANTIATE_TEST_SUITE_P(Classes, AppRegistrationFailures,
+                         ::testing::Values(RegistrationFailure{"RegisterClassA:ostrelVOVClass",
+                                                               "Could not register VOVClass"},
+                                           RegistrationFailure{
+                                               "RegisterClassA:TTWindowClass",
+                                               "Could not register Tool Tip Window."}));
 
 TEST_F(AppStartup, MainClassFailureEndsAtOnceWithoutAnything)
 {

@@ -12,7 +12,7 @@ namespace {
 // --- Clicks on the icon ----------------------------------------------------------
 
 class AppTray : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ResetProgramState();
@@ -75,8 +75,8 @@ TEST_F(AppTray, RightPressOpensTheMenuAtTheCursor)
 TEST_F(AppTray, OtherMouseMessagesDoNothing)
 {
     ASSERT_NE(StartProgram(), nullptr);
-    const UINT messages[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MOUSEMOVE, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK,
-                             WM_MBUTTONDOWN};
+    const UINT messages[] = {WM_LBUTTONUP,     WM_RBUTTONUP,     WM_MOUSEMOVE,
+                             WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDOWN};
     for (UINT message : messages)
         simwin::ClickTrayIcon(TrayIconId, message);
     simwin::Pump();
@@ -136,25 +136,32 @@ TEST_P(AppTaskbarRestart, AddsTheIconAgainWithThePictureInForce)
     // And its menu answers again.
     ChooseTrayCommand(0);
     ASSERT_FALSE(simwin::TrackedMenus().empty());
-    EXPECT_EQ(simwin::TrackedMenus().back().menu, TrayMenus.Enabled ? TrayMenus.MainTrayMenu : TrayMenus.OffTrayMenu);
+    EXPECT_EQ(simwin::TrackedMenus().back().menu,
+              TrayMenus.Enabled ? TrayMenus.MainTrayMenu : TrayMenus.OffTrayMenu);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Running, AppTaskbarRestart,
-    ::testing::Values(TaskbarCase{"AtStart", [] {}, 28},
-                      TaskbarCase{"InQuadrant11", [] { SwitchToQuadrant(Quadrant{1, 1}); }, 25},
-                      TaskbarCase{"PagerHidden",
-                                  [] {
-                                      SwitchToQuadrant(Quadrant{0, 1});
-                                      simwin::ClickTrayIcon(TrayIconId, WM_LBUTTONDOWN);
-                                  },
-                                  26},
-                      TaskbarCase{"TurnedOff",
-                                  [] {
-                                      SwitchToQuadrant(Quadrant{1, 0});
-                                      ChooseTrayCommand(CMD_TURN_ON_OFF);
-                                  },
-                                  301}),
-    [](const ::testing::TestParamInfo<TaskbarCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Running, AppTaskbarRestart,
+                         ::testing::Values(TaskbarCase{"AtStart", [] {}, 28},
+                                           TaskbarCase{"InQuadrant11",
+                                                       [] {
+                                                           SwitchToQuadrant(Quadrant{1, 1});
+                                                       },
+                                                       25},
+                                           TaskbarCase{"PagerHidden",
+                                                       [] {
+                                                           SwitchToQuadrant(Quadrant{0, 1});
+                                                           simwin::ClickTrayIcon(TrayIconId,
+                                                                                 WM_LBUTTONDOWN);
+                                                       },
+                                                       26},
+                                           TaskbarCase{"TurnedOff",
+                                                       [] {
+                                                           SwitchToQuadrant(Quadrant{1, 0});
+                                                           ChooseTrayCommand(CMD_TURN_ON_OFF);
+                                                       },
+                                                       301}),
+                         [](const ::testing::TestParamInfo<TaskbarCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

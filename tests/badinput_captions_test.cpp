@@ -16,10 +16,14 @@ enum Pattern { Letters, HighBytes, AllFF, NulInside };
 const char *PatternName(Pattern p)
 {
     switch (p) {
-    case Letters: return "letters";
-    case HighBytes: return "high bytes";
-    case AllFF: return "0xFF";
-    case NulInside: return "NUL at 20";
+    case Letters:
+        return "letters";
+    case HighBytes:
+        return "high bytes";
+    case AllFF:
+        return "0xFF";
+    case NulInside:
+        return "NUL at 20";
     }
     return "?";
 }
@@ -29,10 +33,18 @@ std::vector<char> Bytes(int length, Pattern pattern)
     std::vector<char> b(length);
     for (int i = 0; i < length; i++) {
         switch (pattern) {
-        case Letters: b[i] = (char)('a' + i % 26); break;
-        case HighBytes: b[i] = (char)(0x80 + i % 128); break;
-        case AllFF: b[i] = (char)0xFF; break;
-        case NulInside: b[i] = i == 20 ? '\0' : (char)('A' + i % 26); break;
+        case Letters:
+            b[i] = (char)('a' + i % 26);
+            break;
+        case HighBytes:
+            b[i] = (char)(0x80 + i % 128);
+            break;
+        case AllFF:
+            b[i] = (char)0xFF;
+            break;
+        case NulInside:
+            b[i] = i == 20 ? '\0' : (char)('A' + i % 26);
+            break;
         }
     }
     return b;
@@ -60,7 +72,7 @@ void FreshProcess()
 }
 
 class BadCaptions : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ResetProgramState();
@@ -91,10 +103,12 @@ protected:
     bool HoverForTooltip(HWND window)
     {
         RECT r = simwin::WindowRectOf(window);
-        int x = (int)(((r.left + r.right) / 2) * Pager.ScaleX), y = (int)(((r.top + r.bottom) / 2) * Pager.ScaleY);
+        int x = (int)(((r.left + r.right) / 2) * Pager.ScaleX),
+            y = (int)(((r.top + r.bottom) / 2) * Pager.ScaleY);
         simwin::MouseMove(Pager.PagerWindow, x, y);
         simwin::Advance(1500);
-        return Tooltip.TooltipShown && Tooltip.TooltipWindow != nullptr && IsWindowVisible(Tooltip.TooltipWindow);
+        return Tooltip.TooltipShown && Tooltip.TooltipWindow != nullptr &&
+               IsWindowVisible(Tooltip.TooltipWindow);
     }
 
     std::vector<HWND> staged_;
@@ -128,7 +142,8 @@ TEST_F(BadCaptions, EveryLengthAndByteIsReadWithinItsBuffers)
                 const WindowRecord &rec = WindowTable.Records[0];
                 EXPECT_EQ(rec.Handle, window);
                 EXPECT_EQ(std::string(rec.Title, strnlen(rec.Title, sizeof rec.Title)), expected);
-                EXPECT_TRUE(HoverForTooltip(window)) << "the title tooltip comes up for any caption";
+                EXPECT_TRUE(HoverForTooltip(window))
+                    << "the title tooltip comes up for any caption";
             }
             StopProgram();
             EXPECT_EQ(simwin::LiveWindowCount(), 0);
@@ -158,13 +173,15 @@ TEST_F(BadCaptions, LongClassNamesAreComparedInTheirFirstEighteenBytes)
         {std::string(1000, (char)0xE9), SW_SHOWMAXIMIZED, true, WindowKind::Maximized},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.className.substr(0, 24) + " (" + std::to_string(c.className.size()) + " bytes)");
+        SCOPED_TRACE(c.className.substr(0, 24) + " (" + std::to_string(c.className.size()) +
+                     " bytes)");
         FreshProcess();
         simwin::WindowSpec staged;
         staged.title = "Some window";
         staged.className = c.className;
         staged.showCmd = c.showCmd;
-        staged.rect = c.showCmd == SW_SHOWMAXIMIZED ? RECT{-4, -4, 804, 604} : RECT{100, 100, 300, 200};
+        staged.rect =
+            c.showCmd == SW_SHOWMAXIMIZED ? RECT{-4, -4, 804, 604} : RECT{100, 100, 300, 200};
         HWND window = simwin::StageWindow(staged);
         ASSERT_NE(StartProgram(), nullptr);
         simwin::Advance(600);

@@ -49,7 +49,7 @@ SettingsInput GoodValues()
     const std::vector<std::string> &names = ValueNames();
     for (size_t i = 0; i < names.size(); i++) {
         const std::string &n = names[i];
-        DWORD value = 0x102030 + (DWORD)i;   // the colours
+        DWORD value = 0x102030 + (DWORD)i;  // the colours
         if (n == "xLeftRelativePosition" || n == "yTopRelativePosition")
             value = 320;
         else if (n == "xRightRelativePosition" || n == "yBottomRelativePosition")
@@ -65,7 +65,7 @@ SettingsInput GoodValues()
         else if (n == "StartSeen")
             value = 1;
         else if (n.find("Color") == std::string::npos)
-            value = 0;   // the other flags
+            value = 0;  // the other flags
         s.values[i] = {true, REG_DWORD, Dword(value)};
     }
     return s;
@@ -152,7 +152,7 @@ TEST(BadSettings, TextSensitivityLeavesThePagerShown)
     const struct {
         const char *name;
         DWORD value;
-    } saved[] = {{"AQSSensitivity", 2}, {"StartSeen", 1}, {"SwitchToActive", 0},
+    } saved[] = {{"AQSSensitivity", 2}, {"StartSeen", 1},  {"SwitchToActive", 0},
                  {"Wrapping", 0},       {"AQLineType", 0}, {"Version", 250}};
     for (const auto &e : saved) {
         DWORD type = 0;

@@ -12,7 +12,7 @@ using namespace pagertest;
 
 namespace {
 
-const std::u16string Smile = u"\U0001F600";   // one character, a surrogate pair
+const std::u16string Smile = u"\U0001F600";  // one character, a surrogate pair
 
 std::u16string Repeat(const std::u16string &s, int n)
 {
@@ -22,7 +22,10 @@ std::u16string Repeat(const std::u16string &s, int n)
     return r;
 }
 
-std::u16string Ascii(int n) { return std::u16string(size_t(n), u'a'); }
+std::u16string Ascii(int n)
+{
+    return std::u16string(size_t(n), u'a');
+}
 
 // What the ANSI calls read of a caption of ASCII and characters beyond
 // Windows-1252: each unit of the latter a question mark.
@@ -35,7 +38,7 @@ std::string AnsiOf(const std::u16string &s)
 }
 
 class CaptionTest : public PagerTest {
-protected:
+  protected:
     // "Caption" window at (100, 100, 300, 250): its box is (12, 12, 37, 31).
     HWND StartWith(const std::u16string &caption)
     {
@@ -58,8 +61,7 @@ protected:
         return Tooltip.TooltipWindow;
     }
     // The tooltip as it should look: the text drawn at (4, 0) on white.
-    template <class Draw>
-    static void ExpectTooltipDrawnAs(HWND tip, Draw draw, const char *what)
+    template <class Draw> static void ExpectTooltipDrawnAs(HWND tip, Draw draw, const char *what)
     {
         RECT client = {};
         GetClientRect(tip, &client);
@@ -96,11 +98,14 @@ protected:
 struct CaptionCase {
     const char *name;
     std::u16string caption;
-    size_t tableUnits;     // of the caption, in the table
-    size_t tooltipUnits;   // of the caption, in the tooltip
+    size_t tableUnits;    // of the caption, in the table
+    size_t tooltipUnits;  // of the caption, in the tooltip
 };
 
-void PrintTo(const CaptionCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const CaptionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class CaptionTableTest : public CaptionTest, public ::testing::WithParamInterface<CaptionCase> {};
 
@@ -121,22 +126,23 @@ TEST_P(CaptionTableTest, TheTableAndTheTooltipHoldTheCaptionItself)
     SIZE extent = ExtentW(shown);
     RECT r = simwin::WindowRectOf(tip);
     EXPECT_EQ(r.right - r.left, extent.cx + 8);
-    ExpectTooltipDrawnAs(tip, [&](HDC dc) { TextOutW(dc, 4, 0, shown.c_str(), (int)shown.size()); },
-                         "the caption's first units");
+    ExpectTooltipDrawnAs(
+        tip, [&](HDC dc) { TextOutW(dc, 4, 0, shown.c_str(), (int)shown.size()); },
+        "the caption's first units");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CaptionTableTest,
-    ::testing::Values(
-        CaptionCase{"Ascii", u"Editor", 6, 6},
-        CaptionCase{"Chinese", u"\u4E2D\u6587\u7F16\u8F91\u5668", 5, 5},
-        CaptionCase{"Mixed", u"Notes \u2192 \u7B14\u8BB0 " + Smile + u" done", 18, 18},
-        CaptionCase{"LongChinese", Repeat(u"\u4E2D", 60), 33, 49},
-        CaptionCase{"PairEndsAtTheTablesLimit", Ascii(31) + Smile, 33, 33},
-        CaptionCase{"PairAcrossTheTablesLimit", Ascii(32) + Smile + u"b", 32, 35},
-        CaptionCase{"PairEndsAtTheTooltipsLimit", Ascii(47) + Smile + u"b", 33, 49},
-        CaptionCase{"PairAcrossTheTooltipsLimit", Ascii(48) + Smile + u"b", 33, 48},
-        CaptionCase{"OnlyPairs", Repeat(Smile, 30), 32, 48}),
+    ::testing::Values(CaptionCase{"Ascii", u"Editor", 6, 6},
+                      CaptionCase{"Chinese", u"\u4E2D\u6587\u7F16\u8F91\u5668", 5, 5},
+                      CaptionCase{"Mixed", u"Notes \u2192 \u7B14\u8BB0 " + Smile + u" done", 18,
+                                  18},
+                      CaptionCase{"LongChinese", Repeat(u"\u4E2D", 60), 33, 49},
+                      CaptionCase{"PairEndsAtTheTablesLimit", Ascii(31) + Smile, 33, 33},
+                      CaptionCase{"PairAcrossTheTablesLimit", Ascii(32) + Smile + u"b", 32, 35},
+                      CaptionCase{"PairEndsAtTheTooltipsLimit", Ascii(47) + Smile + u"b", 33, 49},
+                      CaptionCase{"PairAcrossTheTooltipsLimit", Ascii(48) + Smile + u"b", 33, 48},
+                      CaptionCase{"OnlyPairs", Repeat(Smile, 30), 32, 48}),
     [](const ::testing::TestParamInfo<CaptionCase> &info) { return std::string(info.param.name); });
 
 TEST_F(CaptionTest, AChineseCaptionIsNotDrawnAsQuestionMarks)
@@ -146,8 +152,9 @@ TEST_F(CaptionTest, AChineseCaptionIsNotDrawnAsQuestionMarks)
     HWND tip = ShowTooltip();
     ASSERT_NE(tip, nullptr);
     // The font's box for each character it lacks, not the ANSI reading.
-    ExpectTooltipDrawnAs(tip, [&](HDC dc) { TextOutW(dc, 4, 0, caption.c_str(), (int)caption.size()); },
-                         "the wide caption");
+    ExpectTooltipDrawnAs(
+        tip, [&](HDC dc) { TextOutW(dc, 4, 0, caption.c_str(), (int)caption.size()); },
+        "the wide caption");
     // The two readings really differ in pixels: question marks are not boxes.
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
@@ -176,7 +183,8 @@ TEST_F(CaptionTest, OnWindows95TheAnsiCaptionIsShown)
     EXPECT_STREQ(WindowTable.Records[0].Title, "?? tooltip");
     HWND tip = ShowTooltip();
     ASSERT_NE(tip, nullptr);
-    ExpectTooltipDrawnAs(tip, [](HDC dc) { TextOutA(dc, 4, 0, "?? tooltip", 10); }, "the ANSI caption");
+    ExpectTooltipDrawnAs(
+        tip, [](HDC dc) { TextOutA(dc, 4, 0, "?? tooltip", 10); }, "the ANSI caption");
 }
 
 TEST_F(CaptionTest, AChangeOnlyTheWideCaptionShowsIsAChange)

@@ -40,12 +40,12 @@ struct QuadrantCase {
 TEST(DeskGeometry, PagerPointToQuadrantClampsIntoTheGrid)
 {
     const QuadrantCase cases[] = {
-        {3, 2, 100, 100, 65, 10, 1, 0},     // 65 / 33 = 1
-        {3, 2, 100, 100, 66, 10, 2, 0},     // 66 / 33 = 2
-        {3, 2, 100, 100, 99, 10, 2, 0},     // remainder pixel: 3 clamped to 2
+        {3, 2, 100, 100, 65, 10, 1, 0},  // 65 / 33 = 1
+        {3, 2, 100, 100, 66, 10, 2, 0},  // 66 / 33 = 2
+        {3, 2, 100, 100, 99, 10, 2, 0},  // remainder pixel: 3 clamped to 2
         {3, 2, 100, 100, 0, 99, 0, 1},
-        {3, 2, 100, 100, -5, -70, 0, 0},    // left of and above the pager
-        {3, 2, 100, 100, 500, 500, 2, 1},   // far right and below
+        {3, 2, 100, 100, -5, -70, 0, 0},   // left of and above the pager
+        {3, 2, 100, 100, 500, 500, 2, 1},  // far right and below
         {2, 3, 160, 120, 79, 39, 0, 0},
         {2, 3, 160, 120, 80, 40, 1, 1},
         {2, 3, 160, 120, 159, 119, 1, 2},
@@ -80,8 +80,8 @@ TEST(DeskGeometry, PagerPointToScreenOffsetIsRelativeToTheActiveQuadrant)
         {1024, 768, 3, 1, 151, 50, {1, 0}, -10, 10, -10 * 1024 * 3 / 151 - 1024, 10 * 768 / 50},
     };
     for (const OffsetCase &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.screenW << "x" << c.screenH << " point " << c.x
-                                        << "," << c.y);
+        SCOPED_TRACE(testing::Message()
+                     << c.screenW << "x" << c.screenH << " point " << c.x << "," << c.y);
         SetUpDesk(c.screenW, c.screenH, c.columns, c.rows, c.clientW, c.clientH, c.active);
         POINT p = PagerPointToScreenOffset(c.x, c.y);
         EXPECT_EQ(p.x, c.expectX);

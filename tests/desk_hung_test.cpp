@@ -16,7 +16,7 @@ namespace {
 const char PlainTip[] = "Ostrel Virtual Window Manager";
 
 class DeskHung : public PagerTest {
-protected:
+  protected:
     // A hung window and an answering twin at the same place: wherever the
     // twin is, the hung one belongs too.
     struct Pair {
@@ -67,7 +67,8 @@ TEST_F(DeskHung, OneHungWindowAmongTenHoldsNoSwitchUp)
 {
     std::vector<HWND> answering;
     for (int i = 0; i < 9; i++)
-        answering.push_back(Stage("Answering " + std::to_string(i), RECT{20 + 30 * i, 40, 220 + 30 * i, 200}));
+        answering.push_back(
+            Stage("Answering " + std::to_string(i), RECT{20 + 30 * i, 40, 220 + 30 * i, 200}));
     HWND hung = Stage("Hung", RECT{100, 100, 300, 250});
     StartPager();
     simwin::HangWindow(hung, simwin::Now() + 20000);
@@ -111,13 +112,13 @@ TEST_P(DeskHungBurst, HungWindowsEndWhereTheSwitchesWouldHavePutThem)
 {
     const BurstCase &c = GetParam();
     HWND plain = Stage("Plain", RECT{50, 300, 250, 400});
-    Pair early = StagePair("Early", RECT{100, 100, 300, 250}, 700);   // wakes during the burst
-    Pair late = StagePair("Late", RECT{700, 150, 900, 300}, 4000);    // in quadrant (1, 0)
+    Pair early = StagePair("Early", RECT{100, 100, 300, 250}, 700);  // wakes during the burst
+    Pair late = StagePair("Late", RECT{700, 150, 900, 300}, 4000);   // in quadrant (1, 0)
     StartPager();
 
     for (const Quadrant &target : c.targets) {
-        SCOPED_TRACE(testing::Message() << "to " << target.Column << "," << target.Row << " at "
-                                        << simwin::Now());
+        SCOPED_TRACE(testing::Message()
+                     << "to " << target.Column << "," << target.Row << " at " << simwin::Now());
         DWORD before = simwin::Now();
         RightPressCell(target);
         EXPECT_LE(simwin::Now() - before, 100u);
@@ -125,7 +126,8 @@ TEST_P(DeskHungBurst, HungWindowsEndWhereTheSwitchesWouldHavePutThem)
             const WindowRecord *hung = RecordOf(p.hung), *twin = RecordOf(p.twin);
             ASSERT_NE(hung, nullptr);
             ASSERT_NE(twin, nullptr);
-            EXPECT_RECT(hung->Rect, twin->Rect.left, twin->Rect.top, twin->Rect.right, twin->Rect.bottom);
+            EXPECT_RECT(hung->Rect, twin->Rect.left, twin->Rect.top, twin->Rect.right,
+                        twin->Rect.bottom);
         }
         simwin::Advance(c.gapMs);
     }
@@ -146,14 +148,15 @@ TEST_P(DeskHungBurst, HungWindowsEndWhereTheSwitchesWouldHavePutThem)
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, DeskHungBurst,
-    ::testing::Values(BurstCase{"ThreeSwitches", {{1, 0}, {1, 1}, {0, 1}}, 200},
-                      BurstCase{"ThereAndBack", {{1, 1}, {0, 0}}, 0},
-                      BurstCase{"TenWithinASecond",
-                                {{1, 0}, {1, 1}, {0, 1}, {0, 0}, {1, 1}, {1, 0}, {0, 0}, {0, 1}, {1, 0}, {1, 1}},
-                                90},
-                      BurstCase{"TenAtOnce",
-                                {{1, 0}, {0, 0}, {1, 1}, {0, 1}, {1, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 0}, {0, 1}},
-                                0}),
+    ::testing::Values(
+        BurstCase{"ThreeSwitches", {{1, 0}, {1, 1}, {0, 1}}, 200},
+        BurstCase{"ThereAndBack", {{1, 1}, {0, 0}}, 0},
+        BurstCase{"TenWithinASecond",
+                  {{1, 0}, {1, 1}, {0, 1}, {0, 0}, {1, 1}, {1, 0}, {0, 0}, {0, 1}, {1, 0}, {1, 1}},
+                  90},
+        BurstCase{"TenAtOnce",
+                  {{1, 0}, {0, 0}, {1, 1}, {0, 1}, {1, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 0}, {0, 1}},
+                  0}),
     [](const ::testing::TestParamInfo<BurstCase> &info) { return std::string(info.param.name); });
 
 // Following the foreground window to a hung window's quadrant: the tick's
@@ -244,7 +247,7 @@ TEST_F(DeskHung, TrayTipCountsTheWindowsThatDoNotRespond)
 // its answer, though nothing scans while the manager is off.
 TEST_F(DeskHung, TurnOffDuringAHangGathersItWhenItWakes)
 {
-    HWND hung = Stage("Hung", RECT{700, 100, 900, 250});   // in quadrant (1, 0)
+    HWND hung = Stage("Hung", RECT{700, 100, 900, 250});  // in quadrant (1, 0)
     ASSERT_NE(StartProgram(), nullptr);
     SwitchToQuadrant(Quadrant{1, 1});
     simwin::Advance(100);
@@ -319,8 +322,12 @@ TEST_P(DeskHungEnd, HungWindowsLandGatheredAfterTheProgramEnded)
                                StagePair("Below", RECT{150, 600, 350, 700}, 5000)};
     DWORD start = simwin::Now(), asked = 0, done = 0;
     RunWinMain({
-        {100, [] { SwitchToQuadrant(Quadrant{1, 1}); }},
-        {300, [&] {
+        {100,
+         [] {
+             SwitchToQuadrant(Quadrant{1, 1});
+         }},
+        {300,
+         [&] {
              asked = simwin::Now();
              if (c.endOfSession) {
                  SendMessageA(App.MainWindow, WM_QUERYENDSESSION, 0, 0);
@@ -352,7 +359,9 @@ TEST_P(DeskHungEnd, HungWindowsLandGatheredAfterTheProgramEnded)
 
 INSTANTIATE_TEST_SUITE_P(Ends, DeskHungEnd,
                          ::testing::Values(EndCase{"Quit", false}, EndCase{"EndOfSession", true}),
-                         [](const ::testing::TestParamInfo<EndCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<EndCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 
@@ -403,7 +412,8 @@ TEST_P(DeskSwitchRescan, TableMovesAtOnceAndTheNextTickRescans)
     RECT update;
     // (The press's own message loop has painted it already.)
     if (GetParam().source == ByEdge) {
-        EXPECT_TRUE(GetUpdateRect(Pager.PagerWindow, &update, FALSE)) << "drawn from the moved table";
+        EXPECT_TRUE(GetUpdateRect(Pager.PagerWindow, &update, FALSE))
+            << "drawn from the moved table";
     }
     Paint();
 
@@ -411,7 +421,8 @@ TEST_P(DeskSwitchRescan, TableMovesAtOnceAndTheNextTickRescans)
     EXPECT_EQ(scans, 1);
     EXPECT_RECT(RecordOf(answering)->Rect, -540, 100, -340, 250);
     EXPECT_RECT(RecordOf(hung)->Rect, -440, 150, -240, 300);
-    EXPECT_FALSE(GetUpdateRect(Pager.PagerWindow, &update, FALSE)) << "the rescan found what was drawn";
+    EXPECT_FALSE(GetUpdateRect(Pager.PagerWindow, &update, FALSE))
+        << "the rescan found what was drawn";
     // The window that landed is settled; the hung one is asked for its answer.
     ASSERT_EQ(OutstandingMoves.Count, 1);
     EXPECT_EQ(OutstandingMoves.Entries[0].Handle, hung);
@@ -425,8 +436,11 @@ TEST_P(DeskSwitchRescan, TableMovesAtOnceAndTheNextTickRescans)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, DeskSwitchRescan,
-                         ::testing::Values(SourceCase{"ByPager", ByPager}, SourceCase{"ByEdge", ByEdge}),
-                         [](const ::testing::TestParamInfo<SourceCase> &info) { return std::string(info.param.name); });
+                         ::testing::Values(SourceCase{"ByPager", ByPager},
+                                           SourceCase{"ByEdge", ByEdge}),
+                         [](const ::testing::TestParamInfo<SourceCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // What the scan after the switches makes of a window's outstanding move: one
 // found at its target is settled unless it stood there before; one found
@@ -437,9 +451,9 @@ struct SettleCase {
     const char *name;
     bool hung;
     std::vector<Quadrant> switches;
-    bool userMoves;        // to (20, 30) after the switches
-    int outstanding;       // after the scan
-    POINT at;              // in the table after the scan, and in the end
+    bool userMoves;   // to (20, 30) after the switches
+    int outstanding;  // after the scan
+    POINT at;         // in the table after the scan, and in the end
 };
 
 class DeskSwitchSettle : public DeskHung, public ::testing::WithParamInterface<SettleCase> {};
@@ -475,13 +489,14 @@ TEST_P(DeskSwitchSettle, ScanSettlesOnlyWhatHasLanded)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeskSwitchSettle,
-    ::testing::Values(SettleCase{"AnsweringLanded", false, {{1, 0}}, false, 0, {-540, 100}},
-                      SettleCase{"AnsweringMovedByTheUser", false, {{1, 0}}, true, 0, {20, 30}},
-                      SettleCase{"AnsweringThereAndBack", false, {{1, 0}, {0, 0}}, false, 1, {100, 100}},
-                      SettleCase{"AnsweringTwoSwitches", false, {{1, 0}, {1, 1}}, false, 0, {-540, -380}},
-                      SettleCase{"HungOneSwitch", true, {{1, 0}}, false, 1, {-540, 100}},
-                      SettleCase{"HungThereAndBack", true, {{1, 0}, {0, 0}}, false, 1, {100, 100}},
-                      SettleCase{"HungTwoSwitches", true, {{1, 0}, {1, 1}}, false, 1, {-540, -380}}),
+    ::testing::Values(
+        SettleCase{"AnsweringLanded", false, {{1, 0}}, false, 0, {-540, 100}},
+        SettleCase{"AnsweringMovedByTheUser", false, {{1, 0}}, true, 0, {20, 30}},
+        SettleCase{"AnsweringThereAndBack", false, {{1, 0}, {0, 0}}, false, 1, {100, 100}},
+        SettleCase{"AnsweringTwoSwitches", false, {{1, 0}, {1, 1}}, false, 0, {-540, -380}},
+        SettleCase{"HungOneSwitch", true, {{1, 0}}, false, 1, {-540, 100}},
+        SettleCase{"HungThereAndBack", true, {{1, 0}, {0, 0}}, false, 1, {100, 100}},
+        SettleCase{"HungTwoSwitches", true, {{1, 0}, {1, 1}}, false, 1, {-540, -380}}),
     [](const ::testing::TestParamInfo<SettleCase> &info) { return std::string(info.param.name); });
 
 // Turned off right after a switch, before any scan: gathering asks every

@@ -18,8 +18,8 @@ simwin::WindowSpec Window(const char *title, RECT rect)
 TEST(DeskLifecycle, StoppingTheProgramGathersTheOtherQuadrants)
 {
     ResetProgramState();
-    auto windows = UseDesktop(640, 480, {Window("A", RECT{100, 100, 300, 250}),
-                                         Window("B", RECT{700, 560, 900, 700})});
+    auto windows = UseDesktop(
+        640, 480, {Window("A", RECT{100, 100, 300, 250}), Window("B", RECT{700, 560, 900, 700})});
     ASSERT_NE(StartProgram(), (HWND)NULL);
     simwin::Advance(600);
     SwitchToQuadrant(Quadrant{1, 1});

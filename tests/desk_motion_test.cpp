@@ -6,7 +6,7 @@
 namespace {
 
 class DeskMotion : public testing::Test {
-protected:
+  protected:
     void SetUp() override { SetUpDesk(2, 2, Quadrant{1, 0}); }
 
     static void SetUpDesk(int columns, int rows, Quadrant active)
@@ -60,9 +60,9 @@ TEST_F(DeskMotion, MediumNeedsMovementOnTheSecondTick)
 {
     Settings.AQSSensitivity = 2;
     Tick(320, 240);
-    Tick(0, 200);   // arrival counts
-    Tick(0, 200);   // still
-    Tick(0, 200);   // evaluated: 1 < 2
+    Tick(0, 200);  // arrival counts
+    Tick(0, 200);  // still
+    Tick(0, 200);  // evaluated: 1 < 2
     EXPECT_TRUE(ActiveIs(1, 0));
     // The dwell starts again at once.
     Tick(0, 201);
@@ -89,7 +89,7 @@ TEST_F(DeskMotion, LeavingTheEdgeResetsTheDwell)
     Tick(320, 240);
     Tick(0, 200);
     Tick(0, 210);
-    Tick(5, 210);   // back inside
+    Tick(5, 210);  // back inside
     Tick(0, 210);
     EXPECT_TRUE(ActiveIs(1, 0));
     Tick(0, 220);
@@ -114,11 +114,26 @@ TEST_F(DeskMotion, EdgesNeighboursAndWrapping)
         {"left of (1,0)", 2, 2, {1, 0}, 1, {0, 100}, true, {0, 0}, {638, 100}},
         {"second pixel counts on the left", 2, 2, {1, 0}, 1, {1, 0}, true, {0, 0}, {638, 0}},
         {"right of (0,1)", 2, 2, {0, 1}, 0, {639, 100}, true, {1, 1}, {1, 100}},
-        {"second pixel does not count on the right", 2, 2, {0, 0}, 0, {638, 479}, true, {0, 1},
+        {"second pixel does not count on the right",
+         2,
+         2,
+         {0, 0},
+         0,
+         {638, 479},
+         true,
+         {0, 1},
          {638, 1}},
         {"top of (1,1)", 2, 2, {1, 1}, 0, {300, 0}, true, {1, 0}, {300, 478}},
         {"bottom of (1,1) wraps", 2, 2, {1, 1}, 1, {300, 479}, true, {1, 0}, {300, 1}},
-        {"bottom of (1,1) without wrapping", 2, 2, {1, 1}, 0, {300, 479}, false, {1, 1}, {300, 479}},
+        {"bottom of (1,1) without wrapping",
+         2,
+         2,
+         {1, 1},
+         0,
+         {300, 479},
+         false,
+         {1, 1},
+         {300, 479}},
         {"left of (0,1) wraps in 3 columns", 3, 2, {0, 1}, 1, {0, 100}, true, {2, 1}, {638, 100}},
         {"left of (0,1) without wrapping", 3, 2, {0, 1}, 0, {0, 100}, false, {0, 1}, {0, 100}},
         {"right of (2,0) wraps", 3, 3, {2, 0}, 1, {639, 50}, true, {0, 0}, {1, 50}},
@@ -126,14 +141,28 @@ TEST_F(DeskMotion, EdgesNeighboursAndWrapping)
         {"top of (0,0) without wrapping", 2, 2, {0, 0}, 0, {50, 0}, false, {0, 0}, {50, 0}},
         {"top of (0,0) wraps in 3 rows", 3, 3, {0, 0}, 1, {50, 0}, true, {0, 2}, {50, 478}},
         {"one column: left never switches", 1, 2, {0, 0}, 1, {0, 100}, false, {0, 0}, {0, 100}},
-        {"one column: right never switches", 1, 2, {0, 1}, 1, {639, 100}, false, {0, 1},
+        {"one column: right never switches",
+         1,
+         2,
+         {0, 1},
+         1,
+         {639, 100},
+         false,
+         {0, 1},
          {639, 100}},
         {"one column: top wraps", 1, 2, {0, 0}, 1, {300, 0}, true, {0, 1}, {300, 478}},
         {"one column: bottom", 1, 2, {0, 0}, 0, {300, 479}, true, {0, 1}, {300, 1}},
         {"one row: top never switches", 2, 1, {0, 0}, 1, {300, 0}, false, {0, 0}, {300, 0}},
         {"corner (1,0) goes left, not up", 2, 2, {1, 1}, 1, {1, 0}, true, {0, 1}, {638, 0}},
-        {"corner of (0,1) without wrapping stops at the left", 2, 2, {0, 1}, 0, {0, 0}, false,
-         {0, 1}, {0, 0}},
+        {"corner of (0,1) without wrapping stops at the left",
+         2,
+         2,
+         {0, 1},
+         0,
+         {0, 0},
+         false,
+         {0, 1},
+         {0, 0}},
         {"bottom-right corner goes right", 2, 2, {0, 0}, 0, {639, 479}, true, {1, 0}, {1, 479}},
     };
     for (const EdgeCase &c : cases) {
@@ -159,7 +188,7 @@ TEST_F(DeskMotion, SwitchMovesTheWindowsAndRescans)
 {
     simwin::WindowSpec staged;
     staged.title = "A";
-    staged.rect = RECT{-540, 100, -340, 250};   // quadrant (0, 0)
+    staged.rect = RECT{-540, 100, -340, 250};  // quadrant (0, 0)
     HWND a = simwin::StageWindow(staged);
     ScanWindows(0);
     Tick(320, 240);
@@ -188,7 +217,7 @@ TEST_F(DeskMotion, TurningOffFreezesTheDwell)
     Tick(0, 210);
     Settings.AQSOn = 0;
     Tick(0, 220);
-    Tick(320, 240);   // not seen: the count stays
+    Tick(320, 240);  // not seen: the count stays
     Settings.AQSOn = 1;
     Tick(0, 230);
     EXPECT_TRUE(ActiveIs(0, 0));

@@ -13,7 +13,7 @@
 namespace {
 
 class DeskScan : public testing::Test {
-protected:
+  protected:
     void SetUp() override { UseDeskGeometry(640, 480, 2, 2); }
 
     static HWND Stage(const std::string &title, RECT rect = {100, 100, 300, 250},
@@ -80,9 +80,9 @@ TEST_F(DeskScan, ExclusionsAndShowStates)
         {"Odd state", "Edit", 77, true, true, WindowKind::Normal},
     };
     for (const ManagedCase &c : cases) {
-        SCOPED_TRACE(testing::Message() << "\"" << c.title << "\" class " << c.className
-                                        << " showCmd " << c.showCmd
-                                        << (c.visible ? "" : " invisible"));
+        SCOPED_TRACE(testing::Message()
+                     << "\"" << c.title << "\" class " << c.className << " showCmd " << c.showCmd
+                     << (c.visible ? "" : " invisible"));
         simwin::WindowSpec staged;
         staged.title = c.title;
         staged.className = c.className;
@@ -129,7 +129,7 @@ TEST_F(DeskScan, TableHoldsTheTopmostSeventyFiveInZOrder)
 
 TEST_F(DeskScan, LongCaptionsKeepTheirFirstThirtyThreeCharacters)
 {
-    const std::string title = "0123456789abcdefghijklmnopqrstuvwxyzABCD";   // 40
+    const std::string title = "0123456789abcdefghijklmnopqrstuvwxyzABCD";  // 40
     HWND window = Stage(title);
     ScanWindows(0);
     int index = IndexOf(window);
@@ -160,8 +160,7 @@ TEST_F(DeskScan, ResultsTellWhetherAnythingChanged)
         {"diagonal move", [](HWND w) { MoveTo(w, 120, 130); }},
         {"horizontal move", [](HWND w) { MoveTo(w, 150, 130); }},
         {"vertical move", [](HWND w) { MoveTo(w, 150, 170); }},
-        {"wider", [](HWND w) { SetWindowPos(w, NULL, 0, 0, 300, 150,
-                                            SWP_NOMOVE | SWP_NOZORDER); }},
+        {"wider", [](HWND w) { SetWindowPos(w, NULL, 0, 0, 300, 150, SWP_NOMOVE | SWP_NOZORDER); }},
         {"new title", [](HWND w) { SetWindowTextA(w, "A changed"); }},
     };
     for (const auto &c : changes) {
@@ -240,7 +239,8 @@ TEST_F(DeskScan, StrayWindowIsRescuedAfterOneSecond)
     const auto &moves = simwin::WindowMoves();
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0].window, stray);
-    EXPECT_EQ(moves[0].flags, (UINT)(SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS));
+    EXPECT_EQ(moves[0].flags,
+              (UINT)(SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS));
 
     EXPECT_EQ(result, 2);
     EXPECT_EQ(WindowTable.Count, 2);
@@ -261,14 +261,14 @@ TEST_F(DeskScan, OffAreaTestUsesBothReferencePoints)
         bool offArea;
     } cases[] = {
         {{2000, 100, 2400, 400}, true},
-        {{1280, 100, 1500, 400}, false},     // P1 (1312, 132) on the bound
+        {{1280, 100, 1500, 400}, false},  // P1 (1312, 132) on the bound
         {{1281, 100, 1500, 400}, true},
-        {{-500, 100, -64, 400}, true},       // P1 (-468, 132), P2 (-96, 68)
-        {{-500, 100, 0, 400}, false},        // P2 (-32, 68) on the bound
-        {{100, -64, 300, 200}, false},       // P1 (132, -32) on the bound
+        {{-500, 100, -64, 400}, true},  // P1 (-468, 132), P2 (-96, 68)
+        {{-500, 100, 0, 400}, false},   // P2 (-32, 68) on the bound
+        {{100, -64, 300, 200}, false},  // P1 (132, -32) on the bound
         {{100, -65, 300, 200}, true},
-        {{100, 961, 300, 1200}, false},      // P1 (132, 993) out, P2 (268, 929) in
-        {{100, 1025, 300, 1200}, true},      // P2 (268, 993) out
+        {{100, 961, 300, 1200}, false},  // P1 (132, 993) out, P2 (268, 929) in
+        {{100, 1025, 300, 1200}, true},  // P2 (268, 993) out
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "rect " << c.rect.left << "," << c.rect.top << ","
@@ -395,13 +395,49 @@ TEST_F(DeskScan, VisibleScreenPositionOnVga)
         {"maximized in (1,0)", WindowKind::Maximized, {636, -4, 1284, 464}, 2, 2, -4, -4},
         {"maximized in (-1,1)", WindowKind::Maximized, {-644, 476, 4, 944}, 2, 2, -4, -4},
         {"maximized, left app bar", WindowKind::Maximized, {146, -4, 644, 484}, 2, 2, 146, -4},
-        {"maximized, left app bar, (1,0)", WindowKind::Maximized, {786, -4, 1284, 484}, 2, 2, 146, -4},
-        {"maximized, top app bar, (0,1)", WindowKind::Maximized, {-4, 596, 644, 964}, 2, 2, -4, 116},
-        {"maximized, both app bars, (1,1)", WindowKind::Maximized, {786, 596, 1284, 944}, 2, 2, 146, 116},
-        {"maximized, right app bar, (1,1)", WindowKind::Maximized, {636, 476, 1134, 964}, 2, 2, -4, -4},
+        {"maximized, left app bar, (1,0)",
+         WindowKind::Maximized,
+         {786, -4, 1284, 484},
+         2,
+         2,
+         146,
+         -4},
+        {"maximized, top app bar, (0,1)",
+         WindowKind::Maximized,
+         {-4, 596, 644, 964},
+         2,
+         2,
+         -4,
+         116},
+        {"maximized, both app bars, (1,1)",
+         WindowKind::Maximized,
+         {786, 596, 1284, 944},
+         2,
+         2,
+         146,
+         116},
+        {"maximized, right app bar, (1,1)",
+         WindowKind::Maximized,
+         {636, 476, 1134, 964},
+         2,
+         2,
+         -4,
+         -4},
         {"maximized, small", WindowKind::Maximized, {101, 101, 301, 251}, 2, 2, 101, 101},
-        {"maximized, left app bar, far left", WindowKind::Maximized, {146 - 1920, -4, 644 - 1920, 484}, 2, 2, 146, -4},
-        {"maximized, wider than the screen", WindowKind::Maximized, {-5000, -4, 5000, 484}, 2, 2, -32, -4},
+        {"maximized, left app bar, far left",
+         WindowKind::Maximized,
+         {146 - 1920, -4, 644 - 1920, 484},
+         2,
+         2,
+         146,
+         -4},
+        {"maximized, wider than the screen",
+         WindowKind::Maximized,
+         {-5000, -4, 5000, 484},
+         2,
+         2,
+         -32,
+         -4},
         {"normal over (1,0)", WindowKind::Normal, {636, -4, 836, 146}, 2, 2, -4, -4},
         {"normal hanging over home", WindowKind::Normal, {-4, -4, 196, 146}, 2, 2, -4, -4},
         {"normal far right", WindowKind::Normal, {2000, 100, 2200, 250}, 2, 2, 80, 100},
@@ -412,12 +448,23 @@ TEST_F(DeskScan, VisibleScreenPositionOnVga)
         {"normal left of a 3x1 grid", WindowKind::Normal, {-10, 0, 190, 150}, 3, 1, -10, 0},
         {"normal at home", WindowKind::Normal, {0, 0, 200, 150}, 2, 2, 0, 0},
         {"normal far left", WindowKind::Normal, {-1500, 100, -1300, 250}, 2, 2, 420, 100},
-        {"normal far left, past the edge", WindowKind::Normal, {-1291, 100, -1091, 250}, 2, 2, -11, 100},
+        {"normal far left, past the edge",
+         WindowKind::Normal,
+         {-1291, 100, -1091, 250},
+         2,
+         2,
+         -11,
+         100},
         {"normal far above", WindowKind::Normal, {100, -2000, 300, -1850}, 2, 2, 100, 400},
         {"normal far below", WindowKind::Normal, {100, 3000, 300, 3150}, 2, 2, 100, 120},
         {"normal far right, 3x3", WindowKind::Normal, {5000, 100, 5200, 250}, 3, 3, 520, 100},
-        {"normal at the far left end", WindowKind::Normal, {INT_MIN, INT_MIN, INT_MIN + 200, INT_MIN + 150},
-         2, 2, 512, 352},
+        {"normal at the far left end",
+         WindowKind::Normal,
+         {INT_MIN, INT_MIN, INT_MIN + 200, INT_MIN + 150},
+         2,
+         2,
+         512,
+         352},
     };
     for (const PositionCase &c : cases) {
         SCOPED_TRACE(testing::Message() << c.what << ": " << c.rect.left << "," << c.rect.top
@@ -432,7 +479,8 @@ TEST_F(DeskScan, VisibleScreenPositionOnVga)
         // Its reference point on the screen: a window moved there is not off-area.
         EXPECT_TRUE(p.x + 32 >= 0 && p.x + 32 <= 640 && p.y + 32 >= 0 && p.y + 32 <= 480);
         // Where it lands is where it stays.
-        long long w = (long long)c.rect.right - c.rect.left, h = (long long)c.rect.bottom - c.rect.top;
+        long long w = (long long)c.rect.right - c.rect.left,
+                  h = (long long)c.rect.bottom - c.rect.top;
         r.Rect = RECT{p.x, p.y, (LONG)(p.x + w), (LONG)(p.y + h)};
         POINT again = VisibleScreenPosition(r);
         EXPECT_EQ(again.x, p.x);
@@ -443,7 +491,7 @@ TEST_F(DeskScan, VisibleScreenPositionOnVga)
 // A window of the test's own that ignores moves while `Refusing` is set, as a
 // hung or stubborn program's window does.
 class Stubborn {
-public:
+  public:
     static bool Refusing;
 
     static HWND Create(RECT rect)
@@ -455,10 +503,10 @@ public:
         wc.lpszClassName = "StubbornWindow";
         RegisterClassA(&wc);
         Refusing = false;
-        HWND window = CreateWindowExA(0, "StubbornWindow", "Stubborn", WS_OVERLAPPEDWINDOW,
-                                      rect.left, rect.top, rect.right - rect.left,
-                                      rect.bottom - rect.top, NULL, NULL,
-                                      simwin::ProgramInstance(), NULL);
+        HWND window =
+            CreateWindowExA(0, "StubbornWindow", "Stubborn", WS_OVERLAPPEDWINDOW, rect.left,
+                            rect.top, rect.right - rect.left, rect.bottom - rect.top, NULL, NULL,
+                            simwin::ProgramInstance(), NULL);
         ShowWindow(window, SW_SHOWNOACTIVATE);
         return window;
     }
@@ -472,7 +520,7 @@ public:
         Refusing = refusing;
     }
 
-private:
+  private:
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
         if (message == WM_WINDOWPOSCHANGING && Refusing)
@@ -492,10 +540,10 @@ static DWORD ScanWait()
 
 struct StrayCase {
     const char *what;
-    RECT work;          // the work area, as app bars leave it
+    RECT work;  // the work area, as app bars leave it
     bool maximize;
-    int dx, dy;         // moved this far from where it was made
-    int x, y;           // where one rescue puts it
+    int dx, dy;  // moved this far from where it was made
+    int x, y;    // where one rescue puts it
 };
 
 TEST_F(DeskScan, OneRescueBringsAnyWindowOntoTheScreen)

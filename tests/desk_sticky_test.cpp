@@ -33,7 +33,7 @@ bool TabledSticky(HWND window)
 }
 
 class StickyPager : public PagerTest {
-protected:
+  protected:
     static void Input(UINT message, int x, int y)
     {
         simwin::MouseButton(Pager.PagerWindow, message, x, y);
@@ -102,7 +102,7 @@ TEST_P(StickySwitch, EveryQuadrantAndBackKeepsTheWindowAndItsBoxInTheActiveCell)
             Paint();
             ExpectBoxLook(80 * column, 60 * row, true);
             if (column != 0 || row != 0) {
-                EXPECT_PIXEL(20, 20, Background);   // gone from the cell it started in
+                EXPECT_PIXEL(20, 20, Background);  // gone from the cell it started in
                 Input(WM_RBUTTONDOWN, 75, 55);
                 EXPECT_AT(sticky, 100, 100);
                 EXPECT_AT(normal, 400, 300);
@@ -113,14 +113,17 @@ TEST_P(StickySwitch, EveryQuadrantAndBackKeepsTheWindowAndItsBoxInTheActiveCell)
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, StickySwitch,
-                         ::testing::Values(GridCase{"TwoByTwo", 2, 2}, GridCase{"ThreeByThree", 3, 3},
+                         ::testing::Values(GridCase{"TwoByTwo", 2, 2},
+                                           GridCase{"ThreeByThree", 3, 3},
                                            GridCase{"OneRowOfThree", 3, 1}),
-                         [](const ::testing::TestParamInfo<GridCase> &info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<GridCase> &info) {
+                             return info.param.name;
+                         });
 
 TEST_F(StickyPager, ShiftRightClickOnABoxTogglesItsClass)
 {
     HWND clock = StageOfClass("Clock", StickyClass, {100, 100, 300, 250});
-    HWND farClock = StageOfClass("Clock 2", StickyClass, {1100, 900, 1200, 950});   // quadrant (1,1)
+    HWND farClock = StageOfClass("Clock 2", StickyClass, {1100, 900, 1200, 950});  // quadrant (1,1)
     HWND editor = Stage("Editor", {400, 300, 560, 400});
     StartPager();
     Paint();
@@ -201,12 +204,15 @@ INSTANTIATE_TEST_SUITE_P(
     Drops, StickyDrag,
     ::testing::Values(
         // Within the screen: by the scaled travel, as any window.
-        StickyDragCase{"WithinTheScreen", {100, 100, 300, 250}, SW_SHOWNORMAL, 20, 20, 30, 25, 180, 140},
+        StickyDragCase{
+            "WithinTheScreen", {100, 100, 300, 250}, SW_SHOWNORMAL, 20, 20, 30, 25, 180, 140},
         // Into another cell: held at the screen's edges (640 - 200, 480 - 150).
-        StickyDragCase{"IntoAnotherCell", {100, 100, 300, 250}, SW_SHOWNORMAL, 20, 20, 110, 80, 440, 330},
+        StickyDragCase{
+            "IntoAnotherCell", {100, 100, 300, 250}, SW_SHOWNORMAL, 20, 20, 110, 80, 440, 330},
         StickyDragCase{"PastTheTopLeft", {100, 100, 300, 250}, SW_SHOWNORMAL, 20, 20, 2, 3, 0, 0},
         // Larger than the screen across: it keeps covering it.
-        StickyDragCase{"WiderThanTheScreen", {-50, 100, 750, 250}, SW_SHOWNORMAL, 40, 20, 10, 20, -160, 100},
+        StickyDragCase{
+            "WiderThanTheScreen", {-50, 100, 750, 250}, SW_SHOWNORMAL, 40, 20, 10, 20, -160, 100},
         // A maximized one moves by whole screens, and there is only the one.
         StickyDragCase{"Maximized", {-4, -4, 644, 484}, SW_SHOWMAXIMIZED, 40, 30, 120, 90, -4, -4}),
     [](const ::testing::TestParamInfo<StickyDragCase> &info) { return info.param.name; });
@@ -238,8 +244,11 @@ TEST_P(StickyFollow, NeverSwitchesBecauseOfASticky)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, StickyFollow,
-                         ::testing::Values(FollowCase{"Sticky", true, 0}, FollowCase{"Normal", false, 1}),
-                         [](const ::testing::TestParamInfo<FollowCase> &info) { return info.param.name; });
+                         ::testing::Values(FollowCase{"Sticky", true, 0},
+                                           FollowCase{"Normal", false, 1}),
+                         [](const ::testing::TestParamInfo<FollowCase> &info) {
+                             return info.param.name;
+                         });
 
 TEST_F(StickyPager, FollowingAfterASwitchLeavesTheQuadrant)
 {
@@ -249,7 +258,7 @@ TEST_F(StickyPager, FollowingAfterASwitchLeavesTheQuadrant)
     Settings.SwitchToActive = 1;
     Settings.AQSOn = 0;
     Tick(1);
-    Input(WM_RBUTTONDOWN, 150, 110);   // to (1,1)
+    Input(WM_RBUTTONDOWN, 150, 110);  // to (1,1)
     simwin::SetForeground(clock);
     Tick(2);
     EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
@@ -274,7 +283,7 @@ TEST_P(StickyGather, OnTheScreenStaysElseComesOntoIt)
     UseDeskGeometry(640, 480, 2, 2, {1, 1});
     ASSERT_TRUE(AddStickyClass(StickyClass));
     HWND sticky = StageOfClass("Clock", StickyClass, c.rect, c.showCmd);
-    HWND normal = StageOfClass("Editor", "Editor", {-540, -380, -340, -230});   // in (0,0)
+    HWND normal = StageOfClass("Editor", "Editor", {-540, -380, -340, -230});  // in (0,0)
     ScanWindows(0);
     ASSERT_TRUE(TabledSticky(sticky));
     simwin::ClearWindowMoves();
@@ -289,14 +298,15 @@ TEST_P(StickyGather, OnTheScreenStaysElseComesOntoIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Places, StickyGather,
-    ::testing::Values(GatherCase{"OnTheScreen", {100, 100, 300, 250}, SW_SHOWNORMAL, 100, 100},
-                      // Partly off: just far enough in for its corner to be reached.
-                      GatherCase{"PartlyOffTheLeft", {-100, 100, 200, 250}, SW_SHOWNORMAL, -32, 100},
-                      GatherCase{"CaptionAboveTheTop", {199, -161, 501, 119}, SW_SHOWNORMAL, 199, -32},
-                      // Wholly off: its place within its own quadrant.
-                      GatherCase{"InAnotherQuadrant", {-540, 100, -340, 250}, SW_SHOWNORMAL, 100, 100},
-                      GatherCase{"MaximizedOnTheScreen", {-4, -4, 644, 464}, SW_SHOWMAXIMIZED, -4, -4},
-                      GatherCase{"MaximizedElsewhere", {636, -4, 1284, 464}, SW_SHOWMAXIMIZED, -4, -4}),
+    ::testing::Values(
+        GatherCase{"OnTheScreen", {100, 100, 300, 250}, SW_SHOWNORMAL, 100, 100},
+        // Partly off: just far enough in for its corner to be reached.
+        GatherCase{"PartlyOffTheLeft", {-100, 100, 200, 250}, SW_SHOWNORMAL, -32, 100},
+        GatherCase{"CaptionAboveTheTop", {199, -161, 501, 119}, SW_SHOWNORMAL, 199, -32},
+        // Wholly off: its place within its own quadrant.
+        GatherCase{"InAnotherQuadrant", {-540, 100, -340, 250}, SW_SHOWNORMAL, 100, 100},
+        GatherCase{"MaximizedOnTheScreen", {-4, -4, 644, 464}, SW_SHOWMAXIMIZED, -4, -4},
+        GatherCase{"MaximizedElsewhere", {636, -4, 1284, 464}, SW_SHOWMAXIMIZED, -4, -4}),
     [](const ::testing::TestParamInfo<GatherCase> &info) { return info.param.name; });
 
 TEST(StickyDesk, SwitchMovesEveryWindowButTheSticky)
@@ -342,7 +352,7 @@ TEST(StickyDesk, LongClassNamesCompareWhole)
 // --- The tray menu ---------------------------------------------------------
 
 class StickyMenu : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ResetProgramState();
@@ -402,10 +412,11 @@ TEST_F(StickyMenu, TextFollowsTheWindowActiveWhenTheMenuOpened)
 
 struct UnmanagedCase {
     const char *name;
-    int which;   // 0 none, 1 the pager, 2 the main window, 3 minimized, 4 excluded title
+    int which;  // 0 none, 1 the pager, 2 the main window, 3 minimized, 4 excluded title
 };
 
-class StickyMenuUnmanaged : public StickyMenu, public ::testing::WithParamInterface<UnmanagedCase> {};
+class StickyMenuUnmanaged : public StickyMenu,
+                            public ::testing::WithParamInterface<UnmanagedCase> {};
 
 TEST_P(StickyMenuUnmanaged, GrayedAndDoesNothing)
 {
@@ -431,7 +442,9 @@ INSTANTIATE_TEST_SUITE_P(Foregrounds, StickyMenuUnmanaged,
                                            UnmanagedCase{"TheMainWindow", 2},
                                            UnmanagedCase{"Minimized", 3},
                                            UnmanagedCase{"ExcludedTitle", 4}),
-                         [](const ::testing::TestParamInfo<UnmanagedCase> &info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<UnmanagedCase> &info) {
+                             return info.param.name;
+                         });
 
 // --- The "Sticky" subkey ---------------------------------------------------
 
@@ -439,8 +452,8 @@ bool StoredSticky(const std::string &name)
 {
     DWORD type = 0;
     std::vector<uint8_t> data;
-    return simwin::RegRead(HKEY_CURRENT_USER, STICKY_KEY_PATH, name, &type, &data) && type == REG_DWORD &&
-           data == std::vector<uint8_t>{1, 0, 0, 0};
+    return simwin::RegRead(HKEY_CURRENT_USER, STICKY_KEY_PATH, name, &type, &data) &&
+           type == REG_DWORD && data == std::vector<uint8_t>{1, 0, 0, 0};
 }
 
 // The end of one process and the start of the next, the desktop staying.
@@ -479,7 +492,8 @@ TEST_F(StickyMenu, RememberedByClassAcrossARestart)
     simwin::SetForeground(clock);
     ChooseTrayCommand(CMD_STICKY);
     RestartProgram();
-    EXPECT_FALSE(simwin::RegRead(HKEY_CURRENT_USER, STICKY_KEY_PATH, StickyClass, nullptr, nullptr));
+    EXPECT_FALSE(
+        simwin::RegRead(HKEY_CURRENT_USER, STICKY_KEY_PATH, StickyClass, nullptr, nullptr));
     EXPECT_TRUE(simwin::RegKeyExists(HKEY_CURRENT_USER, STICKY_KEY_PATH));
     EXPECT_FALSE(TabledSticky(clock));
     StopProgram();
@@ -524,7 +538,8 @@ INSTANTIATE_TEST_SUITE_P(
                       JunkCase{"ShortDword", "Clock", REG_DWORD, {1, 0}},
                       JunkCase{"Qword", "Clock", 11 /* REG_QWORD */, {1, 0, 0, 0, 0, 0, 0, 0}},
                       JunkCase{"LongText", "Clock", REG_SZ, std::vector<uint8_t>(100000, 'x')},
-                      JunkCase{"NameLongerThanAClass", std::string(300, 'N'), REG_DWORD, {1, 0, 0, 0}},
+                      JunkCase{
+                          "NameLongerThanAClass", std::string(300, 'N'), REG_DWORD, {1, 0, 0, 0}},
                       JunkCase{"HugeName", std::string(20000, 'H'), REG_DWORD, {1, 0, 0, 0}},
                       JunkCase{"DefaultValue", "", REG_DWORD, {1, 0, 0, 0}}),
     [](const ::testing::TestParamInfo<JunkCase> &info) { return info.param.name; });

@@ -12,7 +12,7 @@ namespace {
 const UINT DeskMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS;
 
 class DeskSwitch : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         UseDeskGeometry(640, 480, 2, 2);
@@ -33,14 +33,14 @@ protected:
 TEST_F(DeskSwitch, DiagonalSwitchMovesByTheScreenSizeAndBack)
 {
     HWND a = Stage("A", RECT{100, 100, 300, 250});
-    HWND b = Stage("B", RECT{700, 200, 900, 400});   // in quadrant (1, 0)
+    HWND b = Stage("B", RECT{700, 200, 900, 400});  // in quadrant (1, 0)
     ScanWindows(0);
     simwin::ClearWindowMoves();
 
     SwitchToQuadrant(Quadrant{1, 1});
     EXPECT_AT(a, -540, -380);
     EXPECT_AT(b, 60, -280);
-    EXPECT_EQ(simwin::WindowRectOf(a).right, -340);   // size kept
+    EXPECT_EQ(simwin::WindowRectOf(a).right, -340);  // size kept
     for (const auto &move : simwin::WindowMoves())
         EXPECT_EQ(move.flags, DeskMoveFlags);
     EXPECT_EQ(simwin::WindowMoves().size(), 2u);
@@ -136,12 +136,12 @@ TEST_F(DeskSwitch, SwitchShowsTheNewQuadrantInTheTray)
 TEST_F(DeskSwitch, GatheringBringsEveryQuadrantOntoTheScreen)
 {
     DeskGeometry.ActiveQuadrant = Quadrant{1, 0};
-    HWND left = Stage("Left", RECT{-540, 100, -340, 250});        // quadrant (0, 0)
-    HWND below = Stage("Below", RECT{-600, 500, -400, 650});      // quadrant (0, 1)
-    HWND here = Stage("Here", RECT{-4, -4, 300, 200});            // active, hanging over
+    HWND left = Stage("Left", RECT{-540, 100, -340, 250});    // quadrant (0, 0)
+    HWND below = Stage("Below", RECT{-600, 500, -400, 650});  // quadrant (0, 1)
+    HWND here = Stage("Here", RECT{-4, -4, 300, 200});        // active, hanging over
     simwin::WindowSpec staged;
     staged.title = "Max";
-    staged.rect = RECT{-4, 476, 644, 964};                          // maximized in (1, 1)
+    staged.rect = RECT{-4, 476, 644, 964};  // maximized in (1, 1)
     staged.showCmd = SW_SHOWMAXIMIZED;
     HWND maximized = simwin::StageWindow(staged);
     simwin::ClearWindowMoves();
@@ -166,7 +166,7 @@ TEST_F(DeskSwitch, GatheringBringsEveryQuadrantOntoTheScreen)
 
 struct AppBarCase {
     const char *what;
-    RECT work;      // the work area the app bars leave
+    RECT work;  // the work area the app bars leave
 };
 
 // Maximized in each quadrant, seen from each active quadrant: gathering puts
@@ -184,16 +184,15 @@ TEST_F(DeskSwitch, GatheringKeepsMaximizedWindowsBesideAppBars)
     for (const AppBarCase &c : cases) {
         for (Quadrant active : quadrants) {
             for (Quadrant home : quadrants) {
-                SCOPED_TRACE(testing::Message() << c.what << ", window in (" << home.Column << ","
-                                                << home.Row << ") seen from (" << active.Column
-                                                << "," << active.Row << ")");
+                SCOPED_TRACE(testing::Message()
+                             << c.what << ", window in (" << home.Column << "," << home.Row
+                             << ") seen from (" << active.Column << "," << active.Row << ")");
                 UseDeskGeometry(640, 480, 2, 2, active);
                 simwin::SetWorkArea(c.work);
                 HWND window = Stage("Max", RECT{200, 150, 400, 300});
                 ShowWindow(window, SW_MAXIMIZE);
                 RECT maximized = simwin::WindowRectOf(window);
-                SetWindowPos(window, NULL,
-                             maximized.left + (home.Column - active.Column) * 640,
+                SetWindowPos(window, NULL, maximized.left + (home.Column - active.Column) * 640,
                              maximized.top + (home.Row - active.Row) * 480, 0, 0,
                              SWP_NOSIZE | SWP_NOZORDER);
 
@@ -246,8 +245,8 @@ TEST_F(DeskSwitch, GatheringTriesARefusingWindowOnceMoreWithoutWaiting)
     wc.hInstance = simwin::ProgramInstance();
     wc.lpszClassName = "StubbornWindow";
     RegisterClassA(&wc);
-    HWND window = CreateWindowExA(0, "StubbornWindow", "Stubborn", WS_OVERLAPPEDWINDOW, -1500,
-                                  100, 200, 150, NULL, NULL, simwin::ProgramInstance(), NULL);
+    HWND window = CreateWindowExA(0, "StubbornWindow", "Stubborn", WS_OVERLAPPEDWINDOW, -1500, 100,
+                                  200, 150, NULL, NULL, simwin::ProgramInstance(), NULL);
     ShowWindow(window, SW_SHOWNOACTIVATE);
     refusing = true;
     DWORD before = simwin::Now();

@@ -33,9 +33,9 @@ struct PagerSetup {
     int clientW = 160, clientH = 120;
     Quadrant active = {0, 0};
     int startSeen = 1;
-    POINT at = {100, 100};    // top-left corner of the pager's outer rectangle
+    POINT at = {100, 100};  // top-left corner of the pager's outer rectangle
     int lineType = PS_SOLID;
-    RECT outer = {0, 0, 0, 0};   // when set, the outer rectangle instead of `at` and the client
+    RECT outer = {0, 0, 0, 0};  // when set, the outer rectangle instead of `at` and the client
 };
 
 // The outer rectangle whose client area is w x h, given the pager's sizing frame.
@@ -48,7 +48,7 @@ inline RECT OuterRectFor(POINT at, int w, int h)
 }
 
 class PagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         // Cases share one process when run together: end what an earlier case
@@ -169,8 +169,8 @@ protected:
 };
 
 // Pixel check that names the caller's line.
-#define EXPECT_PIXEL(x, y, colour)                                                        \
-    EXPECT_EQ(simwin::WindowPixel(Pager.PagerWindow, (x), (y)), (COLORREF)(colour))       \
+#define EXPECT_PIXEL(x, y, colour)                                                                 \
+    EXPECT_EQ(simwin::WindowPixel(Pager.PagerWindow, (x), (y)), (COLORREF)(colour))                \
         << "pixel (" << (x) << ", " << (y) << ")"
 
 }  // namespace pagertest

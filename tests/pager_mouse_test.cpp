@@ -11,7 +11,7 @@ using namespace pagertest;
 namespace {
 
 class PagerMouseTest : public PagerTest {
-protected:
+  protected:
     static void Press(int x, int y) { Input(WM_LBUTTONDOWN, x, y); }
     static void Release(int x, int y) { Input(WM_LBUTTONUP, x, y); }
     static void RightPress(int x, int y) { Input(WM_RBUTTONDOWN, x, y); }
@@ -38,11 +38,11 @@ protected:
     }
 };
 
-#define EXPECT_AT(window, ex, ey)                       \
-    do {                                                \
-        POINT at_ = TopLeft(window);                    \
-        EXPECT_EQ(at_.x, (ex));                         \
-        EXPECT_EQ(at_.y, (ey));                         \
+#define EXPECT_AT(window, ex, ey)                                                                  \
+    do {                                                                                           \
+        POINT at_ = TopLeft(window);                                                               \
+        EXPECT_EQ(at_.x, (ex));                                                                    \
+        EXPECT_EQ(at_.y, (ey));                                                                    \
     } while (0)
 
 TEST_F(PagerMouseTest, RightClickSwitchesToTheCellUnderIt)
@@ -71,8 +71,8 @@ TEST_F(PagerMouseTest, RightClickSwitchesToTheCellUnderIt)
 
 struct DragCase {
     const char *name;
-    int toX, toY;            // released here after a press at (20, 20)
-    int expectX, expectY;    // the window's new top-left corner
+    int toX, toY;          // released here after a press at (20, 20)
+    int expectX, expectY;  // the window's new top-left corner
 };
 
 class PagerDragTest : public PagerMouseTest, public ::testing::WithParamInterface<DragCase> {};
@@ -95,13 +95,14 @@ TEST_P(PagerDragTest, MovesTheWindowByTheScaledTravel)
     EXPECT_EQ(WindowTable.Records[0].Rect.left, c.expectX);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Travels, PagerDragTest,
-    ::testing::Values(DragCase{"TenRightFiveDown", 30, 25, 180, 140},
-                      DragCase{"NoTravel", 20, 20, 100, 100},
-                      DragCase{"LeftAndUp", 10, 12, 20, 36},
-                      DragCase{"IntoAnotherQuadrant", 110, 80, 820, 580}),
-    [](const ::testing::TestParamInfo<DragCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Travels, PagerDragTest,
+                         ::testing::Values(DragCase{"TenRightFiveDown", 30, 25, 180, 140},
+                                           DragCase{"NoTravel", 20, 20, 100, 100},
+                                           DragCase{"LeftAndUp", 10, 12, 20, 36},
+                                           DragCase{"IntoAnotherQuadrant", 110, 80, 820, 580}),
+                         [](const ::testing::TestParamInfo<DragCase> &info) {
+                             return info.param.name;
+                         });
 
 struct MaximizedCase {
     const char *name;
@@ -141,7 +142,7 @@ TEST_F(PagerMouseTest, OverlappingBoxesDragTheUpperWindow)
     HWND lower = Stage("Lower", {0, 0, 320, 240});
     HWND upper = Stage("Upper", {160, 120, 480, 360});
     StartPager();
-    Drag(25, 20, 35, 25);   // (25, 20) is screen (200, 160), in both
+    Drag(25, 20, 35, 25);  // (25, 20) is screen (200, 160), in both
     EXPECT_AT(upper, 240, 160);
     EXPECT_AT(lower, 0, 0);
 }
@@ -166,15 +167,16 @@ TEST_P(PagerEdgeTest, BoundsOfTheHitTestAreInclusive)
     EXPECT_EQ(HitTestBox(POINT{160, 160}), c.hit ? 0 : -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rects, PagerEdgeTest,
-    ::testing::Values(EdgeCase{"RightEdge", {100, 100, 160, 250}, 1},
-                      EdgeCase{"BottomEdge", {100, 100, 300, 160}, 1},
-                      EdgeCase{"LeftEdge", {160, 100, 300, 250}, 1},
-                      EdgeCase{"TopEdge", {100, 160, 300, 250}, 1},
-                      EdgeCase{"OnePixelLeftOfIt", {100, 100, 159, 250}, 0},
-                      EdgeCase{"OnePixelAboveIt", {100, 100, 300, 159}, 0}),
-    [](const ::testing::TestParamInfo<EdgeCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rects, PagerEdgeTest,
+                         ::testing::Values(EdgeCase{"RightEdge", {100, 100, 160, 250}, 1},
+                                           EdgeCase{"BottomEdge", {100, 100, 300, 160}, 1},
+                                           EdgeCase{"LeftEdge", {160, 100, 300, 250}, 1},
+                                           EdgeCase{"TopEdge", {100, 160, 300, 250}, 1},
+                                           EdgeCase{"OnePixelLeftOfIt", {100, 100, 159, 250}, 0},
+                                           EdgeCase{"OnePixelAboveIt", {100, 100, 300, 159}, 0}),
+                         [](const ::testing::TestParamInfo<EdgeCase> &info) {
+                             return info.param.name;
+                         });
 
 TEST_F(PagerMouseTest, DoubleClickOnABoxStartsAPagerMoveWithTheTimerStopped)
 {
@@ -332,7 +334,7 @@ TEST_F(PagerMouseTest, ARightPressDuringABoxDragIsIgnored)
     HWND other = Stage("Other", {400, 300, 500, 400});
     StartPager();
     Press(20, 20);
-    ASSERT_EQ(WindowTable.Records[1].Handle, w);   // "Other" is on top
+    ASSERT_EQ(WindowTable.Records[1].Handle, w);  // "Other" is on top
     Move(30, 25);
     simwin::ClearWindowMoves();
     RightPress(120, 90);
@@ -425,7 +427,9 @@ TEST_F(PagerRaiseTest, APressOnABoxRaisesItsWindowAndTheReleaseActivatesIt)
     HWND before = GetForegroundWindow();
     Press(20, 20);
     std::vector<HWND> order = simwin::TopLevelWindows();
-    auto position = [&](HWND w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+    auto position = [&](HWND w) {
+        return std::find(order.begin(), order.end(), w) - order.begin();
+    };
     EXPECT_LT(position(lower), position(upper));
     EXPECT_EQ(GetForegroundWindow(), before);
     EXPECT_EQ(GetCapture(), Pager.PagerWindow);
@@ -442,7 +446,7 @@ namespace {
 // A press on "Editor"'s box whose selections fail; `meanwhile` runs while
 // the first failure message is open.
 class PagerDragAbandonTest : public PagerMouseTest {
-protected:
+  protected:
     void PressWhileSelectionsFail(int failures, std::function<void()> meanwhile)
     {
         editor = Stage("Editor", {100, 100, 300, 250});
@@ -463,7 +467,7 @@ protected:
 
 TEST_F(PagerDragAbandonTest, ThePagerGoingWhileAFailureMessageIsOpenEndsTheDrag)
 {
-    PressWhileSelectionsFail(2, [] { SetPagerState(PagerNone); });   // Turn Off
+    PressWhileSelectionsFail(2, [] { SetPagerState(PagerNone); });  // Turn Off
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(Pager.BoxDragActive, 0);
     EXPECT_EQ(Pager.BoxDragReady, 0);
@@ -475,7 +479,7 @@ TEST_F(PagerDragAbandonTest, ThePagerGoingWhileAFailureMessageIsOpenEndsTheDrag)
 TEST_F(PagerDragAbandonTest, ANewDragOnANewPagerMeanwhileIsLeftToItself)
 {
     PressWhileSelectionsFail(1, [] {
-        SetPagerState(PagerNone);   // Turn Off, Turn On and a press on the box
+        SetPagerState(PagerNone);  // Turn Off, Turn On and a press on the box
         SetPagerState(PagerShown);
         OnPagerLButtonDown(20, 20);
     });
@@ -503,7 +507,7 @@ namespace {
 // ends at a release anywhere. "Elsewhere" covers the screen right of x = 350,
 // outside the pager's client area from its client x = 246 on.
 class PagerCaptureTest : public PagerMouseTest {
-protected:
+  protected:
     void SetUp() override
     {
         PagerMouseTest::SetUp();
@@ -538,9 +542,9 @@ protected:
 
 struct OutsideCase {
     const char *name;
-    POINT via;              // moved through this pager client point
-    POINT release;          // released at this one, over "Elsewhere" when outside
-    int expectX, expectY;   // the editor's new top-left corner
+    POINT via;             // moved through this pager client point
+    POINT release;         // released at this one, over "Elsewhere" when outside
+    int expectX, expectY;  // the editor's new top-left corner
 };
 
 class PagerReleaseOutsideTest : public PagerCaptureTest,
@@ -567,16 +571,17 @@ TEST_P(PagerReleaseOutsideTest, EndsTheBoxDragWithTheDropPointClampedIntoThePage
     ExpectTicking();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, PagerReleaseOutsideTest,
-    ::testing::Values(
-        // x 280 is clamped to 159: 139 pager pixels right, 5 down.
-        OutsideCase{"RightOfThePager", {280, 25}, {280, 25}, 1212, 140},
-        OutsideCase{"BelowAndRight", {250, 200}, {250, 200}, 1212, 892},
-        // Above and left: clamped to (0, 0), twenty pager pixels each way.
-        OutsideCase{"AboveAndLeft", {-50, -40}, {-50, -40}, -60, -60},
-        OutsideCase{"BackInside", {280, 25}, {30, 25}, 180, 140}),
-    [](const ::testing::TestParamInfo<OutsideCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Points, PagerReleaseOutsideTest,
+                         ::testing::Values(
+                             // x 280 is clamped to 159: 139 pager pixels right, 5 down.
+                             OutsideCase{"RightOfThePager", {280, 25}, {280, 25}, 1212, 140},
+                             OutsideCase{"BelowAndRight", {250, 200}, {250, 200}, 1212, 892},
+                             // Above and left: clamped to (0, 0), twenty pager pixels each way.
+                             OutsideCase{"AboveAndLeft", {-50, -40}, {-50, -40}, -60, -60},
+                             OutsideCase{"BackInside", {280, 25}, {30, 25}, 180, 140}),
+                         [](const ::testing::TestParamInfo<OutsideCase> &info) {
+                             return info.param.name;
+                         });
 
 // How the mouse is taken away: another window takes it, or it is released
 // (a message box cancelling the mode, Alt+Tab to another program).
@@ -589,7 +594,7 @@ struct TakenCase {
 
 class PagerCaptureTakenTest : public PagerCaptureTest,
                               public ::testing::WithParamInterface<TakenCase> {
-protected:
+  protected:
     void TakeTheMouse()
     {
         if (GetParam().how == TakenBy::Release) {
@@ -612,7 +617,7 @@ TEST_P(PagerCaptureTakenTest, ABoxDragEndsWithoutMovingTheWindow)
 {
     int dcs = simwin::LiveDcCount(), objects = simwin::LiveGdiObjectCount();
     Press(20, 20);
-    Move(30, 90);   // the picture in cell (0,1)
+    Move(30, 90);  // the picture in cell (0,1)
     ASSERT_EQ(Pager.BoxDragActive, 1);
     ASSERT_EQ(simwin::WindowPixel(Pager.PagerWindow, 30, 95), (COLORREF)BoxFill);
     TakeTheMouse();
@@ -631,7 +636,7 @@ TEST_P(PagerCaptureTakenTest, ABoxDragEndsWithoutMovingTheWindow)
 
 TEST_P(PagerCaptureTakenTest, ADoubleClickMoveEndsWhereThePagerIs)
 {
-    simwin::LeftClick(Pager.PagerWindow, 140, 100);   // the background of cell (1,1)
+    simwin::LeftClick(Pager.PagerWindow, 140, 100);  // the background of cell (1,1)
     simwin::MouseButton(Pager.PagerWindow, WM_LBUTTONDBLCLK, 140, 100);
     simwin::Pump();
     ASSERT_EQ(Pager.PagerMoveActive, 1);
@@ -712,7 +717,7 @@ TEST_F(PagerCaptureTest, AWindowDroppedInAnotherQuadrantIsNotFollowedThere)
     Settings.AQSOn = 0;
     SetForegroundWindow(elsewhere);
     simwin::Advance(200);
-    Drag(20, 20, 110, 80);   // into quadrant (1,1)
+    Drag(20, 20, 110, 80);  // into quadrant (1,1)
     ASSERT_EQ(GetForegroundWindow(), editor);
     EXPECT_AT(editor, 820, 580);
     simwin::Advance(1000);

@@ -56,8 +56,8 @@ struct OutlineCase {
     const char *name;
     int rows, columns, clientW, clientH;
     Quadrant active;
-    std::vector<POINT> outline;   // pixels in the outline colour
-    std::vector<POINT> fill;      // pixels of the active cell left unlined
+    std::vector<POINT> outline;  // pixels in the outline colour
+    std::vector<POINT> fill;     // pixels of the active cell left unlined
 };
 
 class PagerOutlineTest : public PagerPaintTest,
@@ -88,15 +88,31 @@ INSTANTIATE_TEST_SUITE_P(
     Grids, PagerOutlineTest,
     ::testing::Values(
         // Top-left of 2 x 2: right and bottom sides only.
-        OutlineCase{"TopLeftOf2x2", 2, 2, 160, 120, {0, 0},
+        OutlineCase{"TopLeftOf2x2",
+                    2,
+                    2,
+                    160,
+                    120,
+                    {0, 0},
                     {{80, 0}, {80, 30}, {0, 60}, {40, 60}},
                     {{0, 0}, {0, 30}, {40, 0}, {79, 59}}},
         // Centre of 3 x 3 (cells 50 x 40, active (50, 40, 100, 80)): all four.
-        OutlineCase{"CentreOf3x3", 3, 3, 150, 120, {1, 1},
+        OutlineCase{"CentreOf3x3",
+                    3,
+                    3,
+                    150,
+                    120,
+                    {1, 1},
                     {{50, 40}, {50, 60}, {100, 60}, {75, 40}, {75, 80}, {99, 80}},
                     {{51, 41}, {99, 79}, {75, 60}}},
         // 1 x 1: no grid line, no side; the active cell is the whole grid.
-        OutlineCase{"OneByOne", 1, 1, 160, 120, {0, 0}, {},
+        OutlineCase{"OneByOne",
+                    1,
+                    1,
+                    160,
+                    120,
+                    {0, 0},
+                    {},
                     {{0, 0}, {159, 0}, {0, 119}, {159, 119}, {80, 60}}}),
     [](const ::testing::TestParamInfo<OutlineCase> &info) { return info.param.name; });
 
@@ -148,8 +164,8 @@ TEST_F(PagerPaintTest, BoxesPaintedFromTheBottomWindowUp)
     Paint();
     // Upper box (20, 15, 60, 45); lower (0, 0, 40, 30): (25, 20) lies in both.
     EXPECT_PIXEL(25, 20, BoxFill);
-    EXPECT_PIXEL(20, 20, Outline);   // the upper box's left frame over the lower fill
-    EXPECT_PIXEL(39, 10, Outline);   // the lower box's right frame, outside the upper
+    EXPECT_PIXEL(20, 20, Outline);  // the upper box's left frame over the lower fill
+    EXPECT_PIXEL(39, 10, Outline);  // the lower box's right frame, outside the upper
 }
 
 // --- Colour commands -------------------------------------------------------
@@ -158,8 +174,8 @@ struct ColourCommand {
     const char *name;
     void (*handler)();
     COLORREF SettingsRecord::*colour;
-    int stageFullScreen;   // a window whose box covers the active cell
-    POINT probe;           // a pager pixel painted in that colour
+    int stageFullScreen;  // a window whose box covers the active cell
+    POINT probe;          // a pager pixel painted in that colour
 };
 
 class PagerColourTest : public PagerPaintTest,
@@ -197,9 +213,9 @@ TEST_P(PagerColourTest, OkStoresTheColourAndRepaintsInIt)
     EXPECT_EQ(seen.Flags, (DWORD)(CC_RGBINIT | CC_FULLOPEN));
     EXPECT_EQ(seen.lpCustColors, Settings.CustomColors);
     EXPECT_EQ(customSeen[1], 0xEFEFEFu);
-    EXPECT_EQ(Settings.CustomColors[3], 0x00ABCDEFu);   // edited in place, saved later
+    EXPECT_EQ(Settings.CustomColors[3], 0x00ABCDEFu);  // edited in place, saved later
     EXPECT_EQ(Settings.*c.colour, Chosen);
-    EXPECT_EQ(simwin::LiveGdiObjectCount(), liveBefore);   // the old object is gone
+    EXPECT_EQ(simwin::LiveGdiObjectCount(), liveBefore);  // the old object is gone
 
     Paint();
     EXPECT_PIXEL(c.probe.x, c.probe.y, Chosen);
@@ -216,7 +232,7 @@ TEST_P(PagerColourTest, CancelKeepsTheColourButRemakesTheObjectAndRepaints)
     PaintObjectsRecord objectsBefore = PaintObjects;
     int liveBefore = simwin::LiveGdiObjectCount();
     simwin::SetColorResponder([](CHOOSECOLORA &cc) {
-        cc.rgbResult = Chosen;   // ignored: the dialog was cancelled
+        cc.rgbResult = Chosen;  // ignored: the dialog was cancelled
         return false;
     });
     c.handler();
@@ -284,15 +300,15 @@ TEST_P(PagerColourTest, APagerTurnedOffDuringTheDialogLeavesTheNextOneItsColours
 INSTANTIATE_TEST_SUITE_P(
     Commands, PagerColourTest,
     ::testing::Values(
-        ColourCommand{"Background", OnBackgroundColor, &SettingsRecord::BackgroundColor, 0,
-                      {120, 100}},
+        ColourCommand{
+            "Background", OnBackgroundColor, &SettingsRecord::BackgroundColor, 0, {120, 100}},
         ColourCommand{"Box", OnBoxColor, &SettingsRecord::BoxColor, 1, {40, 30}},
         ColourCommand{"Grid", OnGridColor, &SettingsRecord::GridColor, 0, {120, 60}},
         ColourCommand{"Outline", OnOutlineColor, &SettingsRecord::OutlineColor, 1, {40, 0}},
-        ColourCommand{"ActiveBackground", OnActiveBackgroundColor, &SettingsRecord::AQBackColor,
-                      0, {40, 30}},
-        ColourCommand{"ActiveGridline", OnActiveGridlineColor, &SettingsRecord::AQLineColor, 0,
-                      {80, 30}}),
+        ColourCommand{
+            "ActiveBackground", OnActiveBackgroundColor, &SettingsRecord::AQBackColor, 0, {40, 30}},
+        ColourCommand{
+            "ActiveGridline", OnActiveGridlineColor, &SettingsRecord::AQLineColor, 0, {80, 30}}),
     [](const ::testing::TestParamInfo<ColourCommand> &info) { return info.param.name; });
 
 TEST_F(PagerPaintTest, GridlineStyleRedrawsTheOutlineAtOnceAndLeaksNothing)

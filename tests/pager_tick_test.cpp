@@ -7,7 +7,7 @@ using namespace pagertest;
 namespace {
 
 class PagerTickTest : public PagerTest {
-protected:
+  protected:
     // 640 x 480 in 3 columns and 1 row, active (1,0), following the foreground
     // window, no motion switching; one tick to see the first foreground window
     // (the given one, else the pager that showing it activated).
@@ -37,7 +37,7 @@ TEST_P(PagerScreenSaverTest, PausesEverythingUntilTheSaverGoes)
     PagerSetup setup;
     setup.active = {1, 0};
     StartPager(setup);
-    Settings.AQSSensitivity = 0;   // the first tick at an edge would switch
+    Settings.AQSSensitivity = 0;  // the first tick at an edge would switch
     Settings.SwitchToActive = 1;
     Tick(2);
     POINT sampled = Pager.CursorPos;
@@ -49,7 +49,7 @@ TEST_P(PagerScreenSaverTest, PausesEverythingUntilTheSaverGoes)
     scanCounter = Pager.ScanTickCounter, hoverCounter = Pager.HoverTickCounter;
     sampled = Pager.CursorPos;
     simwin::SetForeground(saver);
-    simwin::SetCursorPosition(0, 240);   // the left edge of quadrant (1,0)
+    simwin::SetCursorPosition(0, 240);  // the left edge of quadrant (1,0)
     CountScans();
     Tick(12);
     EXPECT_EQ(Pager.ScanTickCounter, scanCounter);
@@ -62,7 +62,7 @@ TEST_P(PagerScreenSaverTest, PausesEverythingUntilTheSaverGoes)
     simwin::DestroyStagedWindow(saver);
     Tick(1);
     EXPECT_EQ(Pager.CursorPos.x, 0);
-    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 0);   // motion switching runs again
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 0);  // motion switching runs again
 }
 
 INSTANTIATE_TEST_SUITE_P(Titles, PagerScreenSaverTest,
@@ -86,14 +86,16 @@ struct SaverCase {
     const char *title;
     bool visible;
     bool systemSaysRunning;
-    int ticksMayRun;   // ticks that may still run once it is up
+    int ticksMayRun;  // ticks that may still run once it is up
 };
 
-void PrintTo(const SaverCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SaverCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class PagerSaverKindTest : public PagerTickTest,
-                           public ::testing::WithParamInterface<SaverCase> {
-protected:
+class PagerSaverKindTest : public PagerTickTest, public ::testing::WithParamInterface<SaverCase> {
+  protected:
     void SetUp() override
     {
         PagerTickTest::SetUp();
@@ -171,12 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
 struct FollowCase {
     const char *name;
     int left;
-    int column;   // active column afterwards
-    int scans;    // scans in that tick
+    int column;  // active column afterwards
+    int scans;   // scans in that tick
 };
 
-class PagerFollowTest : public PagerTickTest,
-                        public ::testing::WithParamInterface<FollowCase> {};
+class PagerFollowTest : public PagerTickTest, public ::testing::WithParamInterface<FollowCase> {};
 
 TEST_P(PagerFollowTest, SwitchesToTheQuadrantOfTheForegroundWindow)
 {
@@ -217,13 +218,13 @@ INSTANTIATE_TEST_SUITE_P(
 // window, then another window is activated.
 struct ForegroundCase {
     const char *name;
-    const char *title;     // of the window activated
+    const char *title;  // of the window activated
     RECT rect;
     int showCmd;
-    int above;             // staged above "Home" (already on top before its activation)
-    int alwaysOnTop;       // an always-on-top window waits in quadrant (2,0)
-    int raise;             // activated by a click that raises it, else only activated
-    int column;            // active column afterwards
+    int above;        // staged above "Home" (already on top before its activation)
+    int alwaysOnTop;  // an always-on-top window waits in quadrant (2,0)
+    int raise;        // activated by a click that raises it, else only activated
+    int column;       // active column afterwards
 };
 
 class PagerForegroundTest : public PagerTickTest,
@@ -247,7 +248,7 @@ TEST_P(PagerForegroundTest, FollowsTheForegroundWindowWhateverTheZOrder)
     StartFollowingInOneRowOfThree(home);
     ASSERT_EQ(Pager.LastForeground, home);
     ASSERT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
-    Tick(6);   // a periodic scan too
+    Tick(6);  // a periodic scan too
 
     if (c.raise)
         SetWindowPos(chosen, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -265,19 +266,38 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, PagerForegroundTest,
     ::testing::Values(
         // Activated from the taskbar: foreground, not raised.
-        ForegroundCase{"BelowAnotherWindow", "Far", {-500, 10, -300, 110}, SW_SHOWNORMAL, 0, 0, 0, 0},
+        ForegroundCase{
+            "BelowAnotherWindow", "Far", {-500, 10, -300, 110}, SW_SHOWNORMAL, 0, 0, 0, 0},
         // Shown without activation it is on top already; activating it changes no z-order.
-        ForegroundCase{"ShownWithoutActivationThenActivated", "Far", {-500, 10, -300, 110},
-                       SW_SHOWNORMAL, 1, 0, 0, 0},
+        ForegroundCase{"ShownWithoutActivationThenActivated",
+                       "Far",
+                       {-500, 10, -300, 110},
+                       SW_SHOWNORMAL,
+                       1,
+                       0,
+                       0,
+                       0},
         ForegroundCase{"RaisedByAClick", "Far", {700, 10, 900, 110}, SW_SHOWNORMAL, 0, 0, 1, 2},
         // An always-on-top window elsewhere stays there.
-        ForegroundCase{"InTheActiveQuadrantUnderAnAlwaysOnTopWindow", "Near", {300, 300, 400, 400},
-                       SW_SHOWNORMAL, 0, 1, 1, 1},
-        ForegroundCase{"TheAlwaysOnTopWindowsNeighbour", "Far", {-500, 10, -300, 110},
-                       SW_SHOWNORMAL, 0, 1, 0, 0},
+        ForegroundCase{"InTheActiveQuadrantUnderAnAlwaysOnTopWindow",
+                       "Near",
+                       {300, 300, 400, 400},
+                       SW_SHOWNORMAL,
+                       0,
+                       1,
+                       1,
+                       1},
+        ForegroundCase{"TheAlwaysOnTopWindowsNeighbour",
+                       "Far",
+                       {-500, 10, -300, 110},
+                       SW_SHOWNORMAL,
+                       0,
+                       1,
+                       0,
+                       0},
         // Windows that are not managed.
-        ForegroundCase{"ProgramManager", "Program Manager", {-500, 10, -300, 110}, SW_SHOWNORMAL, 0,
-                       0, 1, 1},
+        ForegroundCase{
+            "ProgramManager", "Program Manager", {-500, 10, -300, 110}, SW_SHOWNORMAL, 0, 0, 1, 1},
         ForegroundCase{"EmptyCaption", "", {-500, 10, -300, 110}, SW_SHOWNORMAL, 0, 0, 1, 1},
         ForegroundCase{"Minimized", "Far", {-500, 10, -300, 110}, SW_SHOWMINIMIZED, 0, 0, 0, 1}),
     [](const ::testing::TestParamInfo<ForegroundCase> &info) { return info.param.name; });
@@ -307,7 +327,7 @@ TEST_F(PagerTickTest, FollowsEvenAHiddenPagerAndNothingWhenTheOptionIsOff)
     SetWindowPos(top, nullptr, 700, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     simwin::SetForeground(top);
     Tick(1);
-    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 0);   // SwitchToActive is off
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 0);  // SwitchToActive is off
     EXPECT_EQ(Pager.LastForeground, nullptr);
 
     Settings.SwitchToActive = 1;
@@ -344,12 +364,18 @@ TEST_P(PagerCloseTest, TheWindowActivatedAfterAWindowWentAwayIsNotFollowed)
     ASSERT_EQ(Pager.ScanTickCounter, 1);
 
     switch (c.how) {
-    case GoneBy::Closing: simwin::DestroyStagedWindow(going); break;
-    case GoneBy::Minimizing: ShowWindow(going, SW_MINIMIZE); break;
-    case GoneBy::Hiding: ShowWindow(going, SW_HIDE); break;
+    case GoneBy::Closing:
+        simwin::DestroyStagedWindow(going);
+        break;
+    case GoneBy::Minimizing:
+        ShowWindow(going, SW_MINIMIZE);
+        break;
+    case GoneBy::Hiding:
+        ShowWindow(going, SW_HIDE);
+        break;
     }
     if (c.scanFirst) {
-        Tick(4);   // the fifth tick scans
+        Tick(4);  // the fifth tick scans
         ASSERT_EQ(WindowTable.Count, 3);
     }
     simwin::SetForeground(left);
@@ -413,19 +439,19 @@ class PagerNestedLoopTest;
 
 struct NestedLoopCase {
     const char *name;
-    void (PagerNestedLoopTest::*arrange)();   // the next tick opens a message box
-    POINT box;                                // a pager point on a window's box
-    int turnOff;                              // else a press on that box
+    void (PagerNestedLoopTest::*arrange)();  // the next tick opens a message box
+    POINT box;                               // a pager point on a window's box
+    int turnOff;                             // else a press on that box
 };
 
 class PagerNestedLoopTest : public PagerTickTest,
                             public ::testing::WithParamInterface<NestedLoopCase> {
-public:
+  public:
     void FailingTooltip()
     {
-        Stage("Editor", {0, 0, 640, 480});   // its box covers the pager's cell (0,0)
+        Stage("Editor", {0, 0, 640, 480});  // its box covers the pager's cell (0,0)
         PagerSetup setup;
-        setup.at = {560, 100};               // the client area reaches the right edge
+        setup.at = {560, 100};  // the client area reaches the right edge
         StartPager(setup);
         Settings.AQSOn = 0;
         simwin::MouseMove(Pager.PagerWindow, 20, 20);
@@ -475,15 +501,15 @@ TEST_P(PagerNestedLoopTest, TheRestOfTheTickDoesNotSwitch)
 INSTANTIATE_TEST_SUITE_P(
     Boxes, PagerNestedLoopTest,
     ::testing::Values(
-        NestedLoopCase{"TurnedOffWhileATooltipFails", &PagerNestedLoopTest::FailingTooltip,
-                       {20, 20}, 1},
-        NestedLoopCase{"DragBegunWhileATooltipFails", &PagerNestedLoopTest::FailingTooltip,
-                       {20, 20}, 0}),
+        NestedLoopCase{
+            "TurnedOffWhileATooltipFails", &PagerNestedLoopTest::FailingTooltip, {20, 20}, 1},
+        NestedLoopCase{
+            "DragBegunWhileATooltipFails", &PagerNestedLoopTest::FailingTooltip, {20, 20}, 0}),
     [](const ::testing::TestParamInfo<NestedLoopCase> &info) { return info.param.name; });
 
 struct PeriodicCase {
     const char *name;
-    int foregroundChange;   // in the fifth tick
+    int foregroundChange;  // in the fifth tick
     int scans;
 };
 
@@ -536,7 +562,7 @@ TEST_F(PagerTickTest, PeriodicScanRepaintsOnlyWhenTheTableChanged)
 struct ResolutionCase {
     const char *name;
     RECT before;
-    RECT after;   // on 800 x 600
+    RECT after;  // on 800 x 600
 };
 
 class PagerResolutionTest : public PagerTickTest,
@@ -604,20 +630,19 @@ TEST_F(PagerTickTest, AHeightChangeAloneIsNotNoticed)
 
 struct MoveEndCase {
     const char *name;
-    int dx, dy;    // cursor relative to a PagerRect corner
-    int corner;    // 0 top-left, 1 bottom-right
+    int dx, dy;  // cursor relative to a PagerRect corner
+    int corner;  // 0 top-left, 1 bottom-right
     int ends;
 };
 
-class PagerMoveEndTest : public PagerTickTest,
-                         public ::testing::WithParamInterface<MoveEndCase> {};
+class PagerMoveEndTest : public PagerTickTest, public ::testing::WithParamInterface<MoveEndCase> {};
 
 TEST_P(PagerMoveEndTest, EndsWhenTheCursorIsOutsidePagerRect)
 {
     const MoveEndCase &c = GetParam();
     StartPager();
     Settings.AQSOn = 0;
-    OnPagerLButtonDown(5, 5);   // the background: a pager move
+    OnPagerLButtonDown(5, 5);  // the background: a pager move
     ASSERT_EQ(Pager.PagerMoveActive, 1);
     HCURSOR sizing = LoadCursorA(nullptr, IDC_SIZE);
     HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
@@ -639,14 +664,16 @@ TEST_P(PagerMoveEndTest, EndsWhenTheCursorIsOutsidePagerRect)
     EXPECT_EQ(Pager.ScanTickCounter, c.ends ? 0 : 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, PagerMoveEndTest,
-    ::testing::Values(MoveEndCase{"OnRight", 0, -5, 1, 0}, MoveEndCase{"OnBottom", -5, 0, 1, 0},
-                      MoveEndCase{"OnLeftTop", 0, 0, 0, 0},
-                      MoveEndCase{"RightPlusOne", 1, -5, 1, 1},
-                      MoveEndCase{"BottomPlusOne", -5, 1, 1, 1},
-                      MoveEndCase{"LeftMinusOne", -1, 5, 0, 1},
-                      MoveEndCase{"TopMinusOne", 5, -1, 0, 1}),
-    [](const ::testing::TestParamInfo<MoveEndCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Points, PagerMoveEndTest,
+                         ::testing::Values(MoveEndCase{"OnRight", 0, -5, 1, 0},
+                                           MoveEndCase{"OnBottom", -5, 0, 1, 0},
+                                           MoveEndCase{"OnLeftTop", 0, 0, 0, 0},
+                                           MoveEndCase{"RightPlusOne", 1, -5, 1, 1},
+                                           MoveEndCase{"BottomPlusOne", -5, 1, 1, 1},
+                                           MoveEndCase{"LeftMinusOne", -1, 5, 0, 1},
+                                           MoveEndCase{"TopMinusOne", 5, -1, 0, 1}),
+                         [](const ::testing::TestParamInfo<MoveEndCase> &info) {
+                             return info.param.name;
+                         });
 
 }  // namespace

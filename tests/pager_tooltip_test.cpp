@@ -9,7 +9,7 @@ using namespace pagertest;
 namespace {
 
 class PagerTooltipTest : public PagerTest {
-protected:
+  protected:
     // "Editor" at (100, 100, 300, 250): its box is (12, 12, 37, 31).
     HWND StartWithEditor(int startSeen = 1)
     {
@@ -89,11 +89,11 @@ TEST_F(PagerTooltipTest, TheHoverAreaIsInsideTheSizingFrameOfPagerRect)
     int top = r.top + GetSystemMetrics(SM_CYFRAME) - 1;
     int right = left + 160 - 1, bottom = top + 120 - 1;
     struct Case {
-        int x, y;       // the cursor, screen coordinates
+        int x, y;  // the cursor, screen coordinates
         int counts;
-    } cases[] = {{left, top, 1},          {right, bottom, 1},      {left - 1, top + 5, 0},
-                 {left + 5, top - 1, 0},  {right + 1, top + 5, 0}, {left + 5, bottom + 1, 0},
-                 {right, top, 1},         {left, bottom, 1}};
+    } cases[] = {{left, top, 1},         {right, bottom, 1},      {left - 1, top + 5, 0},
+                 {left + 5, top - 1, 0}, {right + 1, top + 5, 0}, {left + 5, bottom + 1, 0},
+                 {right, top, 1},        {left, bottom, 1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "cursor at (" << c.x << ", " << c.y << ")");
         Tooltip.TooltipCountdown = 8;
@@ -111,7 +111,7 @@ TEST_F(PagerTooltipTest, NothingOverTheBackgroundButTheTestComesAgain)
     Tick(9);
     EXPECT_EQ(simwin::LiveWindowCount(), windows);
     EXPECT_EQ(Tooltip.TooltipShown, 0);
-    EXPECT_EQ(Tooltip.TooltipCountdown, 8);   // tested and reloaded
+    EXPECT_EQ(Tooltip.TooltipCountdown, 8);  // tested and reloaded
     // The mouse comes onto the box without the cursor moving in the sampled ticks.
     SendMessageA(Pager.PagerWindow, WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
     EXPECT_EQ(TicksUntilTooltip(20), 9);
@@ -123,7 +123,7 @@ TEST_F(PagerTooltipTest, TheCaptionIsReadNowAndCutTo49Characters)
     std::string caption;
     for (int i = 0; i < 60; i++)
         caption += (char)('A' + i % 26);
-    SetWindowTextA(w, caption.c_str());   // after the scan: the table keeps "Editor"
+    SetWindowTextA(w, caption.c_str());  // after the scan: the table keeps "Editor"
     Hover(20, 20);
     simwin::ResetGdiCalls();
     ASSERT_EQ(TicksUntilTooltip(9), 9);
@@ -167,8 +167,8 @@ TEST_F(PagerTooltipTest, TheTopmostWindowsTitleWhereBoxesOverlap)
 struct DelayCase {
     const char *name;
     int delay;
-    int first;   // hovering ticks to the first title
-    int next;    // and from the dismissal to the next
+    int first;  // hovering ticks to the first title
+    int next;   // and from the dismissal to the next
 };
 
 class PagerTooltipDelayTest : public PagerTooltipTest,
@@ -279,7 +279,7 @@ TEST_F(PagerTooltipTest, AFailedCreationIsReportedOnceUntilTheNextDismissal)
         boxes++;
         EXPECT_EQ(box.text, "Could not create Tool tipe window.");
         EXPECT_EQ(box.caption, "Error");
-        simwin::Advance(3000);   // the real timer ticks on in the nested loop
+        simwin::Advance(3000);  // the real timer ticks on in the nested loop
         return IDOK;
     });
     simwin::FailNext(simwin::Op::CreateWindowExA, "TTWindowClass", 1000);

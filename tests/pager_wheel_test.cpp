@@ -12,7 +12,7 @@ using namespace pagertest;
 namespace {
 
 class PagerWheelTest : public PagerTest {
-protected:
+  protected:
     // A window in the active quadrant, and the pager at (100, 100).
     HWND StartWith(int rows, int columns, Quadrant active, int wrap)
     {
@@ -56,9 +56,13 @@ struct WheelCase {
     Quadrant expected;
 };
 
-void PrintTo(const WheelCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const WheelCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class PagerWheelTableTest : public PagerWheelTest, public ::testing::WithParamInterface<WheelCase> {};
+class PagerWheelTableTest : public PagerWheelTest,
+                            public ::testing::WithParamInterface<WheelCase> {};
 
 TEST_P(PagerWheelTableTest, StepsInReadingOrder)
 {
@@ -80,34 +84,34 @@ const int Down = -WHEEL_DELTA, Up = WHEEL_DELTA;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PagerWheelTableTest,
-    ::testing::Values(
-        WheelCase{"DownIsTheNext", 2, 2, {0, 0}, {Down}, 1, {1, 0}},
-        WheelCase{"UpIsThePrevious", 2, 2, {1, 0}, {Up}, 1, {0, 0}},
-        WheelCase{"OnToTheNextRow", 2, 2, {1, 0}, {Down}, 1, {0, 1}},
-        WheelCase{"BackToTheRowAbove", 2, 2, {0, 1}, {Up}, 1, {1, 0}},
-        WheelCase{"PastTheLastWrapsToTheFirst", 2, 2, {1, 1}, {Down}, 1, {0, 0}},
-        WheelCase{"PastTheLastNothingWithoutWrap", 2, 2, {1, 1}, {Down}, 0, {1, 1}},
-        WheelCase{"BeforeTheFirstWrapsToTheLast", 2, 2, {0, 0}, {Up}, 1, {1, 1}},
-        WheelCase{"BeforeTheFirstNothingWithoutWrap", 2, 2, {0, 0}, {Up}, 0, {0, 0}},
-        WheelCase{"ThreeStepsDown", 2, 2, {0, 0}, {Down, Down, Down}, 0, {1, 1}},
-        WheelCase{"ThirdsMakeAStepAtTheThird", 2, 2, {0, 0}, {-40, -40}, 1, {0, 0}},
-        WheelCase{"ThreeThirds", 2, 2, {0, 0}, {-40, -40, -40}, 1, {1, 0}},
-        WheelCase{"TheRestIsKept", 2, 2, {0, 0}, {-100, -100, -40}, 1, {0, 1}},
-        WheelCase{"TurnsBackCancel", 2, 2, {0, 0}, {-60, 60, -60}, 1, {0, 0}},
-        WheelCase{"TwoNotchesInOneMessage", 3, 3, {0, 0}, {2 * Down}, 1, {2, 0}},
-        WheelCase{"ManyNotchesStopAtTheLast", 3, 3, {1, 1}, {10 * Down}, 0, {2, 2}},
-        WheelCase{"ManyNotchesGoRound", 3, 3, {1, 1}, {10 * Down}, 1, {2, 1}},
-        WheelCase{"TheLargestTurnIsSigned", 2, 2, {0, 0}, {SHRT_MIN}, 1, {1, 0}},
-        WheelCase{"ThreeColumnsTwoRows", 2, 3, {2, 0}, {Down}, 0, {0, 1}},
-        WheelCase{"OneColumn", 3, 1, {0, 1}, {Down}, 0, {0, 2}},
-        WheelCase{"OneRowWraps", 1, 3, {2, 0}, {Down}, 1, {0, 0}},
-        WheelCase{"OneQuadrantNeverSwitches", 1, 1, {0, 0}, {Down, Up, Up}, 1, {0, 0}}),
+    ::testing::Values(WheelCase{"DownIsTheNext", 2, 2, {0, 0}, {Down}, 1, {1, 0}},
+                      WheelCase{"UpIsThePrevious", 2, 2, {1, 0}, {Up}, 1, {0, 0}},
+                      WheelCase{"OnToTheNextRow", 2, 2, {1, 0}, {Down}, 1, {0, 1}},
+                      WheelCase{"BackToTheRowAbove", 2, 2, {0, 1}, {Up}, 1, {1, 0}},
+                      WheelCase{"PastTheLastWrapsToTheFirst", 2, 2, {1, 1}, {Down}, 1, {0, 0}},
+                      WheelCase{"PastTheLastNothingWithoutWrap", 2, 2, {1, 1}, {Down}, 0, {1, 1}},
+                      WheelCase{"BeforeTheFirstWrapsToTheLast", 2, 2, {0, 0}, {Up}, 1, {1, 1}},
+                      WheelCase{"BeforeTheFirstNothingWithoutWrap", 2, 2, {0, 0}, {Up}, 0, {0, 0}},
+                      WheelCase{"ThreeStepsDown", 2, 2, {0, 0}, {Down, Down, Down}, 0, {1, 1}},
+                      WheelCase{"ThirdsMakeAStepAtTheThird", 2, 2, {0, 0}, {-40, -40}, 1, {0, 0}},
+                      WheelCase{"ThreeThirds", 2, 2, {0, 0}, {-40, -40, -40}, 1, {1, 0}},
+                      WheelCase{"TheRestIsKept", 2, 2, {0, 0}, {-100, -100, -40}, 1, {0, 1}},
+                      WheelCase{"TurnsBackCancel", 2, 2, {0, 0}, {-60, 60, -60}, 1, {0, 0}},
+                      WheelCase{"TwoNotchesInOneMessage", 3, 3, {0, 0}, {2 * Down}, 1, {2, 0}},
+                      WheelCase{"ManyNotchesStopAtTheLast", 3, 3, {1, 1}, {10 * Down}, 0, {2, 2}},
+                      WheelCase{"ManyNotchesGoRound", 3, 3, {1, 1}, {10 * Down}, 1, {2, 1}},
+                      WheelCase{"TheLargestTurnIsSigned", 2, 2, {0, 0}, {SHRT_MIN}, 1, {1, 0}},
+                      WheelCase{"ThreeColumnsTwoRows", 2, 3, {2, 0}, {Down}, 0, {0, 1}},
+                      WheelCase{"OneColumn", 3, 1, {0, 1}, {Down}, 0, {0, 2}},
+                      WheelCase{"OneRowWraps", 1, 3, {2, 0}, {Down}, 1, {0, 0}},
+                      WheelCase{
+                          "OneQuadrantNeverSwitches", 1, 1, {0, 0}, {Down, Up, Up}, 1, {0, 0}}),
     [](const ::testing::TestParamInfo<WheelCase> &info) { return std::string(info.param.name); });
 
 TEST(PagerWheelTarget, HugeStepCountsNeedNoLoop)
 {
     // 2^31 / 120 steps, as a 32-bit delta of the older message could ask.
-    Quadrant q = WheelTarget({1, 2}, 3, 3, 17895697LL, 1);   // (7 + 17895697) mod 9 = 5
+    Quadrant q = WheelTarget({1, 2}, 3, 3, 17895697LL, 1);  // (7 + 17895697) mod 9 = 5
     EXPECT_EQ(q.Column, 2);
     EXPECT_EQ(q.Row, 1);
     q = WheelTarget({1, 2}, 3, 3, -17895697LL, 0);
@@ -140,8 +144,10 @@ TEST_F(PagerWheelTest, TheFrameCountsAsThePagerButNotBeyond)
     Post(WM_MOUSEWHEEL, WheelParam(Down), pager.right - 1, pager.bottom - 1);
     ExpectActive(0, 1);
     // Sent to the pager as the focus window, the mouse elsewhere: not taken.
-    const POINT outside[] = {{pager.right, pager.top}, {pager.left, pager.bottom},
-                             {pager.left - 1, pager.top}, {10, 10}};
+    const POINT outside[] = {{pager.right, pager.top},
+                             {pager.left, pager.bottom},
+                             {pager.left - 1, pager.top},
+                             {10, 10}};
     for (POINT p : outside) {
         Post(WM_MOUSEWHEEL, WheelParam(Down), p.x, p.y);
         ExpectActive(0, 1);

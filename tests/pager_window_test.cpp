@@ -18,8 +18,8 @@ TEST_F(PagerWindowTest, ClassAndWindowAsCreated)
     owner.hInstance = App.AppInstance;
     owner.lpszClassName = "PagerTestOwner";
     ASSERT_TRUE(RegisterClassA(&owner));
-    Pager.Owner = CreateWindowExA(0, "PagerTestOwner", "owner", WS_POPUP, 0, 0, 10, 10,
-                                  nullptr, nullptr, App.AppInstance, nullptr);
+    Pager.Owner = CreateWindowExA(0, "PagerTestOwner", "owner", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                  nullptr, App.AppInstance, nullptr);
     ASSERT_NE(Pager.Owner, nullptr);
     StartPager();
     HWND p = Pager.PagerWindow;
@@ -33,7 +33,7 @@ TEST_F(PagerWindowTest, ClassAndWindowAsCreated)
     RECT r = simwin::WindowRectOf(p);
     EXPECT_EQ(r.left, Settings.PagerRect.left);
     EXPECT_EQ(r.bottom, Settings.PagerRect.bottom);
-    EXPECT_EQ(Pager.PagerDC, GetDC(p));   // the class's own DC
+    EXPECT_EQ(Pager.PagerDC, GetDC(p));  // the class's own DC
 }
 
 TEST_F(PagerWindowTest, TheClassBackgroundIsTheGrayStockBrushUntilReplaced)
@@ -62,7 +62,7 @@ TEST_F(PagerWindowTest, HiddenAtStartWithoutTheVisibleStyle)
 
 struct StateCase {
     const char *name;
-    int from;     // PagerNone, PagerShown or PagerHidden
+    int from;  // PagerNone, PagerShown or PagerHidden
     int target;
     int visible;  // -1: no window afterwards
     int startSeen;
@@ -90,7 +90,7 @@ TEST_P(PagerStateTest, TheTableOfStateChanges)
         DeskGeometry.VirtualH = 960;
         Settings.PagerRect = OuterRectFor({100, 100}, 160, 120);
     }
-    Settings.StartSeen = 7;   // shows whether the change set it
+    Settings.StartSeen = 7;  // shows whether the change set it
     int windows = simwin::LiveWindowCount();
     HWND before = Pager.PagerWindow;
     simwin::ClearWindowMoves();
@@ -110,7 +110,7 @@ TEST_P(PagerStateTest, TheTableOfStateChanges)
         ASSERT_NE(Pager.PagerWindow, nullptr);
         EXPECT_EQ(IsWindowVisible(Pager.PagerWindow) != 0, c.visible == 1);
         if (before != nullptr) {
-            EXPECT_EQ(Pager.PagerWindow, before);   // the existing one serves
+            EXPECT_EQ(Pager.PagerWindow, before);  // the existing one serves
         }
         // Its timer runs.
         EXPECT_TRUE(KillTimer(Pager.PagerWindow, PagerTimerId));
@@ -120,23 +120,22 @@ TEST_P(PagerStateTest, TheTableOfStateChanges)
         moves += m.window == away;
     EXPECT_EQ(moves, c.gathers);
     if (c.target == PagerShown) {
-        EXPECT_GE(scans, 1);   // shown means rescanned
+        EXPECT_GE(scans, 1);  // shown means rescanned
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, PagerStateTest,
-    ::testing::Values(
-        StateCase{"NoneToShown", PagerNone, PagerShown, 1, 1, 0},
-        StateCase{"NoneToHidden", PagerNone, PagerHidden, 0, 0, 0},
-        StateCase{"ShownToHidden", PagerShown, PagerHidden, 0, 0, 0},
-        StateCase{"HiddenToShown", PagerHidden, PagerShown, 1, 1, 0},
-        StateCase{"ShownAgain", PagerShown, PagerShown, 1, 1, 0},
-        StateCase{"HiddenAgain", PagerHidden, PagerHidden, 0, 0, 0},
-        // Destruction gathers twice: from WM_DESTROY and once more after it.
-        StateCase{"ShownToNone", PagerShown, PagerNone, -1, 0, 2},
-        StateCase{"HiddenToNone", PagerHidden, PagerNone, -1, 7, 2},
-        StateCase{"NoneToNone", PagerNone, PagerNone, -1, 7, 0}),
+    ::testing::Values(StateCase{"NoneToShown", PagerNone, PagerShown, 1, 1, 0},
+                      StateCase{"NoneToHidden", PagerNone, PagerHidden, 0, 0, 0},
+                      StateCase{"ShownToHidden", PagerShown, PagerHidden, 0, 0, 0},
+                      StateCase{"HiddenToShown", PagerHidden, PagerShown, 1, 1, 0},
+                      StateCase{"ShownAgain", PagerShown, PagerShown, 1, 1, 0},
+                      StateCase{"HiddenAgain", PagerHidden, PagerHidden, 0, 0, 0},
+                      // Destruction gathers twice: from WM_DESTROY and once more after it.
+                      StateCase{"ShownToNone", PagerShown, PagerNone, -1, 0, 2},
+                      StateCase{"HiddenToNone", PagerHidden, PagerNone, -1, 7, 2},
+                      StateCase{"NoneToNone", PagerNone, PagerNone, -1, 7, 0}),
     [](const ::testing::TestParamInfo<StateCase> &info) { return info.param.name; });
 
 TEST_F(PagerWindowTest, ShownAgainRepaints)
@@ -193,7 +192,7 @@ TEST_F(PagerWindowTest, TheExitPathFindsTheWindowAlreadyGone)
 {
     StartPager();
     HWND old = Pager.PagerWindow;
-    DestroyWindow(old);   // as the owner's destruction does it
+    DestroyWindow(old);  // as the owner's destruction does it
     EXPECT_EQ(Pager.PagerWindow, old);
     EXPECT_EQ(Pager.PagerState, PagerShown);
     SetPagerState(PagerNone);
@@ -226,7 +225,7 @@ TEST_F(PagerWindowTest, StartingTheTimerResetsBothCounters)
     StartPager();
     simwin::Advance(350);
     ASSERT_EQ(Pager.ScanTickCounter, 3);
-    ASSERT_EQ(Pager.HoverTickCounter, 0);   // the hover branch runs on every tick
+    ASSERT_EQ(Pager.HoverTickCounter, 0);  // the hover branch runs on every tick
     Pager.HoverTickCounter = 4;
     StartPagerTimer();
     EXPECT_EQ(Pager.ScanTickCounter, 0);
@@ -255,7 +254,7 @@ TEST_F(PagerDegenerateTest, AnEmptyClientAreaDividesByNothing)
     Paint();
     DrawGrid();
     OnPagerRButtonDown(0, 0);
-    OnPagerLButtonDown(0, 0);   // the screen point (0, 0): on the window
+    OnPagerLButtonDown(0, 0);  // the screen point (0, 0): on the window
     EXPECT_EQ(Pager.BoxDragActive, 1);
     OnPagerMouseMove(5, 5);
     OnPagerLButtonUp(5, 5);
@@ -264,7 +263,7 @@ TEST_F(PagerDegenerateTest, AnEmptyClientAreaDividesByNothing)
     Pager.LastMousePos = {0, 0};
     simwin::SetCursorPosition(Settings.PagerRect.left + 3, Settings.PagerRect.top + 3);
     Tick(20);
-    EXPECT_EQ(Tooltip.TooltipCountdown, 8);   // no client area, nothing to hover over
+    EXPECT_EQ(Tooltip.TooltipCountdown, 8);  // no client area, nothing to hover over
 }
 
 TEST_F(PagerDegenerateTest, AZeroScreenSizeDividesByNothing)
@@ -276,7 +275,7 @@ TEST_F(PagerDegenerateTest, AZeroScreenSizeDividesByNothing)
     DeskGeometry.ScreenW = 0;
     DeskGeometry.ScreenH = 0;
     simwin::SetForeground(simwin::TopLevelWindows()[0]);
-    OnPagerTimer(Pager.PagerWindow, PagerTimerId);   // the follow step only: no fifth tick
+    OnPagerTimer(Pager.PagerWindow, PagerTimerId);  // the follow step only: no fifth tick
     EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 0);
 
     OnScreenResolutionChanged();
@@ -305,15 +304,14 @@ TEST_F(PagerDegenerateTest, FarOffStoredCoordinatesRescaleWithoutOverflow)
     EXPECT_EQ(Settings.PagerRect.bottom, 2147483647);
 }
 
-
 // --- A resolution change there and back ---------------------------------------
 
 TEST_F(PagerWindowTest, AResolutionChangeThereAndBackReturnsThePagerToItsPlace)
 {
     const RECT places[] = {
-        {583, 12, 633, 52},      // the default
-        {101, 51, 301, 151},     // odd pixels, which no 1/2048 of 640 x 480 hits
-        {590, 440, 640, 480},    // the bottom-right corner
+        {583, 12, 633, 52},    // the default
+        {101, 51, 301, 151},   // odd pixels, which no 1/2048 of 640 x 480 hits
+        {590, 440, 640, 480},  // the bottom-right corner
     };
     StartPager();
     for (const RECT &place : places) {

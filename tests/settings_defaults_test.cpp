@@ -19,9 +19,9 @@ struct ConversionCase {
 TEST(SettingsRelative, StoringRoundsUpLoadingRoundsDownNeitherWraps)
 {
     const ConversionCase cases[] = {
-        {640, 480, RelativeToPixelX, "RelativeToPixelX", 2048, 640},     // the right edge
-        {640, 480, RelativeToPixelX, "RelativeToPixelX", 2100, 656},     // past it, not wrapped
-        {640, 480, RelativeToPixelX, "RelativeToPixelX", -100, -32},     // floor, not toward zero
+        {640, 480, RelativeToPixelX, "RelativeToPixelX", 2048, 640},  // the right edge
+        {640, 480, RelativeToPixelX, "RelativeToPixelX", 2100, 656},  // past it, not wrapped
+        {640, 480, RelativeToPixelX, "RelativeToPixelX", -100, -32},  // floor, not toward zero
         {640, 480, RelativeToPixelX, "RelativeToPixelX", 1868, 583},
         {640, 480, RelativeToPixelX, "RelativeToPixelX", 1865, 582},
         {640, 480, RelativeToPixelY, "RelativeToPixelY", 2048, 480},
@@ -113,8 +113,8 @@ TEST(SettingsRelative, OnWiderScreensAnEdgeMovesOnceByAPixelAtMost)
 
 TEST(SettingsRelative, RescalingThereAndBackReturnsAndNeverDrifts)
 {
-    const int sizes[][2] = {{640, 800}, {480, 600}, {640, 512}, {768, 1080}, {1024, 1920},
-                            {2048, 3840}, {640, 641}};
+    const int sizes[][2] = {{640, 800},   {480, 600},   {640, 512}, {768, 1080},
+                            {1024, 1920}, {2048, 3840}, {640, 641}};
     for (const auto &pair : sizes) {
         int small = pair[0] < pair[1] ? pair[0] : pair[1];
         int large = pair[0] < pair[1] ? pair[1] : pair[0];
@@ -179,7 +179,7 @@ TEST(SettingsDefaults, BackgroundFollowsTheColourDepth)
     const struct {
         int bits;
         COLORREF background;
-    } cases[] = {{1, 0xFFFF00}, {4, 0xFFFF00}, {8, 0xFFFF00},
+    } cases[] = {{1, 0xFFFF00},  {4, 0xFFFF00},  {8, 0xFFFF00},
                  {16, 0xF5D773}, {24, 0xF5D773}, {32, 0xF5D773}};
     for (const auto &c : cases) {
         UseDeskGeometry(640, 480);

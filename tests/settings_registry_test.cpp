@@ -31,7 +31,7 @@ void Restart(int screenW = 640, int screenH = 480)
 }
 
 class SettingsRegistry : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         simwin::SetColorDepth(24);
@@ -55,16 +55,30 @@ DWORD Stored(const std::string &name, const char *file, int line)
 // A complete key whose values all differ from the defaults and the fallbacks.
 std::map<std::string, DWORD> CompleteKey()
 {
-    std::map<std::string, DWORD> v = {
-        // (100, 60, 300, 240) on 640 x 480, exact in both directions.
-        {"xLeftRelativePosition", 320}, {"xRightRelativePosition", 960},
-        {"yTopRelativePosition", 256}, {"yBottomRelativePosition", 1024},
-        {"BackgroundColor", 0x112233}, {"GridColor", 0x223344}, {"BoxColor", 0x334455},
-        {"OutlineColor", 0x445566}, {"AQBackColor", 0x556677}, {"AQLineColor", 0x667788},
-        {"AQLineType", 1}, {"Version", 251}, {"AQSSensitivity", 4}, {"AQSOn", 0},
-        {"ToolTipsOn", 0}, {"ToolTipDelay", 12}, {"Rows", 3}, {"Columns", 1},
-        {"StartSeen", 0}, {"SwitchToActive", 0}, {"AlwaysOnTop", 0}, {"Wrapping", 0},
-        {"HotkeysOn", 0}};
+    std::map<std::string, DWORD> v = {// (100, 60, 300, 240) on 640 x 480, exact in both directions.
+                                      {"xLeftRelativePosition", 320},
+                                      {"xRightRelativePosition", 960},
+                                      {"yTopRelativePosition", 256},
+                                      {"yBottomRelativePosition", 1024},
+                                      {"BackgroundColor", 0x112233},
+                                      {"GridColor", 0x223344},
+                                      {"BoxColor", 0x334455},
+                                      {"OutlineColor", 0x445566},
+                                      {"AQBackColor", 0x556677},
+                                      {"AQLineColor", 0x667788},
+                                      {"AQLineType", 1},
+                                      {"Version", 251},
+                                      {"AQSSensitivity", 4},
+                                      {"AQSOn", 0},
+                                      {"ToolTipsOn", 0},
+                                      {"ToolTipDelay", 12},
+                                      {"Rows", 3},
+                                      {"Columns", 1},
+                                      {"StartSeen", 0},
+                                      {"SwitchToActive", 0},
+                                      {"AlwaysOnTop", 0},
+                                      {"Wrapping", 0},
+                                      {"HotkeysOn", 0}};
     for (int i = 0; i < 16; i++)
         v["CustomColor" + std::to_string(i)] = 0x010101u * (DWORD)(i + 1);
     return v;
@@ -81,15 +95,29 @@ void StageKey(const std::map<std::string, DWORD> &values, const std::string &wit
 // at 24 bits: every value its default.
 std::map<std::string, DWORD> DefaultKey()
 {
-    std::map<std::string, DWORD> v = {
-        {"xLeftRelativePosition", 1866}, {"xRightRelativePosition", 2026},
-        {"yTopRelativePosition", 52}, {"yBottomRelativePosition", 222},
-        {"BackgroundColor", 0xF5D773}, {"GridColor", 0}, {"BoxColor", 0xFFFFFF},
-        {"OutlineColor", 0}, {"AQBackColor", 0xC0C0C0}, {"AQLineColor", 0},
-        {"AQLineType", 2}, {"Version", 250}, {"AQSSensitivity", 2}, {"AQSOn", 1},
-        {"ToolTipsOn", 1}, {"ToolTipDelay", 8}, {"Rows", 2}, {"Columns", 2},
-        {"StartSeen", 1}, {"SwitchToActive", 1}, {"AlwaysOnTop", 1}, {"Wrapping", 1},
-        {"HotkeysOn", 1}};
+    std::map<std::string, DWORD> v = {{"xLeftRelativePosition", 1866},
+                                      {"xRightRelativePosition", 2026},
+                                      {"yTopRelativePosition", 52},
+                                      {"yBottomRelativePosition", 222},
+                                      {"BackgroundColor", 0xF5D773},
+                                      {"GridColor", 0},
+                                      {"BoxColor", 0xFFFFFF},
+                                      {"OutlineColor", 0},
+                                      {"AQBackColor", 0xC0C0C0},
+                                      {"AQLineColor", 0},
+                                      {"AQLineType", 2},
+                                      {"Version", 250},
+                                      {"AQSSensitivity", 2},
+                                      {"AQSOn", 1},
+                                      {"ToolTipsOn", 1},
+                                      {"ToolTipDelay", 8},
+                                      {"Rows", 2},
+                                      {"Columns", 2},
+                                      {"StartSeen", 1},
+                                      {"SwitchToActive", 1},
+                                      {"AlwaysOnTop", 1},
+                                      {"Wrapping", 1},
+                                      {"HotkeysOn", 1}};
     for (int i = 0; i < 16; i++)
         v["CustomColor" + std::to_string(i)] = 0xFFFFFFu - 0x101010u * (DWORD)i;
     return v;
@@ -200,7 +228,7 @@ TEST_F(SettingsRegistry, SaveStoresTheMenuGridSizeNotTheOneInForce)
 {
     StageKey(CompleteKey());
     LoadSettings();
-    UseGridSize(Settings.Columns, Settings.Rows);   // as start-up puts it in force
+    UseGridSize(Settings.Columns, Settings.Rows);  // as start-up puts it in force
     Settings.Rows = 1;
     Settings.Columns = 3;
     SaveSettings();
@@ -212,8 +240,8 @@ TEST_F(SettingsRegistry, SaveStoresTheMenuGridSizeNotTheOneInForce)
 // Ways a stored value can be unusable as a number.
 struct BadValue {
     const char *what;
-    bool subkey;              // a subkey of the value's name instead of the value
-    bool stored;              // otherwise a value of this type and data, or none
+    bool subkey;  // a subkey of the value's name instead of the value
+    bool stored;  // otherwise a value of this type and data, or none
     DWORD type;
     std::vector<uint8_t> data;
 };
@@ -224,7 +252,7 @@ void PrintTo(const BadValue &bad, std::ostream *os)
 }
 
 class UnreadableValue : public SettingsRegistry, public testing::WithParamInterface<BadValue> {
-protected:
+  protected:
     void Stage(const std::string &name)
     {
         const BadValue &bad = GetParam();
@@ -250,8 +278,8 @@ TEST_P(UnreadableValue, TakesItsOwnDefaultAndTheOthersLoadAsStored)
         Restart();
         Stage(name);
         LoadSettings();
-        const bool noVersion = std::string(name) == "Version" &&
-                               (GetParam().subkey || !GetParam().stored);
+        const bool noVersion =
+            std::string(name) == "Version" && (GetParam().subkey || !GetParam().stored);
         // Only that value changes; a position takes the whole default rectangle.
         std::map<std::string, DWORD> expected = CompleteKey();
         const std::map<std::string, DWORD> defaults = DefaultKey();
@@ -293,7 +321,7 @@ TEST_F(SettingsRegistry, NumbersOutOfRangeTakeTheirDefaultOrAreMended)
     } cases[] = {
         {"AQLineType", 0, 0},
         {"AQLineType", 3, 2},
-        {"AQLineType", 5, 2},             // PS_NULL would draw no outline
+        {"AQLineType", 5, 2},  // PS_NULL would draw no outline
         {"AQLineType", 0xFFFFFFFF, 2},
         {"BackgroundColor", 0xFFFFFF, 0xFFFFFF},
         {"BackgroundColor", 0x01000000, 0xF5D773},
@@ -309,7 +337,7 @@ TEST_F(SettingsRegistry, NumbersOutOfRangeTakeTheirDefaultOrAreMended)
         {"Wrapping", 2, 1},
         {"HotkeysOn", 2, 1},
         {"HotkeysOn", 0xFFFFFFFF, 1},
-        {"AQSSensitivity", 3, 3},          // any tick count up to ten seconds
+        {"AQSSensitivity", 3, 3},  // any tick count up to ten seconds
         {"AQSSensitivity", 100, 100},
         {"AQSSensitivity", 101, 2},
         {"AQSSensitivity", 0x7FFFFFFF, 2},
@@ -342,15 +370,15 @@ TEST_F(SettingsRegistry, KeyWithoutTheGeneralValuesStartsThemAtTheirDefaults)
 {
     // An older layout: the pager's place, the colours and a layout number only.
     auto values = CompleteKey();
-    const char *const general[] = {"AQSSensitivity", "AQSOn", "ToolTipsOn", "ToolTipDelay",
-                                   "Rows", "Columns", "StartSeen", "SwitchToActive",
-                                   "AlwaysOnTop", "Wrapping", "HotkeysOn"};
+    const char *const general[] = {"AQSSensitivity", "AQSOn",    "ToolTipsOn", "ToolTipDelay",
+                                   "Rows",           "Columns",  "StartSeen",  "SwitchToActive",
+                                   "AlwaysOnTop",    "Wrapping", "HotkeysOn"};
     for (const char *name : general)
         values.erase(name);
     values["Version"] = 210;
     StageKey(values);
     LoadSettings();
-    EXPECT_EQ(Settings.StartSeen, 1);   // the pager starts shown
+    EXPECT_EQ(Settings.StartSeen, 1);  // the pager starts shown
     EXPECT_EQ(Settings.AQSSensitivity, 2);
     EXPECT_EQ(Settings.Rows, 2);
     EXPECT_EQ(Settings.Columns, 2);
@@ -366,7 +394,7 @@ TEST_F(SettingsRegistry, KeyWithoutTheGeneralValuesStartsThemAtTheirDefaults)
 
 struct RectCase {
     const char *what;
-    DWORD left, top, right, bottom;   // relative units
+    DWORD left, top, right, bottom;  // relative units
     bool kept;
     RECT pixels;
 };
@@ -376,9 +404,9 @@ TEST_F(SettingsRegistry, StoredPagerKeepsItsSizeInsideTheScreenOrGivesWayToTheDe
     const RECT defaults = {583, 12, 633, 52};
     const int min = -2147483647 - 1;
     const RectCase cases[] = {
-        {"12 wide", 320, 256, 359, 1024, false, defaults},    // 100 .. 112
+        {"12 wide", 320, 256, 359, 1024, false, defaults},  // 100 .. 112
         {"13 wide", 320, 256, 362, 1024, true, {100, 60, 113, 240}},
-        {"12 high", 320, 256, 960, 308, false, defaults},     // 60 .. 72
+        {"12 high", 320, 256, 960, 308, false, defaults},  // 60 .. 72
         {"13 high", 320, 256, 960, 312, true, {100, 60, 300, 73}},
         {"inverted", 960, 256, 320, 1024, false, defaults},
         {"right edge on the screen's", 1600, 256, 2048, 1024, true, {500, 60, 640, 240}},
@@ -429,9 +457,9 @@ testing::AssertionResult SameRect(const RECT &a, const RECT &b)
 {
     if (a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom)
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "(" << a.left << ", " << a.top << ", " << a.right
-                                       << ", " << a.bottom << ") is not (" << b.left << ", "
-                                       << b.top << ", " << b.right << ", " << b.bottom << ")";
+    return testing::AssertionFailure()
+           << "(" << a.left << ", " << a.top << ", " << a.right << ", " << a.bottom << ") is not ("
+           << b.left << ", " << b.top << ", " << b.right << ", " << b.bottom << ")";
 }
 
 // Saves the pager at `at`, then starts and quits 100 times on the same screen.
@@ -458,20 +486,18 @@ TEST_F(SettingsRegistry, PagerComesBackExactlyWhereItWasLeft)
         int w, h;
         RECT at;
     } cases[] = {
-        {640, 480, {583, 12, 633, 52}},       // the default
-        {640, 480, {0, 0, 50, 40}},           // top-left corner
-        {640, 480, {590, 440, 640, 480}},     // bottom-right corner
-        {640, 480, {0, 1, 640, 14}},          // the whole width, 13 high
-        {640, 480, {1, 466, 14, 479}},        // 13 x 13
-        {800, 600, {7, 333, 799, 599}},
-        {1024, 768, {1, 1, 1023, 767}},
-        {1920, 1080, {1771, 27, 1901, 166}},
-        {2048, 1536, {2047 - 13, 0, 2047, 1536}},
+        {640, 480, {583, 12, 633, 52}},    // the default
+        {640, 480, {0, 0, 50, 40}},        // top-left corner
+        {640, 480, {590, 440, 640, 480}},  // bottom-right corner
+        {640, 480, {0, 1, 640, 14}},       // the whole width, 13 high
+        {640, 480, {1, 466, 14, 479}},     // 13 x 13
+        {800, 600, {7, 333, 799, 599}},      {1024, 768, {1, 1, 1023, 767}},
+        {1920, 1080, {1771, 27, 1901, 166}}, {2048, 1536, {2047 - 13, 0, 2047, 1536}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << "(" << c.at.left << ", " << c.at.top << ", "
-                                        << c.at.right << ", " << c.at.bottom << ") on "
-                                        << c.w << "x" << c.h);
+        SCOPED_TRACE(testing::Message()
+                     << "(" << c.at.left << ", " << c.at.top << ", " << c.at.right << ", "
+                     << c.at.bottom << ") on " << c.w << "x" << c.h);
         simwin::RegDeleteTree(HKEY_CURRENT_USER, Key);
         for (const RECT &r : RestartsFrom(c.at, c.w, c.h))
             ASSERT_TRUE(SameRect(r, c.at));

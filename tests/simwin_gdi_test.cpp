@@ -16,7 +16,9 @@
 
 namespace {
 
-HWND MakeWindow(const char *className, UINT classStyle, HBRUSH background, int width = 40, int height = 30) {
+HWND MakeWindow(const char *className, UINT classStyle, HBRUSH background, int width = 40,
+                int height = 30)
+{
     WNDCLASSA wc = {};
     wc.style = classStyle;
     wc.lpfnWndProc = DefWindowProcA;
@@ -24,15 +26,16 @@ HWND MakeWindow(const char *className, UINT classStyle, HBRUSH background, int w
     wc.hbrBackground = background;
     wc.lpszClassName = className;
     RegisterClassA(&wc);
-    HWND window = CreateWindowExA(0, className, "", WS_POPUP | WS_VISIBLE, 10, 10, width, height, nullptr,
-                                  nullptr, wc.hInstance, nullptr);
+    HWND window = CreateWindowExA(0, className, "", WS_POPUP | WS_VISIBLE, 10, 10, width, height,
+                                  nullptr, nullptr, wc.hInstance, nullptr);
     UpdateWindow(window);
     return window;
 }
 
-TEST(SimwinGdiLiveCounts, ObjectsCountUntilTrulyDeleted) {
+TEST(SimwinGdiLiveCounts, ObjectsCountUntilTrulyDeleted)
+{
     int base = simwin::LiveGdiObjectCount();
-    GetStockObject(BLACK_PEN);   // stock objects never count
+    GetStockObject(BLACK_PEN);  // stock objects never count
     EXPECT_EQ(base, simwin::LiveGdiObjectCount());
 
     HPEN pen = CreatePen(PS_DOT, 1, 0);
@@ -63,7 +66,8 @@ TEST(SimwinGdiLiveCounts, ObjectsCountUntilTrulyDeleted) {
     EXPECT_EQ(base, simwin::LiveGdiObjectCount());
 }
 
-TEST(SimwinGdiLiveCounts, DcsCountUntilDeletedOrReleasedButNotOwnDcs) {
+TEST(SimwinGdiLiveCounts, DcsCountUntilDeletedOrReleasedButNotOwnDcs)
+{
     HWND common = MakeWindow("GdiTestCommon", 0, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     HWND own = MakeWindow("GdiTestOwn", CS_OWNDC, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     int base = simwin::LiveDcCount();
@@ -74,7 +78,7 @@ TEST(SimwinGdiLiveCounts, DcsCountUntilDeletedOrReleasedButNotOwnDcs) {
     HDC ownDc = GetDC(own);
     EXPECT_EQ(base + 3, simwin::LiveDcCount());
 
-    EXPECT_EQ(0, ReleaseDC(common, memory));   // a memory DC is not released, it is deleted
+    EXPECT_EQ(0, ReleaseDC(common, memory));  // a memory DC is not released, it is deleted
     EXPECT_EQ(1, ReleaseDC(common, window));
     EXPECT_EQ(1, ReleaseDC(nullptr, screen));
     EXPECT_EQ(1, ReleaseDC(own, ownDc));
@@ -85,16 +89,18 @@ TEST(SimwinGdiLiveCounts, DcsCountUntilDeletedOrReleasedButNotOwnDcs) {
 
 // The pager's pattern: pens live in the window's own DC, the window goes
 // first and the pens are deleted after; nothing may be left behind.
-TEST(SimwinGdiOwnDc, DestroyingTheWindowFreesItsDcAndWhatWasWaitingOnIt) {
+TEST(SimwinGdiOwnDc, DestroyingTheWindowFreesItsDcAndWhatWasWaitingOnIt)
+{
     int objects = simwin::LiveGdiObjectCount();
     int dcs = simwin::LiveDcCount();
-    HWND window = MakeWindow("GdiTestPager", CS_OWNDC, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HWND window =
+        MakeWindow("GdiTestPager", CS_OWNDC, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     HDC dc = GetDC(window);
     HPEN kept = CreatePen(PS_SOLID, 1, 0);
     HPEN replaced = CreatePen(PS_DOT, 1, 0);
     SelectObject(dc, replaced);
-    DeleteObject(replaced);                    // deferred: still selected
-    HDC leaked = GetDC(window);                // never released
+    DeleteObject(replaced);      // deferred: still selected
+    HDC leaked = GetDC(window);  // never released
     ASSERT_NE(nullptr, leaked);
 
     DestroyWindow(window);
@@ -102,13 +108,14 @@ TEST(SimwinGdiOwnDc, DestroyingTheWindowFreesItsDcAndWhatWasWaitingOnIt) {
     EXPECT_EQ(0u, GetObjectType(leaked));
     EXPECT_EQ(0u, GetObjectType(replaced));
     EXPECT_EQ(dcs, simwin::LiveDcCount());
-    EXPECT_EQ(nullptr, GetDC(window));         // no DC for a window that is gone
+    EXPECT_EQ(nullptr, GetDC(window));  // no DC for a window that is gone
     EXPECT_TRUE(DeleteObject(kept));
     EXPECT_EQ(objects, simwin::LiveGdiObjectCount());
 }
 
 // What a paint selects into a CS_OWNDC DC is there at the next paint.
-LRESULT CALLBACK OwnDcPaintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK OwnDcPaintProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     static HPEN pen;
     if (message == WM_PAINT) {
         PAINTSTRUCT ps;
@@ -130,7 +137,8 @@ LRESULT CALLBACK OwnDcPaintProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-TEST(SimwinGdiOwnDc, KeepsItsSelectionAndModeFromPaintToPaint) {
+TEST(SimwinGdiOwnDc, KeepsItsSelectionAndModeFromPaintToPaint)
+{
     WNDCLASSA wc = {};
     wc.style = CS_OWNDC;
     wc.lpfnWndProc = OwnDcPaintProc;
@@ -138,17 +146,18 @@ TEST(SimwinGdiOwnDc, KeepsItsSelectionAndModeFromPaintToPaint) {
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     wc.lpszClassName = "GdiTestPaint";
     ASSERT_TRUE(RegisterClassA(&wc));
-    HWND window = CreateWindowExA(0, "GdiTestPaint", "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 10, nullptr, nullptr,
-                                  wc.hInstance, nullptr);
+    HWND window = CreateWindowExA(0, "GdiTestPaint", "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 10,
+                                  nullptr, nullptr, wc.hInstance, nullptr);
     UpdateWindow(window);
     InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);
     EXPECT_EQ(0x0000FFu, simwin::WindowPixel(window, 0, 1));
-    EXPECT_EQ(0xFFFFFFu, simwin::WindowPixel(window, 20, 1));   // a gap, left white
+    EXPECT_EQ(0xFFFFFFu, simwin::WindowPixel(window, 20, 1));  // a gap, left white
     EXPECT_EQ(0x0000FFu, simwin::WindowPixel(window, 24, 1));
 }
 
-TEST(SimwinGdiCalls, CountsEachDrawingCallByKind) {
+TEST(SimwinGdiCalls, CountsEachDrawingCallByKind)
+{
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 20, 20);
     SelectObject(dc, bitmap);
@@ -156,7 +165,7 @@ TEST(SimwinGdiCalls, CountsEachDrawingCallByKind) {
     SIZE size;
     simwin::ResetGdiCalls();
     BitBlt(dc, 0, 0, 5, 5, dc, 5, 5, SRCCOPY);
-    BitBlt(dc, 0, 0, 5, 5, nullptr, 0, 0, SRCCOPY);   // even a failing one
+    BitBlt(dc, 0, 0, 5, 5, nullptr, 0, 0, SRCCOPY);  // even a failing one
     FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     MoveToEx(dc, 0, 0, nullptr);
@@ -183,15 +192,16 @@ TEST(SimwinGdiCalls, CountsEachDrawingCallByKind) {
 
     simwin::ResetGdiCalls();
     calls = simwin::GdiCalls();
-    EXPECT_EQ(0, calls.bitBlt + calls.fillRect + calls.frameRect + calls.moveTo + calls.lineTo + calls.textOut +
-                     calls.selectObject + calls.other);
+    EXPECT_EQ(0, calls.bitBlt + calls.fillRect + calls.frameRect + calls.moveTo + calls.lineTo +
+                     calls.textOut + calls.selectObject + calls.other);
     SelectObject(dc, GetStockObject(BLACK_PEN));
     DeleteDC(dc);
     DeleteObject(bitmap);
 }
 
 // The window's background erase goes through FillRect and is counted too.
-TEST(SimwinGdiCalls, TheClassBrushEraseIsAFillRect) {
+TEST(SimwinGdiCalls, TheClassBrushEraseIsAFillRect)
+{
     HWND window = MakeWindow("GdiTestErase", 0, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
     simwin::ResetGdiCalls();
     InvalidateRect(window, nullptr, TRUE);
@@ -200,7 +210,8 @@ TEST(SimwinGdiCalls, TheClassBrushEraseIsAFillRect) {
     EXPECT_EQ(0x808080u, simwin::WindowPixel(window, 0, 0));
 }
 
-TEST(SimwinGdiFailures, SelectObjectFailsOnceWhenTold) {
+TEST(SimwinGdiFailures, SelectObjectFailsOnceWhenTold)
+{
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 4, 4);
     HGDIOBJ stock = GetCurrentObject(dc, OBJ_BITMAP);
@@ -213,7 +224,8 @@ TEST(SimwinGdiFailures, SelectObjectFailsOnceWhenTold) {
     DeleteDC(dc);
 }
 
-TEST(SimwinGdiDepth, BitsPerPixelFollowTheDisplay) {
+TEST(SimwinGdiDepth, BitsPerPixelFollowTheDisplay)
+{
     HDC screen = GetDC(nullptr);
     for (int depth : {8, 16, 24, 32}) {
         SCOPED_TRACE(depth);
@@ -224,7 +236,7 @@ TEST(SimwinGdiDepth, BitsPerPixelFollowTheDisplay) {
         GetObjectA(bitmap, sizeof info, &info);
         EXPECT_EQ(depth, info.bmBitsPixel);
         HDC dc = CreateCompatibleDC(screen);
-        EXPECT_NE(nullptr, SelectObject(dc, bitmap));   // the program's box drag needs this
+        EXPECT_NE(nullptr, SelectObject(dc, bitmap));  // the program's box drag needs this
         DeleteDC(dc);
         DeleteObject(bitmap);
     }
@@ -246,7 +258,8 @@ const DepthColor DepthColors[] = {
     {16, 0xC0C0C0, 0xC6C6C6}, {16, 0x123456, 0x103152}, {16, 0xFFFF00, 0xFFFF00},
 };
 
-TEST(SimwinGdiDepth, A16BitDisplayKeepsFiveBitsAChannel) {
+TEST(SimwinGdiDepth, A16BitDisplayKeepsFiveBitsAChannel)
+{
     for (const DepthColor &c : DepthColors) {
         SCOPED_TRACE(c.depth);
         SCOPED_TRACE(c.color);
@@ -272,19 +285,20 @@ struct FarLine {
     const char *name;
     int style;
     int x0, y0, x1, y1;
-    const char *row1;    // pixels (0..11, 1) of a 12 x 3 surface
+    const char *row1;  // pixels (0..11, 1) of a 12 x 3 surface
 };
 
 // Lines from far outside the surface: only the visible part is walked, with
 // the pattern phase it would have had.
 const FarLine FarLines[] = {
     {"solid across all of int", PS_SOLID, INT_MIN, 1, INT_MAX, 1, "############"},
-    {"dotted from far left", PS_DOT, -1000000, 1, 20, 1, "..###...###."},   // 1000000 % 6 == 4
+    {"dotted from far left", PS_DOT, -1000000, 1, 20, 1, "..###...###."},  // 1000000 % 6 == 4
     {"dotted from far right", PS_DOT, 1000005, 1, 0, 1, ".###...###.."},   // x = 0 is the end point
     {"steep line crossing row 1", PS_SOLID, 5, -1000000, 5, 1000000, ".....#......"},
 };
 
-TEST(SimwinGdiLines, FarCoordinatesDrawOnlyTheVisiblePart) {
+TEST(SimwinGdiLines, FarCoordinatesDrawOnlyTheVisiblePart)
+{
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 12, 3);
     SelectObject(dc, bitmap);
@@ -298,7 +312,8 @@ TEST(SimwinGdiLines, FarCoordinatesDrawOnlyTheVisiblePart) {
         MoveToEx(dc, c.x0, c.y0, nullptr);
         LineTo(dc, c.x1, c.y1);
         std::string row;
-        for (int x = 0; x < 12; ++x) row += GetPixel(dc, x, 1) == 0x0000FF ? '#' : '.';
+        for (int x = 0; x < 12; ++x)
+            row += GetPixel(dc, x, 1) == 0x0000FF ? '#' : '.';
         EXPECT_EQ(c.row1, row);
         SelectObject(dc, old);
         DeleteObject(pen);
@@ -307,8 +322,10 @@ TEST(SimwinGdiLines, FarCoordinatesDrawOnlyTheVisiblePart) {
     DeleteObject(bitmap);
 }
 
-TEST(SimwinGdiPixels, WindowPixelIsInvalidOutsideAndAfterDestruction) {
-    HWND window = MakeWindow("GdiTestPixel", 0, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), 20, 10);
+TEST(SimwinGdiPixels, WindowPixelIsInvalidOutsideAndAfterDestruction)
+{
+    HWND window =
+        MakeWindow("GdiTestPixel", 0, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), 20, 10);
     RECT client;
     GetClientRect(window, &client);
     EXPECT_EQ(0u, simwin::WindowPixel(window, 0, 0));
@@ -321,28 +338,32 @@ TEST(SimwinGdiPixels, WindowPixelIsInvalidOutsideAndAfterDestruction) {
 
 // --- PNG: read back with a reader of our own ------------------------------------
 
-uint32_t Big32(const std::string &s, size_t at) {
+uint32_t Big32(const std::string &s, size_t at)
+{
     return (uint32_t(uint8_t(s[at])) << 24) | (uint32_t(uint8_t(s[at + 1])) << 16) |
            (uint32_t(uint8_t(s[at + 2])) << 8) | uint32_t(uint8_t(s[at + 3]));
 }
 
-uint32_t BitwiseCrc(const std::string &data) {
+uint32_t BitwiseCrc(const std::string &data)
+{
     uint32_t crc = 0xFFFFFFFFu;
     for (unsigned char c : data) {
         crc ^= c;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
     }
     return ~crc;
 }
 
 struct Png {
     uint32_t width = 0, height = 0;
-    std::string pixels;   // filter byte and RGB per row
+    std::string pixels;  // filter byte and RGB per row
 };
 
 // Checks the signature, every chunk's CRC, the zlib header, stored blocks
 // and the Adler-32, and returns the picture.
-Png ReadPng(const std::string &file) {
+Png ReadPng(const std::string &file)
+{
     Png png;
     EXPECT_EQ(std::string("\x89PNG\r\n\x1a\n", 8), file.substr(0, 8));
     std::string idat;
@@ -356,8 +377,8 @@ Png ReadPng(const std::string &file) {
         if (type == "IHDR") {
             png.width = Big32(file, at + 8);
             png.height = Big32(file, at + 12);
-            EXPECT_EQ(8, file[at + 16]);   // bit depth
-            EXPECT_EQ(2, file[at + 17]);   // truecolour
+            EXPECT_EQ(8, file[at + 16]);  // bit depth
+            EXPECT_EQ(2, file[at + 17]);  // truecolour
         } else if (type == "IDAT") {
             idat += file.substr(at + 8, length);
         } else if (type == "IEND") {
@@ -367,7 +388,7 @@ Png ReadPng(const std::string &file) {
     }
     EXPECT_TRUE(ended);
     EXPECT_EQ(file.size(), at);
-    EXPECT_EQ(0, ((uint8_t(idat[0]) << 8) | uint8_t(idat[1])) % 31);   // zlib header check
+    EXPECT_EQ(0, ((uint8_t(idat[0]) << 8) | uint8_t(idat[1])) % 31);  // zlib header check
     size_t p = 2;
     bool last = false;
     while (!last && p + 5 <= idat.size()) {
@@ -389,9 +410,11 @@ Png ReadPng(const std::string &file) {
     return png;
 }
 
-TEST(SimwinGdiPng, WritesAValidPictureOfTheClientArea) {
+TEST(SimwinGdiPng, WritesAValidPictureOfTheClientArea)
+{
     // Big enough for more than one stored block (65535 bytes each).
-    HWND window = MakeWindow("GdiTestPng", 0, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), 200, 120);
+    HWND window =
+        MakeWindow("GdiTestPng", 0, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), 200, 120);
     RECT client;
     GetClientRect(window, &client);
     HDC dc = GetDC(window);

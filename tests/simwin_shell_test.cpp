@@ -14,26 +14,31 @@ namespace {
 
 const char *const Key = "Software\\Shell Test\\Settings";
 
-DWORD QueryDword(HKEY key, const char *name, LONG *status) {
+DWORD QueryDword(HKEY key, const char *name, LONG *status)
+{
     DWORD value = 0xDEADBEEF, size = 4;
-    *status = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE *>(&value), &size);
+    *status =
+        RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE *>(&value), &size);
     return value;
 }
 
-HKEY OpenKey(const char *path, DWORD *disposition = nullptr) {
+HKEY OpenKey(const char *path, DWORD *disposition = nullptr)
+{
     HKEY key = nullptr;
     DWORD d = 0;
     char noClass[] = "";
-    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, noClass, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                              nullptr, &key, &d),
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, noClass, REG_OPTION_NON_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &key, &d),
               ERROR_SUCCESS);
-    if (disposition) *disposition = d;
+    if (disposition)
+        *disposition = d;
     return key;
 }
 
 // --- Registry ------------------------------------------------------------------
 
-TEST(SimwinRegistry, StagedValuesOfAnyTypeReadAsTheProgramReadsThem) {
+TEST(SimwinRegistry, StagedValuesOfAnyTypeReadAsTheProgramReadsThem)
+{
     const struct {
         const char *name;
         DWORD type;
@@ -48,7 +53,8 @@ TEST(SimwinRegistry, StagedValuesOfAnyTypeReadAsTheProgramReadsThem) {
         {"Short", REG_DWORD, {9, 0}, ERROR_SUCCESS, 0xDEAD0009},
         {"Empty", REG_BINARY, {}, ERROR_SUCCESS, 0xDEADBEEF},
     };
-    for (const auto &c : cases) simwin::RegStage(HKEY_CURRENT_USER, Key, c.name, c.type, c.bytes);
+    for (const auto &c : cases)
+        simwin::RegStage(HKEY_CURRENT_USER, Key, c.name, c.type, c.bytes);
     HKEY key = OpenKey(Key);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,10 +69,12 @@ TEST(SimwinRegistry, StagedValuesOfAnyTypeReadAsTheProgramReadsThem) {
     RegCloseKey(key);
 }
 
-TEST(SimwinRegistry, WritesAreSeenByTheControlInCreationOrder) {
+TEST(SimwinRegistry, WritesAreSeenByTheControlInCreationOrder)
+{
     HKEY key = OpenKey(Key);
     const char *names[] = {"Zulu", "alpha", "Mike"};
-    for (DWORD i = 0; i < 3; ++i) RegSetValueExA(key, names[i], 0, REG_DWORD, reinterpret_cast<BYTE *>(&i), 4);
+    for (DWORD i = 0; i < 3; ++i)
+        RegSetValueExA(key, names[i], 0, REG_DWORD, reinterpret_cast<BYTE *>(&i), 4);
     DWORD again = 9;
     RegSetValueExA(key, "ZULU", 0, REG_DWORD, reinterpret_cast<BYTE *>(&again), 4);
     RegCloseKey(key);
@@ -82,14 +90,16 @@ TEST(SimwinRegistry, WritesAreSeenByTheControlInCreationOrder) {
     EXPECT_FALSE(simwin::RegKeyExists(HKEY_LOCAL_MACHINE, Key));
 }
 
-TEST(SimwinRegistry, DeletedTreeIsGoneAndItsOpenHandlesSaySo) {
+TEST(SimwinRegistry, DeletedTreeIsGoneAndItsOpenHandlesSaySo)
+{
     DWORD disposition = 0;
     HKEY inner = OpenKey("Software\\Shell Test\\Settings\\Inner", &disposition);
     EXPECT_EQ(disposition, DWORD(REG_CREATED_NEW_KEY));
     simwin::RegDeleteTree(HKEY_CURRENT_USER, "Software\\Shell Test");
     EXPECT_FALSE(simwin::RegKeyExists(HKEY_CURRENT_USER, Key));
     DWORD one = 1;
-    EXPECT_EQ(RegSetValueExA(inner, "Late", 0, REG_DWORD, reinterpret_cast<BYTE *>(&one), 4), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegSetValueExA(inner, "Late", 0, REG_DWORD, reinterpret_cast<BYTE *>(&one), 4),
+              ERROR_KEY_DELETED);
     EXPECT_EQ(RegCloseKey(inner), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(inner), ERROR_INVALID_HANDLE);
     HKEY again = OpenKey(Key, &disposition);
@@ -98,13 +108,15 @@ TEST(SimwinRegistry, DeletedTreeIsGoneAndItsOpenHandlesSaySo) {
     RegCloseKey(again);
 }
 
-TEST(SimwinRegistry, BlockedKeyAndInjectedFailureRefuseCreateAndOpen) {
+TEST(SimwinRegistry, BlockedKeyAndInjectedFailureRefuseCreateAndOpen)
+{
     simwin::RegStageDword(HKEY_CURRENT_USER, Key, "Version", 250);
     simwin::RegBlockKey(HKEY_CURRENT_USER, "SOFTWARE\\shell test\\settings");
     HKEY key = nullptr;
     char noClass[] = "";
     DWORD disposition = 0;
-    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key, 0, noClass, 0, KEY_ALL_ACCESS, nullptr, &key, &disposition),
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key, 0, noClass, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              &disposition),
               ERROR_ACCESS_DENIED);
     EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, Key, 0, KEY_READ, &key), ERROR_ACCESS_DENIED);
     // Reached step by step from a parent it is refused as well.
@@ -114,8 +126,8 @@ TEST(SimwinRegistry, BlockedKeyAndInjectedFailureRefuseCreateAndOpen) {
     RegCloseKey(parent);
 
     simwin::FailNext(simwin::Op::RegCreateKeyExA);
-    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Free", 0, noClass, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              &disposition),
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Free", 0, noClass, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, &disposition),
               ERROR_ACCESS_DENIED);
     EXPECT_FALSE(simwin::RegKeyExists(HKEY_CURRENT_USER, "Software\\Free"));
     HKEY free = OpenKey("Software\\Free");
@@ -129,10 +141,12 @@ const uint32_t Cyan = 0xFF00FFFF, Teal = 0xFF008080, Black = 0xFF000000, Navy = 
 
 struct PixelCase {
     int x, y;
-    uint32_t argb;   // 0: transparent
+    uint32_t argb;  // 0: transparent
 };
 
-void ExpectPixels(int id, int size, const std::vector<PixelCase> &pixels, const char *file, int line) {
+void ExpectPixels(int id, int size, const std::vector<PixelCase> &pixels, const char *file,
+                  int line)
+{
     SCOPED_TRACE(testing::Message() << "icon " << id << ", from " << file << ":" << line);
     HICON icon = LoadIconA(simwin::ProgramInstance(), MAKEINTRESOURCEA(id));
     ASSERT_NE(icon, nullptr);
@@ -143,28 +157,44 @@ void ExpectPixels(int id, int size, const std::vector<PixelCase> &pixels, const 
     for (const PixelCase &p : pixels) {
         SCOPED_TRACE(testing::Message() << "(" << p.x << ", " << p.y << ")");
         uint32_t got = image.At(p.x, p.y);
-        if (p.argb == 0) EXPECT_EQ(got >> 24, 0u);
-        else EXPECT_EQ(got, p.argb);
+        if (p.argb == 0)
+            EXPECT_EQ(got >> 24, 0u);
+        else
+            EXPECT_EQ(got, p.argb);
     }
 }
 
-TEST(SimwinResources, ProgramIconsDecodeToTheirPictures) {
+TEST(SimwinResources, ProgramIconsDecodeToTheirPictures)
+{
     // The application icon: bevel, navy and grey frames, a cyan square cut in four.
     ExpectPixels(2, 32,
-                 {{5, 0, White}, {0, 5, White}, {5, 31, Black}, {31, 5, Black}, {1, 1, Navy}, {2, 2, Grey},
-                  {8, 8, Cyan}, {16, 8, Black}, {8, 15, Black}, {24, 24, Cyan}},
+                 {{5, 0, White},
+                  {0, 5, White},
+                  {5, 31, Black},
+                  {31, 5, Black},
+                  {1, 1, Navy},
+                  {2, 2, Grey},
+                  {8, 8, Cyan},
+                  {16, 8, Black},
+                  {8, 15, Black},
+                  {24, 24, Cyan}},
                  __FILE__, __LINE__);
     // 2 x 2, top-left cell marked (id 28) and bottom-right (id 25).
-    ExpectPixels(28, 16, {{0, 0, Black}, {3, 3, Teal}, {11, 3, Cyan}, {8, 3, Black}, {3, 7, Black}, {11, 11, Cyan}},
-                 __FILE__, __LINE__);
+    ExpectPixels(
+        28, 16,
+        {{0, 0, Black}, {3, 3, Teal}, {11, 3, Cyan}, {8, 3, Black}, {3, 7, Black}, {11, 11, Cyan}},
+        __FILE__, __LINE__);
     ExpectPixels(25, 16, {{3, 3, Cyan}, {11, 11, Teal}}, __FILE__, __LINE__);
     // 1 x 3: the box covers rows 4 to 11 only; outside it is transparent.
-    ExpectPixels(24, 16, {{7, 0, 0}, {7, 15, 0}, {2, 7, Teal}, {7, 7, Cyan}, {0, 4, Black}}, __FILE__, __LINE__);
+    ExpectPixels(24, 16, {{7, 0, 0}, {7, 15, 0}, {2, 7, Teal}, {7, 7, Cyan}, {0, 4, Black}},
+                 __FILE__, __LINE__);
     // The turned-off picture: one teal cell in a black frame.
-    ExpectPixels(301, 16, {{0, 0, Black}, {15, 15, Black}, {7, 7, Teal}, {1, 14, Teal}}, __FILE__, __LINE__);
+    ExpectPixels(301, 16, {{0, 0, Black}, {15, 15, Black}, {7, 7, Teal}, {1, 14, Teal}}, __FILE__,
+                 __LINE__);
 }
 
-TEST(SimwinResources, IconsAreSharedPerIdAndStockOnesStable) {
+TEST(SimwinResources, IconsAreSharedPerIdAndStockOnesStable)
+{
     HINSTANCE instance = simwin::ProgramInstance();
     EXPECT_EQ(LoadIconA(instance, MAKEINTRESOURCEA(7)), LoadIconA(instance, MAKEINTRESOURCEA(7)));
     EXPECT_NE(LoadIconA(instance, MAKEINTRESOURCEA(7)), LoadIconA(instance, MAKEINTRESOURCEA(8)));
@@ -177,11 +207,15 @@ TEST(SimwinResources, IconsAreSharedPerIdAndStockOnesStable) {
     EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCEA(2)), nullptr);
 }
 
-TEST(SimwinResources, CursorsTellWhichTheyAre) {
+TEST(SimwinResources, CursorsTellWhichTheyAre)
+{
     const struct {
         LPCSTR id;
         int number;
-    } cursors[] = {{IDC_ARROW, 32512}, {IDC_SIZE, 32640}, {IDC_SIZEALL, 32646}, {IDC_SIZENWSE, 32642},
+    } cursors[] = {{IDC_ARROW, 32512},
+                   {IDC_SIZE, 32640},
+                   {IDC_SIZEALL, 32646},
+                   {IDC_SIZENWSE, 32642},
                    {IDC_IBEAM, 32513}};
     for (const auto &c : cursors) {
         SCOPED_TRACE(c.number);
@@ -203,12 +237,15 @@ struct Received {
 };
 std::vector<Received> Log;
 
-LRESULT CALLBACK LoggingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND || message >= WM_APP) Log.push_back({message, wParam, lParam});
+LRESULT CALLBACK LoggingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND || message >= WM_APP)
+        Log.push_back({message, wParam, lParam});
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-HWND MakeWindow() {
+HWND MakeWindow()
+{
     WNDCLASSA wc = {};
     wc.lpfnWndProc = LoggingProc;
     wc.hInstance = simwin::ProgramInstance();
@@ -218,7 +255,8 @@ HWND MakeWindow() {
                            simwin::ProgramInstance(), nullptr);
 }
 
-NOTIFYICONDATAA TrayRecord(HWND window, UINT id, const char *tip) {
+NOTIFYICONDATAA TrayRecord(HWND window, UINT id, const char *tip)
+{
     NOTIFYICONDATAA data = {};
     data.cbSize = NOTIFYICONDATAA_V1_SIZE;
     data.hWnd = window;
@@ -232,7 +270,8 @@ NOTIFYICONDATAA TrayRecord(HWND window, UINT id, const char *tip) {
 
 // --- Tray --------------------------------------------------------------------------
 
-TEST(SimwinTray, IconsAreKeptPerWindowAndIdWithOnlyTheFlaggedFieldsChanged) {
+TEST(SimwinTray, IconsAreKeptPerWindowAndIdWithOnlyTheFlaggedFieldsChanged)
+{
     HWND window = MakeWindow();
     NOTIFYICONDATAA first = TrayRecord(window, 666, "First");
     NOTIFYICONDATAA second = TrayRecord(window, 667, std::string(80, 'x').c_str());
@@ -253,7 +292,8 @@ TEST(SimwinTray, IconsAreKeptPerWindowAndIdWithOnlyTheFlaggedFieldsChanged) {
     EXPECT_EQ(simwin::TrayIcons().size(), 1u);
 }
 
-TEST(SimwinTray, RefusedCallsLeaveNoIcon) {
+TEST(SimwinTray, RefusedCallsLeaveNoIcon)
+{
     HWND window = MakeWindow();
     NOTIFYICONDATAA data = TrayRecord(window, 1, "tip");
     data.cbSize = 40;
@@ -265,13 +305,14 @@ TEST(SimwinTray, RefusedCallsLeaveNoIcon) {
     EXPECT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
 }
 
-TEST(SimwinTray, ClickSendsTheCallbackWithIdAndMouseMessage) {
+TEST(SimwinTray, ClickSendsTheCallbackWithIdAndMouseMessage)
+{
     HWND window = MakeWindow();
     NOTIFYICONDATAA data = TrayRecord(window, 666, "tip");
     ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
     Log.clear();
     simwin::ClickTrayIcon(666, WM_RBUTTONDOWN);
-    ASSERT_EQ(Log.size(), 1u);   // sent: there before ClickTrayIcon returns
+    ASSERT_EQ(Log.size(), 1u);  // sent: there before ClickTrayIcon returns
     EXPECT_EQ(Log[0].message, UINT(WM_APP + 6));
     EXPECT_EQ(Log[0].wParam, WPARAM(666));
     EXPECT_EQ(Log[0].lParam, LPARAM(WM_RBUTTONDOWN));
@@ -281,7 +322,8 @@ TEST(SimwinTray, ClickSendsTheCallbackWithIdAndMouseMessage) {
 
 // --- Menus -------------------------------------------------------------------------
 
-HMENU MenuWithSubmenu(HMENU *sub) {
+HMENU MenuWithSubmenu(HMENU *sub)
+{
     HMENU menu = CreatePopupMenu();
     *sub = CreatePopupMenu();
     AppendMenuA(*sub, MF_STRING | MF_CHECKED, 20, "Inner");
@@ -292,7 +334,8 @@ HMENU MenuWithSubmenu(HMENU *sub) {
     return menu;
 }
 
-TEST(SimwinMenus, ItemsAndLiveMenusAsTheControlSeesThem) {
+TEST(SimwinMenus, ItemsAndLiveMenusAsTheControlSeesThem)
+{
     int before = simwin::LiveMenuCount();
     HMENU sub;
     HMENU menu = MenuWithSubmenu(&sub);
@@ -313,7 +356,8 @@ TEST(SimwinMenus, ItemsAndLiveMenusAsTheControlSeesThem) {
     EXPECT_EQ(simwin::LiveMenuCount(), before);
 }
 
-TEST(SimwinMenus, ResponderChoosesAndTheCommandIsPosted) {
+TEST(SimwinMenus, ResponderChoosesAndTheCommandIsPosted)
+{
     HWND owner = MakeWindow();
     HMENU sub;
     HMENU menu = MenuWithSubmenu(&sub);
@@ -322,7 +366,7 @@ TEST(SimwinMenus, ResponderChoosesAndTheCommandIsPosted) {
         UINT choice;
         UINT flags;
         BOOL result;
-        int posted;   // the WM_COMMAND id that arrives, 0 none
+        int posted;  // the WM_COMMAND id that arrives, 0 none
     } cases[] = {
         {"plain item", 10, TPM_BOTTOMALIGN | TPM_RIGHTALIGN, TRUE, 10},
         {"item in the submenu", 20, 0, TRUE, 20},
@@ -344,7 +388,7 @@ TEST(SimwinMenus, ResponderChoosesAndTheCommandIsPosted) {
         });
         Log.clear();
         EXPECT_EQ(TrackPopupMenu(menu, c.flags, 300, 200, 0, owner, nullptr), c.result);
-        EXPECT_TRUE(Log.empty());   // posted, not sent
+        EXPECT_TRUE(Log.empty());  // posted, not sent
         simwin::Pump();
         if (c.posted) {
             ASSERT_EQ(Log.size(), 1u);
@@ -358,7 +402,8 @@ TEST(SimwinMenus, ResponderChoosesAndTheCommandIsPosted) {
     EXPECT_EQ(simwin::TrackedMenus().size(), sizeof cases / sizeof cases[0]);
 }
 
-TEST(SimwinMenus, TimeGoesOnWhileTheMenuIsOpenAndNoSecondMenuOpens) {
+TEST(SimwinMenus, TimeGoesOnWhileTheMenuIsOpenAndNoSecondMenuOpens)
+{
     HWND owner = MakeWindow();
     HMENU menu = CreatePopupMenu();
     AppendMenuA(menu, MF_STRING, 10, "Plain");
@@ -381,32 +426,40 @@ TEST(SimwinMenus, TimeGoesOnWhileTheMenuIsOpenAndNoSecondMenuOpens) {
 
 // --- Dialogs ------------------------------------------------------------------------
 
-INT_PTR CALLBACK OkOnlyProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK OkOnlyProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_INITDIALOG) {
         SetWindowLongPtrA(dialog, GWLP_USERDATA, lParam);
         return TRUE;
     }
     if (message == WM_COMMAND) {
         Log.push_back({message, wParam, lParam});
-        if (LOWORD(wParam) == IDOK) EndDialog(dialog, 1 + GetWindowLongPtrA(dialog, GWLP_USERDATA));
+        if (LOWORD(wParam) == IDOK)
+            EndDialog(dialog, 1 + GetWindowLongPtrA(dialog, GWLP_USERDATA));
         return TRUE;
     }
     return FALSE;
 }
 
-TEST(SimwinDialogs, DefaultResponderPressesTheDefaultButton) {
+TEST(SimwinDialogs, DefaultResponderPressesTheDefaultButton)
+{
     HWND owner = MakeWindow();
     Log.clear();
-    EXPECT_EQ(DialogBoxParamA(simwin::ProgramInstance(), MAKEINTRESOURCEA(700), owner, OkOnlyProc, 41), 42);
+    EXPECT_EQ(
+        DialogBoxParamA(simwin::ProgramInstance(), MAKEINTRESOURCEA(700), owner, OkOnlyProc, 41),
+        42);
     ASSERT_EQ(Log.size(), 1u);
     EXPECT_EQ(Log[0].wParam, MAKEWPARAM(IDOK, BN_CLICKED));
     EXPECT_NE(Log[0].lParam, 0);
     EXPECT_EQ(simwin::OpenDialog(), nullptr);
     EXPECT_TRUE(IsWindowEnabled(owner));
-    EXPECT_EQ(DialogBoxParamA(simwin::ProgramInstance(), MAKEINTRESOURCEA(701), owner, OkOnlyProc, 0), -1);
+    EXPECT_EQ(
+        DialogBoxParamA(simwin::ProgramInstance(), MAKEINTRESOURCEA(701), owner, OkOnlyProc, 0),
+        -1);
 }
 
-TEST(SimwinDialogs, ResponderSeesTheControlsAndDrivesTheDialog) {
+TEST(SimwinDialogs, ResponderSeesTheControlsAndDrivesTheDialog)
+{
     HWND owner = MakeWindow();
     HWND seen = nullptr;
     simwin::SetDialogResponder([&](HWND dialog) {
@@ -449,12 +502,14 @@ TEST(SimwinDialogs, ResponderSeesTheControlsAndDrivesTheDialog) {
         EXPECT_EQ(Log.size(), 2u);
         simwin::KeyPress(dialog, VK_RETURN);
     });
-    EXPECT_EQ(DialogBoxParamA(simwin::ProgramInstance(), MAKEINTRESOURCEA(705), owner, OkOnlyProc, 6), 7);
+    EXPECT_EQ(
+        DialogBoxParamA(simwin::ProgramInstance(), MAKEINTRESOURCEA(705), owner, OkOnlyProc, 6), 7);
     EXPECT_FALSE(IsWindow(seen));
     EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
-TEST(SimwinDialogs, TimeGoesOnWhileTheDialogIsOpen) {
+TEST(SimwinDialogs, TimeGoesOnWhileTheDialogIsOpen)
+{
     int fired = 0;
     DWORD start = simwin::Now();
     simwin::ScheduleAfter(300, [&] { ++fired; });
@@ -463,28 +518,33 @@ TEST(SimwinDialogs, TimeGoesOnWhileTheDialogIsOpen) {
         EXPECT_EQ(fired, 1);
         simwin::ClickButton(dialog, IDOK);
     });
-    EXPECT_EQ(DialogBoxParamA(simwin::ProgramInstance(), MAKEINTRESOURCEA(700), nullptr, OkOnlyProc, 0), 1);
+    EXPECT_EQ(
+        DialogBoxParamA(simwin::ProgramInstance(), MAKEINTRESOURCEA(700), nullptr, OkOnlyProc, 0),
+        1);
     EXPECT_EQ(simwin::Now() - start, 1000u);
 }
 
-TEST(SimwinDialogsDeathTest, ResponderThatLeavesTheDialogOpenFailsTheTest) {
+TEST(SimwinDialogsDeathTest, ResponderThatLeavesTheDialogOpenFailsTheTest)
+{
     EXPECT_DEATH(
         {
             simwin::SetDialogResponder([](HWND) {});
-            DialogBoxParamA(simwin::ProgramInstance(), MAKEINTRESOURCEA(700), nullptr, OkOnlyProc, 0);
+            DialogBoxParamA(simwin::ProgramInstance(), MAKEINTRESOURCEA(700), nullptr, OkOnlyProc,
+                            0);
         },
         "still open after its responder returned");
 }
 
 // --- Colour dialog ----------------------------------------------------------------------
 
-TEST(SimwinColorDialog, OkTakesTheChosenColourCancelKeepsTheOld) {
+TEST(SimwinColorDialog, OkTakesTheChosenColourCancelKeepsTheOld)
+{
     COLORREF custom[16] = {};
     const struct {
         const char *name;
         DWORD flags;
         bool ok;
-        COLORREF startSeen;   // what the dialog starts from
+        COLORREF startSeen;  // what the dialog starts from
         COLORREF result;
     } cases[] = {
         {"OK", CC_RGBINIT | CC_FULLOPEN, true, 0x123456, 0x00ABCDEF},
@@ -509,7 +569,7 @@ TEST(SimwinColorDialog, OkTakesTheChosenColourCancelKeepsTheOld) {
         });
         EXPECT_EQ(ChooseColorA(&cc), c.ok ? TRUE : FALSE);
         EXPECT_EQ(cc.rgbResult, c.result);
-        EXPECT_EQ(custom[3], COLORREF(0x00FF00FF));   // custom colours are kept even on Cancel
+        EXPECT_EQ(custom[3], COLORREF(0x00FF00FF));  // custom colours are kept even on Cancel
         custom[3] = 0;
     }
     EXPECT_EQ(simwin::ColorDialogCount(), count + 3);

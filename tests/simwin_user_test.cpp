@@ -23,37 +23,50 @@ struct Seen {
 };
 std::vector<Seen> Log;
 
-bool Logged(UINT m) {
+bool Logged(UINT m)
+{
     switch (m) {
-    case WM_TIMER: case WM_PAINT: case WM_USER: case WM_APP: case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR:
+    case WM_TIMER:
+    case WM_PAINT:
+    case WM_USER:
+    case WM_APP:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
         return true;
     default:
         return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST;
     }
 }
 
-LRESULT CALLBACK RecordingProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    if (Logged(m)) Log.push_back({w, m, wp, lp});
+LRESULT CALLBACK RecordingProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
+{
+    if (Logged(m))
+        Log.push_back({w, m, wp, lp});
     return DefWindowProcA(w, m, wp, lp);
 }
 
-int Count(UINT message, HWND window = nullptr) {
+int Count(UINT message, HWND window = nullptr)
+{
     int n = 0;
     for (const Seen &s : Log)
-        if (s.message == message && (!window || s.window == window)) ++n;
+        if (s.message == message && (!window || s.window == window))
+            ++n;
     return n;
 }
 
 class SimwinUser : public ::testing::Test {
-protected:
-    void SetUp() override {
+  protected:
+    void SetUp() override
+    {
         simwin::EndProcess();
         Log.clear();
         simwin::SetScreenSize(640, 480);
         Register("Recorder", 0);
         Register("Clicker", CS_DBLCLKS);
     }
-    static void Register(const char *name, UINT style) {
+    static void Register(const char *name, UINT style)
+    {
         WNDCLASSA wc = {};
         wc.style = style;
         wc.lpfnWndProc = RecordingProc;
@@ -61,8 +74,9 @@ protected:
         wc.lpszClassName = name;
         ASSERT_NE(RegisterClassA(&wc), 0);
     }
-    static HWND Make(const char *cls = "Recorder", DWORD style = WS_POPUP | WS_VISIBLE, HWND owner = nullptr,
-                     DWORD exStyle = 0) {
+    static HWND Make(const char *cls = "Recorder", DWORD style = WS_POPUP | WS_VISIBLE,
+                     HWND owner = nullptr, DWORD exStyle = 0)
+    {
         HWND w = CreateWindowExA(exStyle, cls, "Test", style, 100, 50, 200, 150, owner, nullptr,
                                  GetModuleHandleA(nullptr), nullptr);
         EXPECT_NE(w, nullptr);
@@ -72,7 +86,8 @@ protected:
 
 // --- Virtual time -------------------------------------------------------------
 
-TEST_F(SimwinUser, AdvanceRunsTimersInVirtualTimeAndEndsOnTime) {
+TEST_F(SimwinUser, AdvanceRunsTimersInVirtualTimeAndEndsOnTime)
+{
     HWND w = Make();
     simwin::Pump();
     Log.clear();
@@ -81,10 +96,12 @@ TEST_F(SimwinUser, AdvanceRunsTimersInVirtualTimeAndEndsOnTime) {
     simwin::Advance(1000);
     EXPECT_EQ(simwin::Now() - start, 1000u);
     EXPECT_EQ(Count(WM_TIMER, w), 10);
-    for (const Seen &s : Log) EXPECT_EQ(s.wParam, 5u);
+    for (const Seen &s : Log)
+        EXPECT_EQ(s.wParam, 5u);
 }
 
-TEST_F(SimwinUser, SettingATimerAgainRearmsIt) {
+TEST_F(SimwinUser, SettingATimerAgainRearmsIt)
+{
     HWND w = Make();
     SetTimer(w, 1, 100, nullptr);
     simwin::Advance(60);
@@ -98,7 +115,8 @@ TEST_F(SimwinUser, SettingATimerAgainRearmsIt) {
     EXPECT_EQ(Count(WM_TIMER), 1);
 }
 
-TEST_F(SimwinUser, ABlockedThreadGetsOneTickPerTimerAfterwards) {
+TEST_F(SimwinUser, ABlockedThreadGetsOneTickPerTimerAfterwards)
+{
     HWND w = Make();
     SetTimer(w, 1, 100, nullptr);
     // The scan's wait: polling the tick count moves the clock, nothing is dispatched.
@@ -117,7 +135,8 @@ TEST_F(SimwinUser, ABlockedThreadGetsOneTickPerTimerAfterwards) {
     EXPECT_EQ(Count(WM_TIMER), 2);
 }
 
-TEST_F(SimwinUser, TheTickCountWrapsAsADword) {
+TEST_F(SimwinUser, TheTickCountWrapsAsADword)
+{
     DWORD t0 = GetTickCount();
     EXPECT_NE(t0, 0u);
     Sleep(0xFFFFFFFFu - t0);
@@ -127,7 +146,8 @@ TEST_F(SimwinUser, TheTickCountWrapsAsADword) {
     EXPECT_EQ(t1 - t0, 0xFFFFFFFFu - t0 + 0x100u);
 }
 
-TEST_F(SimwinUser, ScheduledActionsRunInTimeOrderAfterPostedMessages) {
+TEST_F(SimwinUser, ScheduledActionsRunInTimeOrderAfterPostedMessages)
+{
     HWND w = Make();
     simwin::Pump();
     Log.clear();
@@ -152,13 +172,15 @@ TEST_F(SimwinUser, ScheduledActionsRunInTimeOrderAfterPostedMessages) {
 }
 
 // The shape of WinMain's loop: GetMessageA waits by moving the clock.
-TEST_F(SimwinUser, GetMessageJumpsToTheNextEventUntilQuit) {
+TEST_F(SimwinUser, GetMessageJumpsToTheNextEventUntilQuit)
+{
     HWND w = Make();
     SetTimer(w, 1, 250, nullptr);
     DWORD start = simwin::Now();
     simwin::ScheduleAfter(1000, [] { PostQuitMessage(3); });
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageA(&msg);
     EXPECT_EQ(msg.message, (UINT)WM_QUIT);
     EXPECT_EQ(msg.wParam, 3u);
     EXPECT_EQ(simwin::Now() - start, 1000u);
@@ -166,7 +188,8 @@ TEST_F(SimwinUser, GetMessageJumpsToTheNextEventUntilQuit) {
     EXPECT_EQ(Count(WM_TIMER), 3);
 }
 
-TEST_F(SimwinUser, PaintComesBeforeTimersAndAfterPostedMessages) {
+TEST_F(SimwinUser, PaintComesBeforeTimersAndAfterPostedMessages)
+{
     HWND w = Make();
     simwin::Pump();
     Log.clear();
@@ -181,12 +204,15 @@ TEST_F(SimwinUser, PaintComesBeforeTimersAndAfterPostedMessages) {
     EXPECT_EQ(Log[2].message, (UINT)WM_TIMER);
 }
 
-TEST_F(SimwinUser, TimerProcsRunFromDispatch) {
+TEST_F(SimwinUser, TimerProcsRunFromDispatch)
+{
     static int calls = 0;
     static DWORD lastTime = 0;
     struct Proc {
-        static void CALLBACK Run(HWND, UINT m, UINT_PTR, DWORD time) {
-            if (m == WM_TIMER) ++calls, lastTime = time;
+        static void CALLBACK Run(HWND, UINT m, UINT_PTR, DWORD time)
+        {
+            if (m == WM_TIMER)
+                ++calls, lastTime = time;
         }
     };
     UINT_PTR id = SetTimer(nullptr, 0, 40, Proc::Run);
@@ -199,14 +225,16 @@ TEST_F(SimwinUser, TimerProcsRunFromDispatch) {
 
 using SimwinUserDeathTest = SimwinUser;
 
-TEST_F(SimwinUserDeathTest, WaitingPastTheTimeLimitOrForeverEndsTheTest) {
+TEST_F(SimwinUserDeathTest, WaitingPastTheTimeLimitOrForeverEndsTheTest)
+{
     EXPECT_DEATH(
         {
             HWND w = Make();
             SetTimer(w, 1, 1000, nullptr);
             simwin::SetTimeLimit(simwin::Now() + 2500);
             MSG msg;
-            while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+            while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+                DispatchMessageA(&msg);
         },
         "time limit");
     EXPECT_DEATH(
@@ -219,7 +247,8 @@ TEST_F(SimwinUserDeathTest, WaitingPastTheTimeLimitOrForeverEndsTheTest) {
 
 // --- Message boxes ------------------------------------------------------------
 
-TEST_F(SimwinUser, AMessageBoxIsRecordedAndTicksGoOnWhileItIsOpen) {
+TEST_F(SimwinUser, AMessageBoxIsRecordedAndTicksGoOnWhileItIsOpen)
+{
     HWND w = Make();
     SetTimer(w, 1, 100, nullptr);
     int ticksSeen = -1;
@@ -241,22 +270,31 @@ TEST_F(SimwinUser, AMessageBoxIsRecordedAndTicksGoOnWhileItIsOpen) {
     EXPECT_TRUE(simwin::MessageBoxes().empty());
 }
 
-TEST_F(SimwinUser, WithoutAResponderTheDefaultButtonAnswers) {
+TEST_F(SimwinUser, WithoutAResponderTheDefaultButtonAnswers)
+{
     struct Case {
         UINT type;
         int answer;
-    } cases[] = {{MB_OK, IDOK}, {MB_OKCANCEL, IDOK}, {MB_YESNO, IDYES}, {MB_YESNO | MB_DEFBUTTON2, IDNO},
-                 {MB_RETRYCANCEL, IDRETRY}, {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL}};
-    for (const Case &c : cases) EXPECT_EQ(MessageBoxA(nullptr, "x", nullptr, c.type), c.answer) << c.type;
+    } cases[] = {{MB_OK, IDOK},
+                 {MB_OKCANCEL, IDOK},
+                 {MB_YESNO, IDYES},
+                 {MB_YESNO | MB_DEFBUTTON2, IDNO},
+                 {MB_RETRYCANCEL, IDRETRY},
+                 {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL}};
+    for (const Case &c : cases)
+        EXPECT_EQ(MessageBoxA(nullptr, "x", nullptr, c.type), c.answer) << c.type;
     EXPECT_EQ(simwin::MessageBoxes().back().caption, "Error");
     EXPECT_EQ(simwin::MessageBoxes().back().owner, nullptr);
 }
 
 // --- The message log -------------------------------------------------------------
 
-LRESULT CALLBACK CreatingProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    if (m == WM_CREATE) SendMessageA(w, WM_USER, 1, 0);
-    if (m == WM_USER && wp == 1) SendMessageA(w, WM_USER, 2, 0);
+LRESULT CALLBACK CreatingProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
+{
+    if (m == WM_CREATE)
+        SendMessageA(w, WM_USER, 1, 0);
+    if (m == WM_USER && wp == 1)
+        SendMessageA(w, WM_USER, 2, 0);
     return DefWindowProcA(w, m, wp, lp);
 }
 
@@ -266,23 +304,26 @@ struct Entry {
     UINT message;
     WPARAM wParam;
     simwin::Delivery how;
-    DWORD after;    // virtual milliseconds after the start of the log
+    DWORD after;  // virtual milliseconds after the start of the log
     int depth;
 };
 
-bool operator==(const Entry &a, const Entry &b) {
+bool operator==(const Entry &a, const Entry &b)
+{
     return a.message == b.message && a.wParam == b.wParam && a.how == b.how && a.after == b.after &&
            a.depth == b.depth;
 }
 
-std::ostream &operator<<(std::ostream &out, const Entry &e) {
+std::ostream &operator<<(std::ostream &out, const Entry &e)
+{
     static const char *const how[] = {"sent", "posted", "dispatched"};
     return out << "{0x" << std::hex << e.message << std::dec << " wParam " << e.wParam << " "
                << how[int(e.how)] << " +" << e.after << " depth " << e.depth << "}";
 }
 
 // The log entries of `window` for the messages the test is about.
-std::vector<Entry> Entries(HWND window, DWORD start, std::vector<UINT> wanted) {
+std::vector<Entry> Entries(HWND window, DWORD start, std::vector<UINT> wanted)
+{
     std::vector<Entry> out;
     for (const simwin::LoggedMessage &m : simwin::MessagesTo(window)) {
         EXPECT_EQ(m.window, window);
@@ -292,22 +333,23 @@ std::vector<Entry> Entries(HWND window, DWORD start, std::vector<UINT> wanted) {
     return out;
 }
 
-TEST_F(SimwinUser, TheMessageLogRecordsEachDeliveryInOrderWithItsRouteAndTime) {
+TEST_F(SimwinUser, TheMessageLogRecordsEachDeliveryInOrderWithItsRouteAndTime)
+{
     WNDCLASSA wc = {};
     wc.lpfnWndProc = CreatingProc;
     wc.lpszClassName = "Creating";
     ASSERT_NE(RegisterClassA(&wc), 0);
     DWORD start = simwin::Now();
     simwin::StartMessageLog();
-    HWND w = CreateWindowExA(0, "Creating", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr,
-                             nullptr);
+    HWND w = CreateWindowExA(0, "Creating", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                             nullptr, nullptr, nullptr);
     HWND other = Make();
     SetTimer(w, 7, 100, nullptr);
     SetTimer(w, 8, 250, CountingTimerProc);
     PostMessageA(w, WM_APP, 3, 0);
     PostMessageA(other, WM_APP, 4, 0);
     simwin::Pump();
-    UpdateWindow(w);          // nothing left to paint: no message
+    UpdateWindow(w);  // nothing left to paint: no message
     InvalidateRect(w, nullptr, FALSE);
     UpdateWindow(w);
     simwin::Advance(250);
@@ -325,11 +367,11 @@ TEST_F(SimwinUser, TheMessageLogRecordsEachDeliveryInOrderWithItsRouteAndTime) {
         {WM_USER, 1, Delivery::Sent, 0, 1},
         {WM_USER, 2, Delivery::Sent, 0, 2},
         {WM_APP, 3, Delivery::Posted, 0, 0},
-        {WM_PAINT, 0, Delivery::Dispatched, 0, 0},   // its first show
+        {WM_PAINT, 0, Delivery::Dispatched, 0, 0},  // its first show
         {WM_PAINT, 0, Delivery::Sent, 0, 0},
         {WM_TIMER, 7, Delivery::Dispatched, 100, 0},
         {WM_TIMER, 7, Delivery::Dispatched, 200, 0},
-        {WM_TIMER, 8, Delivery::Dispatched, 250, 0},   // through its TIMERPROC
+        {WM_TIMER, 8, Delivery::Dispatched, 250, 0},  // through its TIMERPROC
         {WM_APP, 5, Delivery::Dispatched, 250, 0},
         {WM_PAINT, 0, Delivery::Dispatched, 250, 0},
     };
@@ -340,14 +382,16 @@ TEST_F(SimwinUser, TheMessageLogRecordsEachDeliveryInOrderWithItsRouteAndTime) {
     auto at = [](HWND window, WPARAM wParam) {
         const auto &log = simwin::MessageLog();
         for (size_t i = 0; i < log.size(); ++i)
-            if (log[i].window == window && log[i].message == WM_APP && log[i].wParam == wParam) return int(i);
+            if (log[i].window == window && log[i].message == WM_APP && log[i].wParam == wParam)
+                return int(i);
         return -1;
     };
     EXPECT_LT(at(w, 3), at(other, 4));
     EXPECT_EQ(at(w, 6), -1);
 }
 
-TEST_F(SimwinUser, StartingTheLogClearsItAndStagedWindowsLogNothing) {
+TEST_F(SimwinUser, StartingTheLogClearsItAndStagedWindowsLogNothing)
+{
     HWND w = Make();
     simwin::WindowSpec staged;
     HWND foreign = simwin::StageWindow(staged);
@@ -363,7 +407,8 @@ TEST_F(SimwinUser, StartingTheLogClearsItAndStagedWindowsLogNothing) {
     EXPECT_TRUE(simwin::MessageLog().empty());
     DestroyWindow(w);
     std::vector<UINT> last;
-    for (const simwin::LoggedMessage &m : simwin::MessagesTo(w)) last.push_back(m.message);
+    for (const simwin::LoggedMessage &m : simwin::MessagesTo(w))
+        last.push_back(m.message);
     ASSERT_GE(last.size(), 2u);
     EXPECT_EQ(last[last.size() - 2], UINT(WM_DESTROY));
     EXPECT_EQ(last.back(), UINT(WM_NCDESTROY));
@@ -371,7 +416,8 @@ TEST_F(SimwinUser, StartingTheLogClearsItAndStagedWindowsLogNothing) {
 
 // --- Input ----------------------------------------------------------------------
 
-TEST_F(SimwinUser, MouseInputCarriesSigned16BitClientPointsAndButtons) {
+TEST_F(SimwinUser, MouseInputCarriesSigned16BitClientPointsAndButtons)
+{
     HWND w = Make();
     simwin::Pump();
     Log.clear();
@@ -397,7 +443,8 @@ TEST_F(SimwinUser, MouseInputCarriesSigned16BitClientPointsAndButtons) {
     EXPECT_EQ(q.x, p.x);
 }
 
-TEST_F(SimwinUser, DoubleClicksNeedTheClassStyleTheTimeAndTheDistance) {
+TEST_F(SimwinUser, DoubleClicksNeedTheClassStyleTheTimeAndTheDistance)
+{
     struct Case {
         const char *name;
         const char *cls;
@@ -426,16 +473,19 @@ TEST_F(SimwinUser, DoubleClicksNeedTheClassStyleTheTimeAndTheDistance) {
         simwin::Pump();
         std::vector<UINT> presses;
         for (const Seen &s : Log)
-            if (s.message != WM_LBUTTONUP && s.message != WM_MOUSEMOVE) presses.push_back(s.message);
+            if (s.message != WM_LBUTTONUP && s.message != WM_MOUSEMOVE)
+                presses.push_back(s.message);
         UINT third = c.second == WM_LBUTTONDBLCLK ? WM_LBUTTONDOWN : (UINT)WM_LBUTTONDBLCLK;
-        if (std::string(c.cls) == "Recorder") third = WM_LBUTTONDOWN;
+        if (std::string(c.cls) == "Recorder")
+            third = WM_LBUTTONDOWN;
         EXPECT_EQ(presses, (std::vector<UINT>{WM_LBUTTONDOWN, c.second, third}));
         DestroyWindow(w);
         simwin::Advance(1000);
     }
 }
 
-TEST_F(SimwinUser, TheCursorTakesTheClassCursorOfTheWindowUnderTheMouse) {
+TEST_F(SimwinUser, TheCursorTakesTheClassCursorOfTheWindowUnderTheMouse)
+{
     HWND w = Make();
     HCURSOR sizing = LoadCursorA(nullptr, IDC_SIZE);
     SetClassLongA(w, GCL_HCURSOR, (LONG)(LONG_PTR)sizing);
@@ -456,7 +506,8 @@ TEST_F(SimwinUser, TheCursorTakesTheClassCursorOfTheWindowUnderTheMouse) {
     EXPECT_EQ(GetCursor(), arrow);
 }
 
-TEST_F(SimwinUser, KeyPressQueuesDownCharAndUp) {
+TEST_F(SimwinUser, KeyPressQueuesDownCharAndUp)
+{
     HWND w = Make();
     simwin::Pump();
     Log.clear();
@@ -477,10 +528,11 @@ TEST_F(SimwinUser, KeyPressQueuesDownCharAndUp) {
     EXPECT_EQ(Log[4].message, (UINT)WM_KEYUP);
 }
 
-TEST_F(SimwinUser, CaptureTakesTheMouseInItsOwnCoordinates) {
+TEST_F(SimwinUser, CaptureTakesTheMouseInItsOwnCoordinates)
+{
     HWND a = Make();
-    HWND b = CreateWindowExA(0, "Recorder", "B", WS_POPUP | WS_VISIBLE, 400, 300, 50, 50, nullptr, nullptr,
-                             nullptr, nullptr);
+    HWND b = CreateWindowExA(0, "Recorder", "B", WS_POPUP | WS_VISIBLE, 400, 300, 50, 50, nullptr,
+                             nullptr, nullptr, nullptr);
     simwin::Pump();
     Log.clear();
     EXPECT_EQ(SetCapture(a), nullptr);
@@ -495,7 +547,8 @@ TEST_F(SimwinUser, CaptureTakesTheMouseInItsOwnCoordinates) {
     EXPECT_EQ(Log[1].window, b);
 }
 
-TEST_F(SimwinUser, TheCursorAndTheScreenSize) {
+TEST_F(SimwinUser, TheCursorAndTheScreenSize)
+{
     struct Case {
         int x, y, expectX, expectY;
     } cases[] = {{100, 120, 100, 120}, {-10, 5000, 0, 479}, {700, -3, 639, 0}};
@@ -514,21 +567,22 @@ TEST_F(SimwinUser, TheCursorAndTheScreenSize) {
     EXPECT_EQ(simwin::CursorPosition().y, 199);
 }
 
-TEST_F(SimwinUser, MaximizedWindowsFillTheWorkAreaThatATestSets) {
+TEST_F(SimwinUser, MaximizedWindowsFillTheWorkAreaThatATestSets)
+{
     struct Case {
-        RECT set, work, maximized;   // maximized: the work area grown by the frame
+        RECT set, work, maximized;  // maximized: the work area grown by the frame
     } cases[] = {
         {{0, 0, 640, 460}, {0, 0, 640, 460}, {-4, -4, 644, 464}},
         {{150, 0, 640, 480}, {150, 0, 640, 480}, {146, -4, 644, 484}},
         {{0, 120, 640, 480}, {0, 120, 640, 480}, {-4, 116, 644, 484}},
-        {{-50, -10, 900, 700}, {0, 0, 640, 480}, {-4, -4, 644, 484}},   // kept inside the screen
+        {{-50, -10, 900, 700}, {0, 0, 640, 480}, {-4, -4, 644, 484}},  // kept inside the screen
     };
     for (const Case &c : cases) {
         simwin::SetWorkArea(c.set);
         RECT work = {};
         ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
-        EXPECT_TRUE(EqualRect(&work, &c.work)) << work.left << "," << work.top << "," << work.right << ","
-                                               << work.bottom;
+        EXPECT_TRUE(EqualRect(&work, &c.work))
+            << work.left << "," << work.top << "," << work.right << "," << work.bottom;
         simwin::WindowSpec spec;
         spec.title = "Staged";
         HWND staged = simwin::StageWindow(spec);
@@ -536,7 +590,8 @@ TEST_F(SimwinUser, MaximizedWindowsFillTheWorkAreaThatATestSets) {
         for (HWND w : {staged, own}) {
             ShowWindow(w, SW_MAXIMIZE);
             RECT r = simwin::WindowRectOf(w);
-            EXPECT_TRUE(EqualRect(&r, &c.maximized)) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+            EXPECT_TRUE(EqualRect(&r, &c.maximized))
+                << r.left << "," << r.top << "," << r.right << "," << r.bottom;
         }
         simwin::DestroyStagedWindow(staged);
         DestroyWindow(own);
@@ -550,7 +605,8 @@ TEST_F(SimwinUser, MaximizedWindowsFillTheWorkAreaThatATestSets) {
 
 // --- Staged foreign windows ---------------------------------------------------------
 
-TEST_F(SimwinUser, StagedWindowsAreTopLevelWindowsLikeAnyOther) {
+TEST_F(SimwinUser, StagedWindowsAreTopLevelWindowsLikeAnyOther)
+{
     HWND pager = Make("Recorder", WS_POPUP | WS_VISIBLE, nullptr, WS_EX_TOPMOST);
     simwin::WindowSpec staged;
     staged.title = "Editor";
@@ -579,7 +635,8 @@ TEST_F(SimwinUser, StagedWindowsAreTopLevelWindowsLikeAnyOther) {
     EXPECT_EQ(p.showCmd, (UINT)SW_SHOWNORMAL);
 
     simwin::ClearWindowMoves();
-    EXPECT_TRUE(SetWindowPos(editor, nullptr, 700, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+    EXPECT_TRUE(
+        SetWindowPos(editor, nullptr, 700, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
     EXPECT_TRUE(MoveWindow(editor, 5, 6, 50, 60, TRUE));
     RECT r = simwin::WindowRectOf(editor);
     EXPECT_EQ(r.left, 5);
@@ -597,19 +654,22 @@ TEST_F(SimwinUser, StagedWindowsAreTopLevelWindowsLikeAnyOther) {
     EXPECT_EQ(simwin::TopLevelWindows(), (std::vector<HWND>{pager, hidden}));
 }
 
-TEST_F(SimwinUser, CaptionBytesEndAtTheFirstNulOrWithTheBytes) {
+TEST_F(SimwinUser, CaptionBytesEndAtTheFirstNulOrWithTheBytes)
+{
     simwin::WindowSpec staged;
     HWND w = simwin::StageWindow(staged);
     char text[8];
     simwin::SetCaptionBytes(w, {'\xff', 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'});
     EXPECT_EQ(GetWindowTextLengthA(w), 9);
     EXPECT_EQ(GetWindowTextA(w, text, sizeof text), 7);
-    EXPECT_STREQ(text, "\xff" "abcdef");
+    EXPECT_STREQ(text, "\xff"
+                       "abcdef");
     simwin::SetCaptionBytes(w, {'a', '\0', 'b'});
     EXPECT_EQ(GetWindowTextA(w, text, sizeof text), 1);
 }
 
-TEST_F(SimwinUser, EnumerationSurvivesWindowsMadeAndDestroyedByTheHook) {
+TEST_F(SimwinUser, EnumerationSurvivesWindowsMadeAndDestroyedByTheHook)
+{
     simwin::WindowSpec staged;
     HWND c = simwin::StageWindow(staged);
     HWND b = simwin::StageWindow(staged);
@@ -625,7 +685,8 @@ TEST_F(SimwinUser, EnumerationSurvivesWindowsMadeAndDestroyedByTheHook) {
     });
     static std::vector<HWND> delivered;
     struct Collect {
-        static BOOL CALLBACK Run(HWND w, LPARAM) {
+        static BOOL CALLBACK Run(HWND w, LPARAM)
+        {
             delivered.push_back(w);
             return TRUE;
         }
@@ -639,7 +700,8 @@ TEST_F(SimwinUser, EnumerationSurvivesWindowsMadeAndDestroyedByTheHook) {
 
 // --- Failure injection and counts ------------------------------------------------------
 
-TEST_F(SimwinUser, InjectedFailuresHitTheNamedOperationOnly) {
+TEST_F(SimwinUser, InjectedFailuresHitTheNamedOperationOnly)
+{
     WNDCLASSA wc = {};
     wc.lpfnWndProc = RecordingProc;
     wc.lpszClassName = "Other";
@@ -648,13 +710,23 @@ TEST_F(SimwinUser, InjectedFailuresHitTheNamedOperationOnly) {
     EXPECT_NE(RegisterClassA(&wc), 0);
 
     simwin::FailNext(simwin::Op::CreateWindowExA, "Recorder", 2);
-    EXPECT_EQ(CreateWindowExA(0, "recorder", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
-    EXPECT_NE(CreateWindowExA(0, "Other", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
-    EXPECT_EQ(CreateWindowExA(0, "Recorder", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
-    EXPECT_NE(CreateWindowExA(0, "Recorder", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateWindowExA(0, "recorder", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                              nullptr),
+              nullptr);
+    EXPECT_NE(
+        CreateWindowExA(0, "Other", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+        nullptr);
+    EXPECT_EQ(CreateWindowExA(0, "Recorder", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                              nullptr),
+              nullptr);
+    EXPECT_NE(CreateWindowExA(0, "Recorder", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                              nullptr),
+              nullptr);
 
     simwin::FailNext(simwin::Op::CreateWindowExA);
-    EXPECT_EQ(CreateWindowExA(0, "Other", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(
+        CreateWindowExA(0, "Other", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+        nullptr);
     EXPECT_FALSE(simwin::ShouldFail(simwin::Op::CreateWindowExA));
 }
 
@@ -666,7 +738,8 @@ struct Read {
     std::string text;
 };
 
-Read ReadWith(const char *operation, HWND window) {
+Read ReadWith(const char *operation, HWND window)
+{
     char buffer[32] = "xxxx";
     WINDOWPLACEMENT placement = {};
     placement.length = sizeof placement;
@@ -674,15 +747,21 @@ Read ReadWith(const char *operation, HWND window) {
     SetLastError(0);
     std::string op = operation;
     int result;
-    if (op == "GetWindowTextA") result = GetWindowTextA(window, buffer, sizeof buffer);
-    else if (op == "GetClassNameA") result = GetClassNameA(window, buffer, sizeof buffer);
-    else if (op == "GetWindowPlacement") result = GetWindowPlacement(window, &placement);
-    else if (op == "GetWindowRect") result = GetWindowRect(window, &rect);
-    else result = IsWindowVisible(window);
+    if (op == "GetWindowTextA")
+        result = GetWindowTextA(window, buffer, sizeof buffer);
+    else if (op == "GetClassNameA")
+        result = GetClassNameA(window, buffer, sizeof buffer);
+    else if (op == "GetWindowPlacement")
+        result = GetWindowPlacement(window, &placement);
+    else if (op == "GetWindowRect")
+        result = GetWindowRect(window, &rect);
+    else
+        result = IsWindowVisible(window);
     return {result, GetLastError(), buffer};
 }
 
-TEST_F(SimwinUser, InjectedReadFailuresLookLikeAWindowDestroyedMeanwhile) {
+TEST_F(SimwinUser, InjectedReadFailuresLookLikeAWindowDestroyedMeanwhile)
+{
     simwin::WindowSpec staged;
     staged.title = "Foreign";
     staged.className = "ForeignClass";
@@ -690,11 +769,12 @@ TEST_F(SimwinUser, InjectedReadFailuresLookLikeAWindowDestroyedMeanwhile) {
     HWND ours = Make();
     HWND gone = Make();
     DestroyWindow(gone);
-    const char *const operations[] = {"GetWindowTextA", "GetClassNameA", "GetWindowPlacement", "GetWindowRect",
-                                      "IsWindowVisible"};
+    const char *const operations[] = {"GetWindowTextA", "GetClassNameA", "GetWindowPlacement",
+                                      "GetWindowRect", "IsWindowVisible"};
     for (const char *operation : operations) {
         for (HWND window : {foreign, ours}) {
-            SCOPED_TRACE(testing::Message() << operation << (window == ours ? " of our window" : " of a staged one"));
+            SCOPED_TRACE(testing::Message()
+                         << operation << (window == ours ? " of our window" : " of a staged one"));
             Read dead = ReadWith(operation, gone);
             EXPECT_EQ(dead.result, 0);
             Read healthy = ReadWith(operation, window);
@@ -718,7 +798,8 @@ TEST_F(SimwinUser, InjectedReadFailuresLookLikeAWindowDestroyedMeanwhile) {
     }
 }
 
-TEST_F(SimwinUser, TheLayerItselfDoesNotUseUpAnInjectedReadFailure) {
+TEST_F(SimwinUser, TheLayerItselfDoesNotUseUpAnInjectedReadFailure)
+{
     HWND w = Make("Clicker");
     simwin::FailNext(simwin::Op::GetWindowRect);
     // Hit testing and the test's own view of the rectangle read it inside the layer.
@@ -732,12 +813,14 @@ TEST_F(SimwinUser, TheLayerItselfDoesNotUseUpAnInjectedReadFailure) {
     EXPECT_TRUE(GetWindowRect(w, &r));
 }
 
-TEST_F(SimwinUser, LiveWindowsCountOwnedAndChildWindowsUntilTheirOwnerGoes) {
+TEST_F(SimwinUser, LiveWindowsCountOwnedAndChildWindowsUntilTheirOwnerGoes)
+{
     EXPECT_EQ(simwin::LiveWindowCount(), 0);
     HWND owner = Make("Recorder", WS_OVERLAPPEDWINDOW);
     HWND owned = Make("Recorder", WS_POPUP | WS_VISIBLE, owner);
     Make("Recorder", WS_POPUP, owned);
-    CreateWindowExA(0, "Recorder", "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, owner, nullptr, nullptr, nullptr);
+    CreateWindowExA(0, "Recorder", "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, owner, nullptr, nullptr,
+                    nullptr);
     simwin::WindowSpec staged;
     simwin::StageWindow(staged);
     EXPECT_EQ(simwin::LiveWindowCount(), 4);
@@ -748,7 +831,8 @@ TEST_F(SimwinUser, LiveWindowsCountOwnedAndChildWindowsUntilTheirOwnerGoes) {
     EXPECT_EQ(simwin::LiveWindowCount(), 0);
 }
 
-TEST_F(SimwinUser, TheForegroundGoesToTheOwnerOfADestroyedWindow) {
+TEST_F(SimwinUser, TheForegroundGoesToTheOwnerOfADestroyedWindow)
+{
     HWND owner = Make();
     HWND owned = Make("Recorder", WS_POPUP | WS_VISIBLE, owner);
     EXPECT_EQ(GetForegroundWindow(), owned);
@@ -758,7 +842,8 @@ TEST_F(SimwinUser, TheForegroundGoesToTheOwnerOfADestroyedWindow) {
     EXPECT_EQ(GetForegroundWindow(), nullptr);
 }
 
-TEST_F(SimwinUser, EndProcessClearsWhatTheProgramLeftBehind) {
+TEST_F(SimwinUser, EndProcessClearsWhatTheProgramLeftBehind)
+{
     HWND w = Make();
     SetTimer(w, 1, 100, nullptr);
     PostMessageA(w, WM_USER, 0, 0);
@@ -779,7 +864,8 @@ TEST_F(SimwinUser, EndProcessClearsWhatTheProgramLeftBehind) {
 
 // --- Classes --------------------------------------------------------------------------
 
-TEST_F(SimwinUser, ClassChangesOutliveTheWindowThatMadeThem) {
+TEST_F(SimwinUser, ClassChangesOutliveTheWindowThatMadeThem)
+{
     HWND w = Make();
     HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
     HCURSOR cursor = LoadCursorA(nullptr, IDC_SIZE);
@@ -800,19 +886,23 @@ TEST_F(SimwinUser, ClassChangesOutliveTheWindowThatMadeThem) {
     DeleteObject(brush);
 }
 
-TEST_F(SimwinUser, AClassWithWindowsCannotBeUnregistered) {
+TEST_F(SimwinUser, AClassWithWindowsCannotBeUnregistered)
+{
     HWND w = Make();
     EXPECT_FALSE(UnregisterClassA("Recorder", nullptr));
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_CLASS_HAS_WINDOWS);
     DestroyWindow(w);
     EXPECT_TRUE(UnregisterClassA("RECORDER", nullptr));
-    EXPECT_EQ(CreateWindowExA(0, "Recorder", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateWindowExA(0, "Recorder", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                              nullptr),
+              nullptr);
     Register("Recorder", 0);
 }
 
 // --- Kernel ------------------------------------------------------------------------------
 
-TEST(SimwinKernel, WsprintfFormatsTheWin32Subset) {
+TEST(SimwinKernel, WsprintfFormatsTheWin32Subset)
+{
     struct Case {
         std::string expected;
         std::string got;
@@ -828,13 +918,16 @@ TEST(SimwinKernel, WsprintfFormatsTheWin32Subset) {
     add("[    5][5    ][00042][-0042]", wsprintfA(b, "[%5d][%-5d][%05d][%05d]", 5, 5, 42, -42));
     add("abc|ab|(null)", wsprintfA(b, "%s|%.2s|%s", "abc", "abc", (const char *)nullptr));
     add("x%", wsprintfA(b, "%c%%", 'x'));
-    add("-7 4294967295 ffffffff", wsprintfA(b, "%ld %lu %lx", (LONG)-7, (DWORD)0xFFFFFFFF, (DWORD)0xFFFFFFFF));
-    for (const Case &c : cases) EXPECT_EQ(c.got, c.expected);
+    add("-7 4294967295 ffffffff",
+        wsprintfA(b, "%ld %lu %lx", (LONG)-7, (DWORD)0xFFFFFFFF, (DWORD)0xFFFFFFFF));
+    for (const Case &c : cases)
+        EXPECT_EQ(c.got, c.expected);
     std::string big(2000, 'a');
     EXPECT_EQ(wsprintfA(b, "%s", big.c_str()), 1023);
 }
 
-TEST(SimwinKernel, AnsiStringRoutines) {
+TEST(SimwinKernel, AnsiStringRoutines)
+{
     EXPECT_EQ(lstrlenA(nullptr), 0);
     EXPECT_EQ(lstrlenA("abc"), 3);
     EXPECT_LT(lstrcmpA("abc", "abd"), 0);

@@ -44,27 +44,52 @@ struct ScreenSize {
 const ScreenSize Screens[] = {{640, 480}, {800, 600}, {1024, 768}};
 
 const int Commands[] = {
-    CMD_HELP, CMD_ABOUT, CMD_BACKGROUND_COLOR, CMD_BOX_COLOR, CMD_GRID_COLOR, CMD_OUTLINE_COLOR,
-    CMD_WINDOW_TITLES, CMD_MOTION_SWITCHING, CMD_SENSITIVITY_SPEEDY, CMD_SENSITIVITY_FAST,
-    CMD_SENSITIVITY_MEDIUM, CMD_SENSITIVITY_SLOW, CMD_SENSITIVITY_SLUGGISH, CMD_ROWS_1, CMD_ROWS_3,
-    CMD_COLUMNS_1, CMD_COLUMNS_3, CMD_ACTIVE_BACKGROUND_COLOR, CMD_ACTIVE_GRIDLINE_COLOR,
-    CMD_GRIDLINE_SOLID, CMD_GRIDLINE_DASHED, CMD_GRIDLINE_DOTTED, CMD_SWITCH_TO_ACTIVE, CMD_WRAPPING,
+    CMD_HELP,
+    CMD_ABOUT,
+    CMD_BACKGROUND_COLOR,
+    CMD_BOX_COLOR,
+    CMD_GRID_COLOR,
+    CMD_OUTLINE_COLOR,
+    CMD_WINDOW_TITLES,
+    CMD_MOTION_SWITCHING,
+    CMD_SENSITIVITY_SPEEDY,
+    CMD_SENSITIVITY_FAST,
+    CMD_SENSITIVITY_MEDIUM,
+    CMD_SENSITIVITY_SLOW,
+    CMD_SENSITIVITY_SLUGGISH,
+    CMD_ROWS_1,
+    CMD_ROWS_3,
+    CMD_COLUMNS_1,
+    CMD_COLUMNS_3,
+    CMD_ACTIVE_BACKGROUND_COLOR,
+    CMD_ACTIVE_GRIDLINE_COLOR,
+    CMD_GRIDLINE_SOLID,
+    CMD_GRIDLINE_DASHED,
+    CMD_GRIDLINE_DOTTED,
+    CMD_SWITCH_TO_ACTIVE,
+    CMD_WRAPPING,
 };
 
 const char *const OddTitles[] = {
-    "", "Program Manager", "Program Manager ", "TD32", "Norton System Doctor", "Microsoft Office Shortcut Bar",
-    "A caption that is much longer than thirty-three characters", "Windows Screen Saver",
+    "",
+    "Program Manager",
+    "Program Manager ",
+    "TD32",
+    "Norton System Doctor",
+    "Microsoft Office Shortcut Bar",
+    "A caption that is much longer than thirty-three characters",
+    "Windows Screen Saver",
 };
 
 // One random session. Everything it does comes from `rng`.
 class Session {
-public:
+  public:
     explicit Session(unsigned seed) : rng_(seed) {}
 
     // Runs the session; returns the failures seen (empty when it passed).
     std::vector<std::string> Run();
 
-private:
+  private:
     struct Staged {
         HWND handle;
         bool maximized;
@@ -101,12 +126,12 @@ private:
     std::vector<Staged> windows_;
     std::vector<HWND> savers_;
     ScreenSize screen_ = {640, 480};
-    bool resizes_ = false;        // resolution changes in this session (then nothing is maximized)
+    bool resizes_ = false;  // resolution changes in this session (then nothing is maximized)
     DWORD start_ = 0;
     DWORD lastResize_ = 0;
     int modalDepth_ = 0;
     bool ended_ = false;
-    int hookAction_ = 0;          // what the enumeration hook does next: 0 nothing, 1 destroy, 2 create
+    int hookAction_ = 0;  // what the enumeration hook does next: 0 nothing, 1 destroy, 2 create
     int hookIndex_ = 0;
     int baseWindows_ = 0, baseGdi_ = 0, baseDc_ = 0, baseMenus_ = 0;
 };
@@ -147,7 +172,8 @@ HWND Session::AddWindow(int column, int row)
     staged.title = Chance(10) ? OddTitles[Pick(8)] : "Window " + std::to_string(Pick(1000));
     staged.className = Chance(5) ? "tty" : "SoakWindow";
     int w = Between(40, screen_.w / 2), h = Between(30, screen_.h / 2);
-    int x = column * screen_.w + Between(0, screen_.w - w), y = row * screen_.h + Between(0, screen_.h - h);
+    int x = column * screen_.w + Between(0, screen_.w - w),
+        y = row * screen_.h + Between(0, screen_.h - h);
     staged.rect = {x, y, x + w, y + h};
     bool maximized = false;
     switch (Pick(10)) {
@@ -157,8 +183,8 @@ HWND Session::AddWindow(int column, int row)
     case 1:
         if (!resizes_) {
             staged.showCmd = SW_SHOWMAXIMIZED;
-            staged.rect = {column * screen_.w - 4, row * screen_.h - 4, (column + 1) * screen_.w + 4,
-                         (row + 1) * screen_.h + 4};
+            staged.rect = {column * screen_.w - 4, row * screen_.h - 4,
+                           (column + 1) * screen_.w + 4, (row + 1) * screen_.h + 4};
             maximized = true;
         }
         break;
@@ -183,7 +209,8 @@ void Session::Maximize(HWND window)
 {
     // Maximized as the system does it: over the screen, frame outside it.
     ShowWindow(window, SW_MAXIMIZE);
-    SetWindowPos(window, nullptr, -4, -4, screen_.w + 8, screen_.h + 8, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, -4, -4, screen_.w + 8, screen_.h + 8,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Session::SetUpResponders()
@@ -261,13 +288,16 @@ void Session::CheckInvariants(const char *file, int line)
 {
     const DeskGeometryRecord &g = DeskGeometry;
     if (App.MainWindow == nullptr || g.ScreenW == 0)
-        return;   // not started yet
+        return;  // not started yet
     if (g.Rows < 1 || g.Rows > 3 || g.Columns < 1 || g.Columns > 3)
-        Fail(file, line, "grid " + std::to_string(g.Columns) + " x " + std::to_string(g.Rows) + " outside 1 to 3");
-    if (g.ActiveQuadrant.Column < 0 || g.ActiveQuadrant.Column >= g.Columns || g.ActiveQuadrant.Row < 0 ||
-        g.ActiveQuadrant.Row >= g.Rows)
-        Fail(file, line, "active quadrant (" + std::to_string(g.ActiveQuadrant.Column) + "," +
-                             std::to_string(g.ActiveQuadrant.Row) + ") outside the grid");
+        Fail(file, line,
+             "grid " + std::to_string(g.Columns) + " x " + std::to_string(g.Rows) +
+                 " outside 1 to 3");
+    if (g.ActiveQuadrant.Column < 0 || g.ActiveQuadrant.Column >= g.Columns ||
+        g.ActiveQuadrant.Row < 0 || g.ActiveQuadrant.Row >= g.Rows)
+        Fail(file, line,
+             "active quadrant (" + std::to_string(g.ActiveQuadrant.Column) + "," +
+                 std::to_string(g.ActiveQuadrant.Row) + ") outside the grid");
     if (WindowTable.Count < 0 || WindowTable.Count > MaxTabledWindows)
         Fail(file, line, "table count " + std::to_string(WindowTable.Count));
 }
@@ -292,9 +322,9 @@ void Session::CheckOnScreen(const char *file, int line, const char *after)
                       : px >= 0 && px <= w && py >= 0 && py <= h;
         if (!on) {
             std::ostringstream s;
-            s << "after " << after << ": tabled window " << i << " \"" << WindowTable.Records[i].Title << "\" at ("
-              << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ") is not on the " << w << " x "
-              << h << " screen";
+            s << "after " << after << ": tabled window " << i << " \""
+              << WindowTable.Records[i].Title << "\" at (" << r.left << ", " << r.top << ", "
+              << r.right << ", " << r.bottom << ") is not on the " << w << " x " << h << " screen";
             Fail(file, line, s.str());
         }
     }
@@ -304,8 +334,9 @@ void Session::CheckNothingLeft(const char *file, int line)
 {
     auto expectCount = [&](const char *what, int now, int before) {
         if (now != before)
-            Fail(file, line, std::string(what) + " alive: " + std::to_string(now) + ", before the session " +
-                                 std::to_string(before));
+            Fail(file, line,
+                 std::string(what) + " alive: " + std::to_string(now) + ", before the session " +
+                     std::to_string(before));
     };
     expectCount("windows", simwin::LiveWindowCount(), baseWindows_);
     expectCount("GDI objects", simwin::LiveGdiObjectCount(), baseGdi_);
@@ -322,8 +353,10 @@ void Session::BoxDrag()
     const DeskGeometryRecord &g = DeskGeometry;
     const WindowRecord &rec = WindowTable.Records[Pick(WindowTable.Count)];
     // The middle of the record's box, in pager client pixels.
-    long long cx = ((long long)rec.Rect.left + rec.Rect.right) / 2 + (long long)g.ActiveQuadrant.Column * g.ScreenW;
-    long long cy = ((long long)rec.Rect.top + rec.Rect.bottom) / 2 + (long long)g.ActiveQuadrant.Row * g.ScreenH;
+    long long cx = ((long long)rec.Rect.left + rec.Rect.right) / 2 +
+                   (long long)g.ActiveQuadrant.Column * g.ScreenW;
+    long long cy = ((long long)rec.Rect.top + rec.Rect.bottom) / 2 +
+                   (long long)g.ActiveQuadrant.Row * g.ScreenH;
     int x = (int)(cx * Pager.ScaleX), y = (int)(cy * Pager.ScaleY);
     HWND pager = Pager.PagerWindow;
     simwin::MouseButton(pager, WM_LBUTTONDOWN, x, y);
@@ -344,7 +377,7 @@ void Session::PagerMove()
     int x = Between(0, Pager.PagerClientW), y = Between(0, Pager.PagerClientH);
     if (Chance(30)) {
         simwin::LeftClick(pager, x, y);
-        simwin::LeftClick(pager, x, y);   // a double click
+        simwin::LeftClick(pager, x, y);  // a double click
     } else {
         simwin::MouseButton(pager, WM_LBUTTONDOWN, x, y);
     }
@@ -365,21 +398,25 @@ void Session::Step()
             anyMaximized = s.maximized;
     int action = Pick(20);
     if (Verbose())
-        std::printf("  %5lu ms: action %d, quadrant (%d,%d) of %dx%d, pager %d %dx%d, on %d, %d tabled, drag %d, move %d, modal %d\n",
-                    (unsigned long)(simwin::Now() - start_), action, DeskGeometry.ActiveQuadrant.Column,
-                    DeskGeometry.ActiveQuadrant.Row, DeskGeometry.Columns, DeskGeometry.Rows, Pager.PagerState, Pager.PagerClientW, Pager.PagerClientH, TrayMenus.Enabled, WindowTable.Count, Pager.BoxDragActive, Pager.PagerMoveActive,
-                    modalDepth_);
+        std::printf("  %5lu ms: action %d, quadrant (%d,%d) of %dx%d, pager %d %dx%d, on %d, %d "
+                    "tabled, drag %d, move %d, modal %d\n",
+                    (unsigned long)(simwin::Now() - start_), action,
+                    DeskGeometry.ActiveQuadrant.Column, DeskGeometry.ActiveQuadrant.Row,
+                    DeskGeometry.Columns, DeskGeometry.Rows, Pager.PagerState, Pager.PagerClientW,
+                    Pager.PagerClientH, TrayMenus.Enabled, WindowTable.Count, Pager.BoxDragActive,
+                    Pager.PagerMoveActive, modalDepth_);
     if (App.MainWindow && !TrayMenus.Enabled && Chance(40)) {
         SendMessageA(App.MainWindow, WM_COMMAND, MAKEWPARAM(CMD_TURN_ON_OFF, 0), 0);
         return;
     }
     switch (action) {
     case 0:
-    case 1:   // the user moves a window, sometimes far away
+    case 1:  // the user moves a window, sometimes far away
         if (any && !anyMaximized) {
             int span = Chance(10) ? 4 : 1;
             SetWindowPos(any, nullptr, Between(-span * screen_.w, span * screen_.w),
-                         Between(-span * screen_.h, span * screen_.h), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                         Between(-span * screen_.h, span * screen_.h), 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         break;
     case 2:
@@ -402,7 +439,7 @@ void Session::Step()
         if (!windows_.empty())
             RemoveWindow(Pick((int)windows_.size()));
         break;
-    case 6:   // a window comes or goes in the middle of the next scan
+    case 6:  // a window comes or goes in the middle of the next scan
         hookAction_ = Between(1, 2);
         hookIndex_ = Pick(6);
         break;
@@ -412,7 +449,7 @@ void Session::Step()
             simwin::MouseButton(Pager.PagerWindow, WM_RBUTTONDOWN, Between(0, Pager.PagerClientW),
                                 Between(0, Pager.PagerClientH));
         break;
-    case 9: {   // the cursor rests at an edge, or leaves it
+    case 9: {  // the cursor rests at an edge, or leaves it
         int edge = Pick(5);
         int x = edge == 0 ? 0 : edge == 1 ? screen_.w - 1 : Between(0, screen_.w - 1);
         int y = edge == 2 ? 0 : edge == 3 ? screen_.h - 1 : Between(0, screen_.h - 1);
@@ -430,7 +467,8 @@ void Session::Step()
         break;
     case 13:
         if (App.MainWindow)
-            SendMessageA(App.MainWindow, WM_COMMAND, MAKEWPARAM(Commands[Pick(sizeof Commands / sizeof Commands[0])], 0), 0);
+            SendMessageA(App.MainWindow, WM_COMMAND,
+                         MAKEWPARAM(Commands[Pick(sizeof Commands / sizeof Commands[0])], 0), 0);
         break;
     case 14:
         // Off now and then, and soon on again.
@@ -466,7 +504,7 @@ void Session::Step()
         if (App.MainWindow)
             simwin::ClickTrayIcon(TrayIconId, Chance(60) ? WM_LBUTTONDOWN : WM_RBUTTONDOWN);
         break;
-    case 18:   // a window's caption changes
+    case 18:  // a window's caption changes
         if (any)
             simwin::SetCaptionBytes(any, std::vector<char>(Between(0, 60), (char)Between(32, 255)));
         break;
@@ -551,8 +589,8 @@ std::vector<std::string> Session::Run()
     for (const std::string &name : settingsinput::ValueNames()) {
         DWORD type = 0;
         std::vector<uint8_t> data;
-        if (!simwin::RegRead(HKEY_CURRENT_USER, SETTINGS_KEY_PATH, name, &type, &data) || type != REG_DWORD ||
-            data.size() != 4)
+        if (!simwin::RegRead(HKEY_CURRENT_USER, SETTINGS_KEY_PATH, name, &type, &data) ||
+            type != REG_DWORD || data.size() != 4)
             SOAK_FAIL("after Quit the stored " + name + " is not a 4-byte REG_DWORD");
     }
 
@@ -584,7 +622,8 @@ void RunSessions(int batch)
         if (failures.empty())
             continue;
         std::ostringstream s;
-        s << "soak session " << n << " (seed " << seed << ") failed; replay with OSTRELVOV_SOAK_SEED=" << seed
+        s << "soak session " << n << " (seed " << seed
+          << ") failed; replay with OSTRELVOV_SOAK_SEED=" << seed
           << " soak_session_test --gtest_filter=SoakSessionReplay.Replay\n";
         for (size_t i = 0; i < failures.size() && i < 8; i++)
             s << "  " << failures[i] << "\n";

@@ -49,7 +49,8 @@ static const int GridColumns = 2, GridRows = 2;  // the program's default grid
 static int Failures = 0;
 
 static void Say(const char *format, ...) __attribute__((format(printf, 1, 2)));
-static void Say(const char *format, ...) {
+static void Say(const char *format, ...)
+{
     va_list args;
     va_start(args, format);
     std::vprintf(format, args);
@@ -58,26 +59,33 @@ static void Say(const char *format, ...) {
     std::fflush(stdout);
 }
 
-static void Check(bool ok, const char *name, const std::string &detail) {
+static void Check(bool ok, const char *name, const std::string &detail)
+{
     Say("%s %s: %s", ok ? "PASS" : "FAIL", name, detail.c_str());
-    if (!ok) ++Failures;
+    if (!ok)
+        ++Failures;
 }
 
-static double Microseconds(LONGLONG ticks) {
+static double Microseconds(LONGLONG ticks)
+{
     static LARGE_INTEGER frequency = {};
-    if (frequency.QuadPart == 0) QueryPerformanceFrequency(&frequency);
+    if (frequency.QuadPart == 0)
+        QueryPerformanceFrequency(&frequency);
     return (double)ticks * 1e6 / (double)frequency.QuadPart;
 }
 
-static LONGLONG Now() {
+static LONGLONG Now()
+{
     LARGE_INTEGER t;
     QueryPerformanceCounter(&t);
     return t.QuadPart;
 }
 
-static bool SignalFile(const char *name) {
+static bool SignalFile(const char *name)
+{
     const char *dir = std::getenv("OV_SIGNAL");
-    if (!dir || !*dir) return false;
+    if (!dir || !*dir)
+        return false;
     std::string path = std::string(dir) + "\\" + name;
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -86,14 +94,15 @@ static bool SignalFile(const char *name) {
 
 struct BenchWindow {
     HWND handle = nullptr;
-    LONGLONG lastMove = 0;   // QueryPerformanceCounter at the latest move
+    LONGLONG lastMove = 0;  // QueryPerformanceCounter at the latest move
     int moves = 0;
     POINT at = {0, 0};
 };
 
 static std::vector<BenchWindow> Windows;
 
-static LRESULT CALLBACK BenchWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+static LRESULT CALLBACK BenchWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_WINDOWPOSCHANGED) {
         LONGLONG t = Now();
         const WINDOWPOS *pos = (const WINDOWPOS *)lParam;
@@ -105,7 +114,8 @@ static LRESULT CALLBACK BenchWndProc(HWND window, UINT message, WPARAM wParam, L
                 w.moves++;
                 w.at = POINT{pos->x, pos->y};
                 if (std::getenv("OV_TRACE"))
-                    std::printf("move %d to (%d, %d) at %lu\n", (int)index - 1, pos->x, pos->y, GetTickCount());
+                    std::printf("move %d to (%d, %d) at %lu\n", (int)index - 1, pos->x, pos->y,
+                                GetTickCount());
             }
         }
     }
@@ -113,10 +123,12 @@ static LRESULT CALLBACK BenchWndProc(HWND window, UINT message, WPARAM wParam, L
 }
 
 // A window the program manages, its moves counted.
-static HWND AddWindow(const char *caption, int x, int y, int w, int h) {
+static HWND AddWindow(const char *caption, int x, int y, int w, int h)
+{
     RegisterOwnClass(BENCH_CLASS, BenchWndProc, WHITE_BRUSH);
     HWND window = CreateOwnWindow(BENCH_CLASS, caption, x, y, w, h);
-    if (!window) return nullptr;
+    if (!window)
+        return nullptr;
     Windows.push_back(BenchWindow{});
     Windows.back().handle = window;
     Windows.back().at = POINT{x, y};
@@ -126,7 +138,8 @@ static HWND AddWindow(const char *caption, int x, int y, int w, int h) {
 }
 
 // 75 small windows spread over the visible screen, all in quadrant (0,0).
-static void AddTableOfWindows() {
+static void AddTableOfWindows()
+{
     for (int i = 0; i < 75; ++i) {
         char caption[32];
         std::snprintf(caption, sizeof caption, "bench window %02d", i);
@@ -135,7 +148,8 @@ static void AddTableOfWindows() {
     Pump(200);
 }
 
-static RECT RectOf(HWND window) {
+static RECT RectOf(HWND window)
+{
     RECT r = {};
     GetWindowRect(window, &r);
     return r;
@@ -146,21 +160,25 @@ static RECT RectOf(HWND window) {
 static PROCESS_INFORMATION Program = {};
 static bool ProgramRunning = false;
 
-static HWND ProgramWindow(const char *className) {
+static HWND ProgramWindow(const char *className)
+{
     return ProgramRunning ? FindClassOf(className, Program.dwProcessId) : nullptr;
 }
 
-static bool StartProcess(const std::string &commandLine, PROCESS_INFORMATION *info) {
+static bool StartProcess(const std::string &commandLine, PROCESS_INFORMATION *info)
+{
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back(0);
-    return CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, info) != 0;
+    return CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, info) != 0;
 }
 
 // Starts ostrelVOV.exe; true once its pager exists. `startedAt` gets the
 // GetTickCount at which its main window was first seen.
-static bool StartProgram(DWORD *startedAt = nullptr) {
+static bool StartProgram(DWORD *startedAt = nullptr)
+{
     const char *path = std::getenv("OV_PROGRAM");
     if (!path || !*path) {
         Check(false, "start", "OV_PROGRAM is not set");
@@ -175,7 +193,8 @@ static bool StartProgram(DWORD *startedAt = nullptr) {
         Check(false, "start", "no main window within 15 s");
         return false;
     }
-    if (startedAt) *startedAt = GetTickCount();
+    if (startedAt)
+        *startedAt = GetTickCount();
     if (!WaitFor(5000, [] { return ProgramWindow(PAGER_CLASS) != nullptr; })) {
         Check(false, "start", "no pager window within 5 s");
         return false;
@@ -184,35 +203,44 @@ static bool StartProgram(DWORD *startedAt = nullptr) {
     return true;
 }
 
-static bool ProgramEnded(DWORD ms) {
+static bool ProgramEnded(DWORD ms)
+{
     return WaitFor(ms, [] { return WaitForSingleObject(Program.hProcess, 0) == WAIT_OBJECT_0; });
 }
 
-static void ForgetProgram() {
+static void ForgetProgram()
+{
     CloseHandle(Program.hProcess);
     CloseHandle(Program.hThread);
     ProgramRunning = false;
 }
 
 // Quit as the tray menu does it; true when the process ended.
-static bool QuitProgram() {
-    if (!ProgramRunning) return true;
+static bool QuitProgram()
+{
+    if (!ProgramRunning)
+        return true;
     HWND main = ProgramWindow(MAIN_CLASS);
-    if (main) PostMessageA(main, WM_COMMAND, MAKEWPARAM(502, 0), 0);
+    if (main)
+        PostMessageA(main, WM_COMMAND, MAKEWPARAM(502, 0), 0);
     bool ended = ProgramEnded(20000);
-    if (!ended) TerminateProcess(Program.hProcess, 99);
+    if (!ended)
+        TerminateProcess(Program.hProcess, 99);
     ForgetProgram();
     return ended;
 }
 
 // Client point of the centre of cell (column, row) of the pager.
-static POINT CellCentre(HWND pager, int column, int row) {
+static POINT CellCentre(HWND pager, int column, int row)
+{
     RECT client = {};
     GetClientRect(pager, &client);
-    return POINT{(2 * column + 1) * client.right / (2 * GridColumns), (2 * row + 1) * client.bottom / (2 * GridRows)};
+    return POINT{(2 * column + 1) * client.right / (2 * GridColumns),
+                 (2 * row + 1) * client.bottom / (2 * GridRows)};
 }
 
-static void RightPressCell(int column, int row) {
+static void RightPressCell(int column, int row)
+{
     HWND pager = ProgramWindow(PAGER_CLASS);
     POINT p = CellCentre(pager, column, row);
     PostMessageA(pager, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.x, p.y));
@@ -220,22 +248,26 @@ static void RightPressCell(int column, int row) {
 }
 
 // Asks the shell side to SIGKILL the program's process and waits for it.
-static bool KillProgram() {
+static bool KillProgram()
+{
     Say("KILL %lu", Program.dwProcessId);
     if (!WaitFor(20000, [] { return SignalFile("killed"); })) {
         Check(false, "kill", "no answer from the shell side within 20 s");
         return false;
     }
     bool ended = ProgramEnded(10000);
-    if (!ended) TerminateProcess(Program.hProcess, 99);
+    if (!ended)
+        TerminateProcess(Program.hProcess, 99);
     ForgetProgram();
     return ended;
 }
 
 // --- Switch cost -----------------------------------------------------------------
 
-static double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
+static double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
     std::sort(v.begin(), v.end());
     size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
@@ -243,11 +275,13 @@ static double Median(std::vector<double> v) {
 
 // Time from `start` to the last move of our windows, once `expected` of them
 // have moved since `start` (or 5 s passed); -1 when fewer moved.
-static double TimeToLastMove(LONGLONG start, const std::vector<int> &movesBefore, int *moved) {
+static double TimeToLastMove(LONGLONG start, const std::vector<int> &movesBefore, int *moved)
+{
     auto count = [&] {
         int n = 0;
         for (size_t i = 0; i < Windows.size(); ++i)
-            if (Windows[i].moves > movesBefore[i]) ++n;
+            if (Windows[i].moves > movesBefore[i])
+                ++n;
         return n;
     };
     WaitFor(5000, [&] { return count() >= (int)Windows.size(); });
@@ -256,40 +290,51 @@ static double TimeToLastMove(LONGLONG start, const std::vector<int> &movesBefore
     *moved = count();
     LONGLONG last = start;
     for (size_t i = 0; i < Windows.size(); ++i)
-        if (Windows[i].moves > movesBefore[i]) last = std::max(last, Windows[i].lastMove);
+        if (Windows[i].moves > movesBefore[i])
+            last = std::max(last, Windows[i].lastMove);
     return *moved == (int)Windows.size() ? Microseconds(last - start) : -1;
 }
 
-static std::vector<int> MovesNow() {
+static std::vector<int> MovesNow()
+{
     std::vector<int> v;
-    for (const BenchWindow &w : Windows) v.push_back(w.moves);
+    for (const BenchWindow &w : Windows)
+        v.push_back(w.moves);
     return v;
 }
 
-static void Summary(const char *name, const std::vector<double> &t, const char *unit = "us") {
-    if (t.empty()) return;
+static void Summary(const char *name, const std::vector<double> &t, const char *unit = "us")
+{
+    if (t.empty())
+        return;
     Say("RESULT %s_median_%s %.3f", name, unit, Median(t));
     Say("RESULT %s_min_%s %.3f", name, unit, *std::min_element(t.begin(), t.end()));
     Say("RESULT %s_max_%s %.3f", name, unit, *std::max_element(t.begin(), t.end()));
     Say("RESULT %s_n %d", name, (int)t.size());
 }
 
-static std::vector<double> Ratios(const std::vector<double> &a, const std::vector<double> &b) {
+static std::vector<double> Ratios(const std::vector<double> &a, const std::vector<double> &b)
+{
     std::vector<double> r;
     for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (b[i] > 0) r.push_back(a[i] / b[i]);
+        if (b[i] > 0)
+            r.push_back(a[i] / b[i]);
     return r;
 }
 
-static bool StartSelf(const char *mode, PROCESS_INFORMATION *info) {
+static bool StartSelf(const char *mode, PROCESS_INFORMATION *info)
+{
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, sizeof self);
     return StartProcess(std::string("\"") + self + "\" " + mode, info);
 }
 
-static void EndHelper(PROCESS_INFORMATION *info, HWND window) {
-    if (window) PostMessageA(window, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(info->hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(info->hProcess, 99);
+static void EndHelper(PROCESS_INFORMATION *info, HWND window)
+{
+    if (window)
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(info->hProcess, 10000) != WAIT_OBJECT_0)
+        TerminateProcess(info->hProcess, 99);
     CloseHandle(info->hProcess);
     CloseHandle(info->hThread);
 }
@@ -309,12 +354,13 @@ struct SendJob {
     bool answered;
 };
 
-static DWORD WINAPI SendThread(LPVOID param) {
+static DWORD WINAPI SendThread(LPVOID param)
+{
     SendJob *job = (SendJob *)param;
     DWORD_PTR answer = 0;
     job->start = Now();
-    job->answered = SendMessageTimeoutA(job->to, job->message, job->wParam, job->lParam, SMTO_NORMAL, 20000,
-                                        &answer) != 0;
+    job->answered = SendMessageTimeoutA(job->to, job->message, job->wParam, job->lParam,
+                                        SMTO_NORMAL, 20000, &answer) != 0;
     job->end = Now();
     return 0;
 }
@@ -323,8 +369,9 @@ static DWORD WINAPI SendThread(LPVOID param) {
 // our windows, goes on handling their messages: a move queued to them then
 // does not have to be handled before the sender learns that the receiver's
 // window procedure has returned.
-static bool TimedSwitch(const char *name, HWND to, UINT message, WPARAM wParam, LPARAM lParam, double *own,
-                        double *last) {
+static bool TimedSwitch(const char *name, HWND to, UINT message, WPARAM wParam, LPARAM lParam,
+                        double *own, double *last)
+{
     std::vector<int> before = MovesNow();
     int moved = 0;
     SendJob job = {to, message, wParam, lParam, 0, 0, false};
@@ -333,7 +380,8 @@ static bool TimedSwitch(const char *name, HWND to, UINT message, WPARAM wParam, 
         Check(false, name, "could not start the sending thread");
         return false;
     }
-    while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+    while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT) ==
+           WAIT_OBJECT_0 + 1) {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
@@ -360,7 +408,8 @@ static bool TimedSwitch(const char *name, HWND to, UINT message, WPARAM wParam, 
 // between (0,0) and (1,0), moving our windows by -640 and +640; after each of
 // its switches the bare mover moves them by the opposite amount, so that they
 // go 0, -640, 0, +640, 0 ... and stay inside the program's whole area.
-static int SwitchCost(int reps) {
+static int SwitchCost(int reps)
+{
     AddTableOfWindows();
     PROCESS_INFORMATION bare = {};
     if (!StartSelf("bare", &bare)) {
@@ -383,14 +432,17 @@ static int SwitchCost(int reps) {
             HWND pager = ProgramWindow(PAGER_CLASS);
             POINT p = CellCentre(pager, column, 0);
             double own = 0, last = 0;
-            if (!TimedSwitch("switch", pager, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.x, p.y), &own, &last)) break;
+            if (!TimedSwitch("switch", pager, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.x, p.y),
+                             &own, &last))
+                break;
             PostMessageA(pager, WM_RBUTTONUP, 0, MAKELPARAM(p.x, p.y));
             programOwn.push_back(own);
             programLast.push_back(last);
             // The switch's own rescan, the tray picture and a tick or two.
             Pump(400);
             int dx = column == 1 ? ScreenW : -ScreenW;
-            if (!TimedSwitch("bare", server, WM_APP, (WPARAM)dx, 0, &own, &last)) break;
+            if (!TimedSwitch("bare", server, WM_APP, (WPARAM)dx, 0, &own, &last))
+                break;
             bareOwn.push_back(own);
             bareLast.push_back(last);
             // The program's periodic scan sees the windows where they are now
@@ -423,10 +475,13 @@ struct BareScan {
     int count;
 };
 
-static BOOL CALLBACK BareEnum(HWND window, LPARAM param) {
+static BOOL CALLBACK BareEnum(HWND window, LPARAM param)
+{
     BareScan *scan = (BareScan *)param;
-    if (scan->count >= 75) return FALSE;
-    if (!IsWindowVisible(window)) return TRUE;
+    if (scan->count >= 75)
+        return FALSE;
+    if (!IsWindowVisible(window))
+        return TRUE;
     char title[36], cls[20];
     GetWindowTextA(window, title, 34);
     GetClassNameA(window, cls, 19);
@@ -443,7 +498,8 @@ static BOOL CALLBACK BareEnum(HWND window, LPARAM param) {
     return TRUE;
 }
 
-static LRESULT CALLBACK BareWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+static LRESULT CALLBACK BareWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_APP) {
         int dx = (int)wParam;
         BareScan scan = {};
@@ -453,20 +509,24 @@ static LRESULT CALLBACK BareWndProc(HWND window, UINT message, WPARAM wParam, LP
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
-    if (message == WM_DESTROY) PostQuitMessage(0);
+    if (message == WM_DESTROY)
+        PostQuitMessage(0);
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-static int BareServer() {
+static int BareServer()
+{
     WNDCLASSA wc = {};
     wc.lpfnWndProc = BareWndProc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = BARE_CLASS;
     RegisterClassA(&wc);
     // Hidden: it is never enumerated as a managed window.
-    CreateWindowExA(0, BARE_CLASS, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    CreateWindowExA(0, BARE_CLASS, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
+                    nullptr);
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageA(&msg);
     return 0;
 }
 
@@ -476,12 +536,16 @@ static int BareServer() {
 // then caption, class, placement and rectangle of the shown windows with a
 // caption), stopping after 75 such windows as the scan's table does.
 
-static BOOL CALLBACK PollOneWindow(HWND window, LPARAM param) {
+static BOOL CALLBACK PollOneWindow(HWND window, LPARAM param)
+{
     int *count = (int *)param;
-    if (*count >= 75) return FALSE;
-    if (!IsWindowVisible(window)) return TRUE;
+    if (*count >= 75)
+        return FALSE;
+    if (!IsWindowVisible(window))
+        return TRUE;
     char title[36], cls[20];
-    if (GetWindowTextA(window, title, 34) <= 0) return TRUE;
+    if (GetWindowTextA(window, title, 34) <= 0)
+        return TRUE;
     GetClassNameA(window, cls, 19);
     WINDOWPLACEMENT placement = {};
     placement.length = sizeof placement;
@@ -492,7 +556,8 @@ static BOOL CALLBACK PollOneWindow(HWND window, LPARAM param) {
     return TRUE;
 }
 
-static LRESULT CALLBACK PollerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+static LRESULT CALLBACK PollerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     static int ticks = 0;
     if (message == WM_TIMER) {
         if (++ticks % 5 == 0) {
@@ -501,21 +566,24 @@ static LRESULT CALLBACK PollerWndProc(HWND window, UINT message, WPARAM wParam, 
         }
         return 0;
     }
-    if (message == WM_DESTROY) PostQuitMessage(0);
+    if (message == WM_DESTROY)
+        PostQuitMessage(0);
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-static int BarePoller() {
+static int BarePoller()
+{
     WNDCLASSA wc = {};
     wc.lpfnWndProc = PollerWndProc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = POLLER_CLASS;
     RegisterClassA(&wc);
-    HWND window = CreateWindowExA(0, POLLER_CLASS, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
-                                  nullptr);
+    HWND window = CreateWindowExA(0, POLLER_CLASS, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
+                                  nullptr, wc.hInstance, nullptr);
     SetTimer(window, 1, 100, nullptr);
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageA(&msg);
     return 0;
 }
 
@@ -524,23 +592,29 @@ static int BarePoller() {
 // windows throughout; the shell side reads the CPU of the phase's process and
 // of the wineserver, then answers with the file "phaseN".
 
-static bool WaitForPhaseEnd(int phase) {
+static bool WaitForPhaseEnd(int phase)
+{
     std::string name = "phase" + std::to_string(phase);
-    if (WaitFor(10 * 60 * 1000, [&] { return SignalFile(name.c_str()); }, 100)) return true;
+    if (WaitFor(
+            10 * 60 * 1000, [&] { return SignalFile(name.c_str()); }, 100))
+        return true;
     Check(false, "idle", "no answer for " + name + " within 10 minutes");
     return false;
 }
 
-static int IdleCost(int rounds) {
+static int IdleCost(int rounds)
+{
     AddTableOfWindows();
     int phase = 0;
     for (int round = 0; round < rounds && !Failures; ++round) {
-        if (!StartProgram()) break;
+        if (!StartProgram())
+            break;
         Pump(3000);
         Say("PHASE %d program", ++phase);
         bool answered = WaitForPhaseEnd(phase);
         Check(QuitProgram(), "quit", "the program ends after Quit");
-        if (!answered) break;
+        if (!answered)
+            break;
         Pump(1000);
 
         PROCESS_INFORMATION poller = {};
@@ -549,12 +623,15 @@ static int IdleCost(int rounds) {
             break;
         }
         HWND window = nullptr;
-        WaitFor(10000, [&] { return (window = FindClassOf(POLLER_CLASS, poller.dwProcessId)) != nullptr; });
+        WaitFor(10000, [&] {
+            return (window = FindClassOf(POLLER_CLASS, poller.dwProcessId)) != nullptr;
+        });
         Pump(3000);
         Say("PHASE %d poller", ++phase);
         answered = WaitForPhaseEnd(phase);
         EndHelper(&poller, window);
-        if (!answered) break;
+        if (!answered)
+            break;
         Pump(1000);
     }
     Say("DONE");
@@ -567,15 +644,18 @@ static int IdleCost(int rounds) {
 // reads the caption of every other process's top-level window through the
 // server; one by class name is one request.
 
-static std::string SignalPath(const char *name) {
+static std::string SignalPath(const char *name)
+{
     const char *dir = std::getenv("OV_SIGNAL");
     return std::string(dir ? dir : ".") + "\\" + name;
 }
 
 // The child: appends its lines to OV_SIGNAL\lookups.txt.
-static int LookupChild(const char *label) {
+static int LookupChild(const char *label)
+{
     FILE *out = std::fopen(SignalPath("lookups.txt").c_str(), "a");
-    if (!out) return 1;
+    if (!out)
+        return 1;
     struct Lookup {
         const char *name;
         const char *className, *title;
@@ -588,13 +668,17 @@ static int LookupChild(const char *label) {
     const int calls = 300;
     for (const Lookup &l : lookups) {
         LONGLONG start = Now();
-        for (int i = 0; i < calls; ++i) FindWindowA(l.className, l.title);
-        std::fprintf(out, "RESULT lookup_%s_%s_us %.2f\n", l.name, label, Microseconds(Now() - start) / calls);
+        for (int i = 0; i < calls; ++i)
+            FindWindowA(l.className, l.title);
+        std::fprintf(out, "RESULT lookup_%s_%s_us %.2f\n", l.name, label,
+                     Microseconds(Now() - start) / calls);
     }
     LONGLONG start = Now();
     BOOL ok = FALSE, running = TRUE;
-    for (int i = 0; i < calls; ++i) ok = SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &running, 0);
-    std::fprintf(out, "RESULT lookup_spi_running_%s_us %.2f\n", label, Microseconds(Now() - start) / calls);
+    for (int i = 0; i < calls; ++i)
+        ok = SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &running, 0);
+    std::fprintf(out, "RESULT lookup_spi_running_%s_us %.2f\n", label,
+                 Microseconds(Now() - start) / calls);
     std::fprintf(out, "RESULT spi_running_answer_%s %d %d\n", label, (int)ok, (int)running);
     std::fclose(out);
     return 0;
@@ -603,7 +687,8 @@ static int LookupChild(const char *label) {
 // With OV_TRACE_MARKS set, the child makes each call once, between atom
 // lookups whose names mark it in a trace of the server's requests
 // (WINEDEBUG=+server while the wineserver starts).
-static int MarkedLookups() {
+static int MarkedLookups()
+{
     GlobalFindAtomA("ov-mark-title");
     FindWindowA(nullptr, "Screen Saver");
     GlobalFindAtomA("ov-mark-class");
@@ -615,7 +700,8 @@ static int MarkedLookups() {
     return 0;
 }
 
-static void RunLookupChild(const char *label) {
+static void RunLookupChild(const char *label)
+{
     PROCESS_INFORMATION child = {};
     if (!StartSelf((std::string("lookups-child ") + label).c_str(), &child)) {
         Check(false, "lookups", "could not start the second process");
@@ -625,7 +711,8 @@ static void RunLookupChild(const char *label) {
     EndHelper(&child, nullptr);
 }
 
-static int LookupCost() {
+static int LookupCost()
+{
     AddTableOfWindows();
     DeleteFileA(SignalPath("lookups.txt").c_str());
     RunLookupChild("75");
@@ -635,22 +722,27 @@ static int LookupCost() {
     }
     FILE *in = std::fopen(SignalPath("lookups.txt").c_str(), "r");
     char line[200];
-    while (in && std::fgets(line, sizeof line, in)) std::fputs(line, stdout);
-    if (in) std::fclose(in);
+    while (in && std::fgets(line, sizeof line, in))
+        std::fputs(line, stdout);
+    if (in)
+        std::fclose(in);
     std::fflush(stdout);
     return Failures ? 1 : 0;
 }
 
 // --- Idle and random use -------------------------------------------------------
 
-static void HoldUntilDone() {
+static void HoldUntilDone()
+{
     Say("READY");
     WaitFor(30 * 60 * 1000, [] { return SignalFile("done"); });
 }
 
-static int Hold() {
+static int Hold()
+{
     AddTableOfWindows();
-    if (!StartProgram()) return 1;
+    if (!StartProgram())
+        return 1;
     Pump(3000);
     HoldUntilDone();
     Check(QuitProgram(), "quit", "the program ends after Quit");
@@ -658,12 +750,14 @@ static int Hold() {
 }
 
 static unsigned RandomState = 12345;
-static int RandomBelow(int n) {
+static int RandomBelow(int n)
+{
     RandomState = RandomState * 1103515245u + 12345u;
     return (int)((RandomState >> 8) % (unsigned)n);
 }
 
-static void RandomStep() {
+static void RandomStep()
+{
     HWND pager = ProgramWindow(PAGER_CLASS);
     BenchWindow &w = Windows[RandomBelow((int)Windows.size())];
     switch (RandomBelow(8)) {
@@ -671,8 +765,9 @@ static void RandomStep() {
         RightPressCell(RandomBelow(GridColumns), RandomBelow(GridRows));
         break;
     case 1:  // a move the program notices at its next scan
-        SetWindowPos(w.handle, nullptr, RandomBelow(ScreenW * 2) - ScreenW / 2, RandomBelow(ScreenH * 2) - ScreenH / 2,
-                     0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(w.handle, nullptr, RandomBelow(ScreenW * 2) - ScreenW / 2,
+                     RandomBelow(ScreenH * 2) - ScreenH / 2, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         break;
     case 2:
         ShowWindow(w.handle, IsIconic(w.handle) ? SW_SHOWNOACTIVATE : SW_SHOWMINNOACTIVE);
@@ -680,10 +775,13 @@ static void RandomStep() {
     case 3: {  // one window goes, another comes
         DestroyWindow(w.handle);
         w.handle = nullptr;
-        Windows.erase(std::remove_if(Windows.begin(), Windows.end(), [](const BenchWindow &b) { return !b.handle; }),
+        Windows.erase(std::remove_if(Windows.begin(), Windows.end(),
+                                     [](const BenchWindow &b) { return !b.handle; }),
                       Windows.end());
-        for (size_t i = 0; i < Windows.size(); ++i) SetWindowLongPtrA(Windows[i].handle, GWLP_USERDATA, i + 1);
-        AddWindow("bench window new", RandomBelow(ScreenW - 120), RandomBelow(ScreenH - 80), 110, 70);
+        for (size_t i = 0; i < Windows.size(); ++i)
+            SetWindowLongPtrA(Windows[i].handle, GWLP_USERDATA, i + 1);
+        AddWindow("bench window new", RandomBelow(ScreenW - 120), RandomBelow(ScreenH - 80), 110,
+                  70);
         break;
     }
     case 4:
@@ -707,15 +805,18 @@ static void RandomStep() {
         break;
     case 7: {
         HWND main = ProgramWindow(MAIN_CLASS);
-        if (main) PostMessageA(main, WM_COMMAND, MAKEWPARAM(528 + RandomBelow(3), 0), 0);
+        if (main)
+            PostMessageA(main, WM_COMMAND, MAKEWPARAM(528 + RandomBelow(3), 0), 0);
         break;
     }
     }
 }
 
-static int RandomUse(int seconds) {
+static int RandomUse(int seconds)
+{
     AddTableOfWindows();
-    if (!StartProgram()) return 1;
+    if (!StartProgram())
+        return 1;
     Pump(3000);
     Say("READY");
     DWORD start = GetTickCount();
@@ -738,10 +839,11 @@ static int RandomUse(int seconds) {
 
 struct Placed {
     HWND window;
-    int column, row;   // the quadrant it was put in, seen from quadrant (0,0)
+    int column, row;  // the quadrant it was put in, seen from quadrant (0,0)
 };
 
-static std::vector<Placed> PlaceOnePerQuadrantCorner() {
+static std::vector<Placed> PlaceOnePerQuadrantCorner()
+{
     std::vector<Placed> placed;
     for (int row = 0; row < GridRows; ++row)
         for (int column = 0; column < GridColumns; ++column)
@@ -754,51 +856,62 @@ static std::vector<Placed> PlaceOnePerQuadrantCorner() {
     return placed;
 }
 
-static std::string Where(HWND window) {
+static std::string Where(HWND window)
+{
     RECT r = RectOf(window);
     char text[64];
     std::snprintf(text, sizeof text, "(%ld, %ld)", r.left, r.top);
     return text;
 }
 
-static bool OnScreen(HWND window) {
+static bool OnScreen(HWND window)
+{
     RECT r = RectOf(window);
     return r.left >= 0 && r.left < ScreenW && r.top >= 0 && r.top < ScreenH;
 }
 
 // Inside the whole virtual area of a fresh start (active quadrant (0,0)), as
 // the program tells: one of its two reference points within 32 pixels of it.
-static bool InVirtualArea(HWND window) {
+static bool InVirtualArea(HWND window)
+{
     RECT r = RectOf(window);
     auto inside = [](int x, int y) {
-        return x >= -32 && x <= GridColumns * ScreenW + 32 && y >= -32 && y <= GridRows * ScreenH + 32;
+        return x >= -32 && x <= GridColumns * ScreenW + 32 && y >= -32 &&
+               y <= GridRows * ScreenH + 32;
     };
     return inside(r.left + 32, r.top + 32) || inside(r.right - 32, r.top - 32);
 }
 
-static std::string Positions(const std::vector<Placed> &placed) {
+static std::string Positions(const std::vector<Placed> &placed)
+{
     std::string s;
-    for (const Placed &p : placed) s += Where(p.window) + " ";
+    for (const Placed &p : placed)
+        s += Where(p.window) + " ";
     return s;
 }
 
-static bool AllOf(const std::vector<Placed> &placed, bool (*test)(HWND), bool onlyOldActive) {
+static bool AllOf(const std::vector<Placed> &placed, bool (*test)(HWND), bool onlyOldActive)
+{
     for (const Placed &p : placed)
-        if ((!onlyOldActive || (p.column == 1 && p.row == 1)) && !test(p.window)) return false;
+        if ((!onlyOldActive || (p.column == 1 && p.row == 1)) && !test(p.window))
+            return false;
     return true;
 }
 
 // After the kill: start again and check within 2 s, then Quit and check.
-static void RestartAndCheck(const char *name, const std::vector<Placed> &placed) {
+static void RestartAndCheck(const char *name, const std::vector<Placed> &placed)
+{
     DWORD started = 0;
-    if (!StartProgram(&started)) return;
-    bool settled = WaitFor(2000, [&] {
-        return AllOf(placed, InVirtualArea, false) && AllOf(placed, OnScreen, true);
-    }, 5);
-    std::string when = std::to_string(GetTickCount() - started) + " ms after the main window appeared";
+    if (!StartProgram(&started))
+        return;
+    bool settled = WaitFor(
+        2000, [&] { return AllOf(placed, InVirtualArea, false) && AllOf(placed, OnScreen, true); },
+        5);
+    std::string when =
+        std::to_string(GetTickCount() - started) + " ms after the main window appeared";
     Check(AllOf(placed, InVirtualArea, false), (std::string(name) + ".in-area").c_str(),
-          "every window within the virtual area within 2 s " + std::string(settled ? "(" + when + ")" : "(not so)") +
-              "; at " + Positions(placed));
+          "every window within the virtual area within 2 s " +
+              std::string(settled ? "(" + when + ")" : "(not so)") + "; at " + Positions(placed));
     Check(AllOf(placed, OnScreen, true), (std::string(name) + ".old-active-on-screen").c_str(),
           "the windows of quadrant (1,1) on the screen; at " + Positions(placed));
     Pump(1000);
@@ -808,25 +921,30 @@ static void RestartAndCheck(const char *name, const std::vector<Placed> &placed)
           "every window on the screen after Quit; at " + Positions(placed));
 }
 
-static int KillCheck(bool duringDrag) {
+static int KillCheck(bool duringDrag)
+{
     const char *name = duringDrag ? "kill-drag" : "kill-switch";
-    if (!StartProgram()) return 1;
+    if (!StartProgram())
+        return 1;
     Pump(800);
     // Placed while the program runs, so it sees them in their quadrants.
     std::vector<Placed> placed = PlaceOnePerQuadrantCorner();
     Pump(1200);
     std::vector<RECT> before;
-    for (const Placed &p : placed) before.push_back(RectOf(p.window));
+    for (const Placed &p : placed)
+        before.push_back(RectOf(p.window));
     RightPressCell(1, 1);
     bool switched = WaitFor(3000, [&] {
         for (size_t i = 0; i < placed.size(); ++i) {
             RECT r = RectOf(placed[i].window);
-            if (r.left != before[i].left - ScreenW || r.top != before[i].top - ScreenH) return false;
+            if (r.left != before[i].left - ScreenW || r.top != before[i].top - ScreenH)
+                return false;
         }
         return true;
     });
     Check(switched, (std::string(name) + ".switched").c_str(),
-          "every window moved by (-640, -480) after the right press on cell (1,1); at " + Positions(placed));
+          "every window moved by (-640, -480) after the right press on cell (1,1); at " +
+              Positions(placed));
     Pump(700);
     if (duringDrag) {
         // Press on the topmost window of quadrant (1,1), drag a little, kill.
@@ -845,27 +963,40 @@ static int KillCheck(bool duringDrag) {
         }
         Pump(300);
     }
-    if (!KillProgram()) return 1;
+    if (!KillProgram())
+        return 1;
     Pump(300);
     RestartAndCheck(name, placed);
     return Failures ? 1 : 0;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     // Plain "\n" line ends for the shell side.
     _setmode(_fileno(stdout), _O_BINARY);
     std::string command = argc > 1 ? argv[1] : "";
-    if (command == "switch") return SwitchCost(argc > 2 ? std::atoi(argv[2]) : 20);
-    if (command == "bare") return BareServer();
-    if (command == "idle") return IdleCost(argc > 2 ? std::atoi(argv[2]) : 3);
-    if (command == "poll") return BarePoller();
-    if (command == "lookups") return LookupCost();
+    if (command == "switch")
+        return SwitchCost(argc > 2 ? std::atoi(argv[2]) : 20);
+    if (command == "bare")
+        return BareServer();
+    if (command == "idle")
+        return IdleCost(argc > 2 ? std::atoi(argv[2]) : 3);
+    if (command == "poll")
+        return BarePoller();
+    if (command == "lookups")
+        return LookupCost();
     if (command == "lookups-child")
-        return std::getenv("OV_TRACE_MARKS") ? MarkedLookups() : LookupChild(argc > 2 ? argv[2] : "");
-    if (command == "hold") return Hold();
-    if (command == "random") return RandomUse(argc > 2 ? std::atoi(argv[2]) : 60);
-    if (command == "kill-switch") return KillCheck(false);
-    if (command == "kill-drag") return KillCheck(true);
-    std::fprintf(stderr, "usage: ovbench switch REPS | idle ROUNDS | lookups | hold | random SECONDS | kill-switch | kill-drag\n");
+        return std::getenv("OV_TRACE_MARKS") ? MarkedLookups()
+                                             : LookupChild(argc > 2 ? argv[2] : "");
+    if (command == "hold")
+        return Hold();
+    if (command == "random")
+        return RandomUse(argc > 2 ? std::atoi(argv[2]) : 60);
+    if (command == "kill-switch")
+        return KillCheck(false);
+    if (command == "kill-drag")
+        return KillCheck(true);
+    std::fprintf(stderr, "usage: ovbench switch REPS | idle ROUNDS | lookups | hold | random "
+                         "SECONDS | kill-switch | kill-drag\n");
     return 2;
 }

@@ -12,22 +12,36 @@ namespace iconart {
 
 // The standard 16-colour palette, as RGB.
 enum Colour : uint8_t {
-    Black = 0, Maroon, Green, Olive, Navy, Purple, Teal, Silver,
-    Grey, Red, Lime, Yellow, Blue, Fuchsia, Cyan, White,
+    Black = 0,
+    Maroon,
+    Green,
+    Olive,
+    Navy,
+    Purple,
+    Teal,
+    Silver,
+    Grey,
+    Red,
+    Lime,
+    Yellow,
+    Blue,
+    Fuchsia,
+    Cyan,
+    White,
     Transparent = 0xFF,
 };
 
 inline uint32_t PaletteRgb(int index)
 {
-    static const uint32_t Rgb[16] = {
-        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-        0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    static const uint32_t Rgb[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                     0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                     0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
     return Rgb[index & 15];
 }
 
 struct Picture {
     int size = 0;
-    std::vector<uint8_t> pixels;   // palette indices or Transparent, row-major from the top
+    std::vector<uint8_t> pixels;  // palette indices or Transparent, row-major from the top
     uint8_t &At(int x, int y) { return pixels[y * size + x]; }
 };
 
@@ -137,22 +151,48 @@ inline std::vector<uint8_t> EncodeIcon(const Picture &p)
 {
     std::vector<uint8_t> out;
     auto u8 = [&](uint32_t v) { out.push_back((uint8_t)v); };
-    auto u16 = [&](uint32_t v) { u8(v & 0xFF); u8(v >> 8); };
-    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+    auto u16 = [&](uint32_t v) {
+        u8(v & 0xFF);
+        u8(v >> 8);
+    };
+    auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
     int n = p.size;
     int xorRow = ((n * 4 + 31) / 32) * 4;
     int andRow = ((n + 31) / 32) * 4;
     uint32_t imageBytes = 40 + 16 * 4 + (uint32_t)(xorRow * n + andRow * n);
 
-    u16(0); u16(1); u16(1);                       // icon directory, one image
-    u8(n); u8(n); u8(16); u8(0); u16(1); u16(4);  // width, height, colours, planes, bits
-    u32(imageBytes); u32(22);
+    u16(0);
+    u16(1);
+    u16(1);  // icon directory, one image
+    u8(n);
+    u8(n);
+    u8(16);
+    u8(0);
+    u16(1);
+    u16(4);  // width, height, colours, planes, bits
+    u32(imageBytes);
+    u32(22);
 
-    u32(40); u32(n); u32(2 * n); u16(1); u16(4);  // the header counts both bitmaps
-    u32(0); u32((uint32_t)(xorRow * n + andRow * n)); u32(0); u32(0); u32(16); u32(0);
+    u32(40);
+    u32(n);
+    u32(2 * n);
+    u16(1);
+    u16(4);  // the header counts both bitmaps
+    u32(0);
+    u32((uint32_t)(xorRow * n + andRow * n));
+    u32(0);
+    u32(0);
+    u32(16);
+    u32(0);
     for (int i = 0; i < 16; i++) {
         uint32_t rgb = PaletteRgb(i);
-        u8(rgb & 0xFF); u8((rgb >> 8) & 0xFF); u8(rgb >> 16); u8(0);
+        u8(rgb & 0xFF);
+        u8((rgb >> 8) & 0xFF);
+        u8(rgb >> 16);
+        u8(0);
     }
     Picture q = p;
     for (int y = n - 1; y >= 0; y--) {

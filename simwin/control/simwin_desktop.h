@@ -18,11 +18,11 @@ void SetScreenSize(int width, int height);
 // next SetScreenSize, which brings back the default: all but a 20-pixel
 // taskbar at the bottom. Windows maximized before keep their rectangle.
 void SetWorkArea(const RECT &area);
-void SetColorDepth(int bitsPerPixel);       // GetDeviceCaps(BITSPIXEL)
-void SetCursorPosition(int x, int y);       // clamped to the screen, like SetCursorPos
+void SetColorDepth(int bitsPerPixel);  // GetDeviceCaps(BITSPIXEL)
+void SetCursorPosition(int x, int y);  // clamped to the screen, like SetCursorPos
 POINT CursorPosition();
-void SetForeground(HWND window);            // what GetForegroundWindow returns
-void SetScreenSaverRunning(bool running);   // SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING)
+void SetForeground(HWND window);           // what GetForegroundWindow returns
+void SetScreenSaverRunning(bool running);  // SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING)
 // Windows 95 instead of an NT-family system (the default, as Wine reports
 // itself): GetVersion has its high bit set and GetWindowTextW is the stub
 // that fails (0, ERROR_CALL_NOT_IMPLEMENTED, the buffer untouched).
@@ -33,10 +33,10 @@ void SetWindows95(bool windows95);
 struct WindowSpec {
     std::string title;
     std::string className = "SimStagedWindow";
-    RECT rect = {100, 100, 300, 250};   // screen coordinates, outer rectangle
-    int showCmd = SW_SHOWNORMAL;        // as GetWindowPlacement reports it
+    RECT rect = {100, 100, 300, 250};  // screen coordinates, outer rectangle
+    int showCmd = SW_SHOWNORMAL;       // as GetWindowPlacement reports it
     bool visible = true;
-    std::u16string wideTitle = {};      // when not empty, the caption instead of `title`
+    std::u16string wideTitle = {};  // when not empty, the caption instead of `title`
 };
 
 // Staged windows go on top of the z-order of non-topmost windows.
@@ -47,8 +47,8 @@ void SetCaptionBytes(HWND window, const std::vector<char> &bytes);
 // Caption in UTF-16, of any units (lone surrogates too); the ANSI calls read
 // each unit as its Windows-1252 byte or '?'.
 void SetCaptionWide(HWND window, const std::u16string &caption);
-RECT WindowRectOf(HWND window);             // GetWindowRect without the API
-std::vector<HWND> TopLevelWindows();        // z-order from the top, all of them
+RECT WindowRectOf(HWND window);       // GetWindowRect without the API
+std::vector<HWND> TopLevelWindows();  // z-order from the top, all of them
 // Called by EnumWindows after it has delivered window number `index`
 // (0-based) to the callback; the hook may create or destroy windows.
 void SetEnumerationHook(std::function<void(int index, HWND window)> hook);
@@ -107,21 +107,21 @@ struct LoggedMessage {
     WPARAM wParam;
     LPARAM lParam;
     Delivery how;
-    DWORD time;     // Now() when it arrived
-    int depth;      // window procedures already running under it; 0 from the loop or the test
+    DWORD time;  // Now() when it arrived
+    int depth;   // window procedures already running under it; 0 from the loop or the test
 };
-void StartMessageLog();                             // clears the log and records from now on
-void StopMessageLog();                              // the entries stay for reading
+void StartMessageLog();  // clears the log and records from now on
+void StopMessageLog();   // the entries stay for reading
 const std::vector<LoggedMessage> &MessageLog();
-std::vector<LoggedMessage> MessagesTo(HWND window); // the entries of one window, in order
+std::vector<LoggedMessage> MessagesTo(HWND window);  // the entries of one window, in order
 
 // --- Input (queued like real input; cursor moved to the point) -----------
 void MouseMove(HWND window, int clientX, int clientY);
 void MouseButton(HWND window, UINT message, int clientX, int clientY);  // WM_LBUTTONDOWN, ...
 // A left press that Win32 would turn into WM_LBUTTONDBLCLK (CS_DBLCLKS, within
 // the double-click time and distance of the previous press) becomes one.
-void LeftClick(HWND window, int clientX, int clientY);                  // down + up
-void KeyPress(HWND window, int virtualKey);                             // WM_KEYDOWN/UP
+void LeftClick(HWND window, int clientX, int clientY);  // down + up
+void KeyPress(HWND window, int virtualKey);             // WM_KEYDOWN/UP
 // A turn of the wheel (delta in WHEEL_DELTA units, positive away from the
 // user) with the mouse at a client point of `window`: WM_MOUSEWHEEL goes to
 // that window (the capture window if there is one), as Wine sends it to the
@@ -217,8 +217,8 @@ void EndProcess();
 void ResetDesktop();
 
 // --- Leak counts -----------------------------------------------------------
-int LiveWindowCount();          // windows created with CreateWindowExA, alive
-int LiveGdiObjectCount();       // pens, brushes, bitmaps, fonts not stock
-int LiveDcCount();              // memory DCs and DCs from GetDC not released
+int LiveWindowCount();     // windows created with CreateWindowExA, alive
+int LiveGdiObjectCount();  // pens, brushes, bitmaps, fonts not stock
+int LiveDcCount();         // memory DCs and DCs from GetDC not released
 
 }  // namespace simwin

@@ -22,7 +22,7 @@ struct GdiCallCounts {
     int lineTo = 0;
     int textOut = 0;
     int selectObject = 0;
-    int other = 0;          // every other drawing call (SetPixel, Rectangle, ...)
+    int other = 0;  // every other drawing call (SetPixel, Rectangle, ...)
 };
 GdiCallCounts GdiCalls();
 void ResetGdiCalls();

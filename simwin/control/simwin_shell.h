@@ -22,11 +22,11 @@ HINSTANCE ProgramInstance();
 
 struct IconImage {
     int width = 0, height = 0;
-    std::vector<uint32_t> argb;    // row-major from the top; alpha 0 = transparent
+    std::vector<uint32_t> argb;  // row-major from the top; alpha 0 = transparent
     uint32_t At(int x, int y) const { return argb[y * width + x]; }
 };
 IconImage IconPixels(HICON icon);
-int IconResourceId(HICON icon);    // the id it was loaded by, 0 if none
+int IconResourceId(HICON icon);  // the id it was loaded by, 0 if none
 // The bytes of a resource of the script (the version resource ...), empty
 // when there is none: for what the executable carries but never loads.
 std::vector<uint8_t> ProgramResource(LPCSTR type, LPCSTR name);
@@ -99,25 +99,25 @@ const std::vector<TrackedMenu> &TrackedMenus();
 // layer fails the test. Default: press the default button.
 void SetDialogResponder(std::function<void(HWND dialog)> responder);
 struct ControlInfo {
-    int id;                  // the template's id: -1 for 0xFFFF (GetDlgCtrlID says 0xFFFF)
-    std::string className;   // "Button", "Static", "Edit"
+    int id;                 // the template's id: -1 for 0xFFFF (GetDlgCtrlID says 0xFFFF)
+    std::string className;  // "Button", "Static", "Edit"
     std::string text;
-    DWORD style;             // as GetWindowLongA(GWL_STYLE) reports it
-    RECT rect;               // in the dialog's client coordinates, pixels
-    DWORD exStyle = 0;       // GWL_EXSTYLE: a bordered Edit has WS_EX_CLIENTEDGE instead of WS_BORDER
+    DWORD style;        // as GetWindowLongA(GWL_STYLE) reports it
+    RECT rect;          // in the dialog's client coordinates, pixels
+    DWORD exStyle = 0;  // GWL_EXSTYLE: a bordered Edit has WS_EX_CLIENTEDGE instead of WS_BORDER
 };
 std::vector<ControlInfo> DialogControls(HWND dialog);
 void ClickButton(HWND dialog, int id);
-void CloseBox(HWND dialog);      // the caption's close box (WM_SYSCOMMAND SC_CLOSE)
-HWND OpenDialog();               // the innermost open dialog, or null
+void CloseBox(HWND dialog);  // the caption's close box (WM_SYSCOMMAND SC_CLOSE)
+HWND OpenDialog();           // the innermost open dialog, or null
 
 // --- Colour dialog -----------------------------------------------------------------
 // Called while ChooseColorA is open with the dialog's copy of the record
-// (starting from rgbResult, with or without CC_RGBINIT, as under Wine); may change rgbResult and lpCustColors
-// (the caller's array, kept also on Cancel) and Advance(). Returns true for
-// OK, which alone hands rgbResult back. Default: a dialog window ("#32770",
-// "Color", OK and Cancel, owned by hwndOwner) is up while what is already
-// queued is dispatched, so the program's own code may press it; then Cancel.
+// (starting from rgbResult, with or without CC_RGBINIT, as under Wine); may change rgbResult and
+// lpCustColors (the caller's array, kept also on Cancel) and Advance(). Returns true for OK, which
+// alone hands rgbResult back. Default: a dialog window ("#32770", "Color", OK and Cancel, owned by
+// hwndOwner) is up while what is already queued is dispatched, so the program's own code may press
+// it; then Cancel.
 void SetColorResponder(std::function<bool(CHOOSECOLORA &)> responder);
 int ColorDialogCount();
 

@@ -116,8 +116,8 @@ typedef COLORREF *LPCOLORREF;
 typedef void *HANDLE;
 typedef HANDLE *PHANDLE;
 typedef HANDLE *LPHANDLE;
-#define DECLARE_HANDLE(name) \
-    struct name##__;         \
+#define DECLARE_HANDLE(name)                                                                       \
+    struct name##__;                                                                               \
     typedef struct name##__ *name
 
 DECLARE_HANDLE(HWND);
@@ -137,8 +137,8 @@ DECLARE_HANDLE(HMONITOR);
 DECLARE_HANDLE(HHOOK);
 DECLARE_HANDLE(HRSRC);
 typedef void *HGDIOBJ;
-typedef HINSTANCE HMODULE;   // the same thing, as in Win32
-typedef HICON HCURSOR;       // likewise
+typedef HINSTANCE HMODULE;  // the same thing, as in Win32
+typedef HICON HCURSOR;      // likewise
 typedef HANDLE HGLOBAL;
 typedef HANDLE HLOCAL;
 typedef HKEY *PHKEY;
@@ -170,11 +170,13 @@ typedef struct tagPOINTS {
 } POINTS, *PPOINTS, *LPPOINTS;
 
 // --- Words and halves -------------------------------------------------------------------
-#define MAKEWORD(low, high) ((WORD)(((BYTE)((DWORD_PTR)(low) & 0xff)) | ((WORD)((BYTE)((DWORD_PTR)(high) & 0xff))) << 8))
-#define MAKELONG(low, high) ((LONG)(((WORD)((DWORD_PTR)(low) & 0xffff)) | ((DWORD)((WORD)((DWORD_PTR)(high) & 0xffff))) << 16))
-#define LOWORD(l) ((WORD)((DWORD_PTR)(l) & 0xffff))
+#define MAKEWORD(low, high)                                                                        \
+    ((WORD)(((BYTE)((DWORD_PTR)(low)&0xff)) | ((WORD)((BYTE)((DWORD_PTR)(high)&0xff))) << 8))
+#define MAKELONG(low, high)                                                                        \
+    ((LONG)(((WORD)((DWORD_PTR)(low)&0xffff)) | ((DWORD)((WORD)((DWORD_PTR)(high)&0xffff))) << 16))
+#define LOWORD(l) ((WORD)((DWORD_PTR)(l)&0xffff))
 #define HIWORD(l) ((WORD)((((DWORD_PTR)(l)) >> 16) & 0xffff))
-#define LOBYTE(w) ((BYTE)((DWORD_PTR)(w) & 0xff))
+#define LOBYTE(w) ((BYTE)((DWORD_PTR)(w)&0xff))
 #define HIBYTE(w) ((BYTE)((((DWORD_PTR)(w)) >> 8) & 0xff))
 
 #define MAX_PATH 260

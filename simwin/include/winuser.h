@@ -286,7 +286,7 @@ typedef void(CALLBACK *SENDASYNCPROC)(HWND, UINT, ULONG_PTR, LRESULT);
 #define WS_TILED WS_OVERLAPPED
 #define WS_ICONIC WS_MINIMIZE
 #define WS_SIZEBOX WS_THICKFRAME
-#define WS_OVERLAPPEDWINDOW \
+#define WS_OVERLAPPEDWINDOW                                                                        \
     (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 #define WS_TILEDWINDOW WS_OVERLAPPEDWINDOW
 #define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
@@ -419,7 +419,8 @@ typedef void(CALLBACK *SENDASYNCPROC)(HWND, UINT, ULONG_PTR, LRESULT);
 #define GW_CHILD 5
 #define GW_ENABLEDPOPUP 6
 
-// --- System metrics --------------------------------------------------------------------------------
+// --- System metrics
+// --------------------------------------------------------------------------------
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
 #define SM_CXVSCROLL 2
@@ -502,7 +503,8 @@ typedef void(CALLBACK *SENDASYNCPROC)(HWND, UINT, ULONG_PTR, LRESULT);
 #define SPI_GETWORKAREA 0x0030
 #define SPI_GETSCREENSAVERRUNNING 0x0072
 
-// --- System colours ----------------------------------------------------------------------------------
+// --- System colours
+// ----------------------------------------------------------------------------------
 #define COLOR_SCROLLBAR 0
 #define COLOR_BACKGROUND 1
 #define COLOR_ACTIVECAPTION 2
@@ -540,7 +542,8 @@ typedef void(CALLBACK *SENDASYNCPROC)(HWND, UINT, ULONG_PTR, LRESULT);
 #define COLOR_3DHILIGHT COLOR_BTNHIGHLIGHT
 #define COLOR_BTNHILIGHT COLOR_BTNHIGHLIGHT
 
-// --- Standard cursors and icons --------------------------------------------------------------------
+// --- Standard cursors and icons
+// --------------------------------------------------------------------
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
 #define IDC_IBEAM MAKEINTRESOURCEA(32513)
 #define IDC_WAIT MAKEINTRESOURCEA(32514)
@@ -568,7 +571,8 @@ typedef void(CALLBACK *SENDASYNCPROC)(HWND, UINT, ULONG_PTR, LRESULT);
 #define IDI_ERROR IDI_HAND
 #define IDI_INFORMATION IDI_ASTERISK
 
-// --- Virtual keys -----------------------------------------------------------------------------------
+// --- Virtual keys
+// -----------------------------------------------------------------------------------
 #define VK_LBUTTON 0x01
 #define VK_RBUTTON 0x02
 #define VK_CANCEL 0x03
@@ -639,7 +643,8 @@ typedef void(CALLBACK *SENDASYNCPROC)(HWND, UINT, ULONG_PTR, LRESULT);
 #define VK_LMENU 0xA4
 #define VK_RMENU 0xA5
 
-// --- Message boxes ----------------------------------------------------------------------------------
+// --- Message boxes
+// ----------------------------------------------------------------------------------
 #define MB_OK 0x00000000L
 #define MB_OKCANCEL 0x00000001L
 #define MB_ABORTRETRYIGNORE 0x00000002L
@@ -677,7 +682,8 @@ typedef void(CALLBACK *SENDASYNCPROC)(HWND, UINT, ULONG_PTR, LRESULT);
 #define IDCLOSE 8
 #define IDHELP 9
 
-// --- Painting -----------------------------------------------------------------------------------------
+// --- Painting
+// -----------------------------------------------------------------------------------------
 #define RDW_INVALIDATE 0x0001
 #define RDW_INTERNALPAINT 0x0002
 #define RDW_ERASE 0x0004
@@ -691,7 +697,8 @@ typedef void(CALLBACK *SENDASYNCPROC)(HWND, UINT, ULONG_PTR, LRESULT);
 #define RDW_FRAME 0x0400
 #define RDW_NOFRAME 0x0800
 
-// --- Records ---------------------------------------------------------------------------------------------
+// --- Records
+// ---------------------------------------------------------------------------------------------
 typedef struct tagMSG {
     HWND hwnd;
     UINT message;
@@ -784,7 +791,8 @@ typedef struct tagMINMAXINFO {
     POINT ptMaxTrackSize;
 } MINMAXINFO, *PMINMAXINFO, *LPMINMAXINFO;
 
-// --- Window classes ----------------------------------------------------------------------------------------
+// --- Window classes
+// ----------------------------------------------------------------------------------------
 ATOM WINAPI RegisterClassA(const WNDCLASSA *windowClass);
 BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance);
 BOOL WINAPI GetClassInfoA(HINSTANCE instance, LPCSTR className, LPWNDCLASSA windowClass);
@@ -794,14 +802,15 @@ DWORD WINAPI SetClassLongA(HWND window, int index, LONG value);
 DWORD WINAPI GetClassLongA(HWND window, int index);
 int WINAPI GetClassNameA(HWND window, LPSTR className, int maxCount);
 
-// --- Windows ---------------------------------------------------------------------------------------------------
+// --- Windows
+// ---------------------------------------------------------------------------------------------------
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
                             int y, int width, int height, HWND parent, HMENU menu,
                             HINSTANCE instance, LPVOID param);
-#define CreateWindowA(className, windowName, style, x, y, width, height, parent, menu, instance, \
-                      param)                                                                    \
-    CreateWindowExA(0L, className, windowName, style, x, y, width, height, parent, menu,        \
-                    instance, param)
+#define CreateWindowA(className, windowName, style, x, y, width, height, parent, menu, instance,   \
+                      param)                                                                       \
+    CreateWindowExA(0L, className, windowName, style, x, y, width, height, parent, menu, instance, \
+                    param)
 BOOL WINAPI DestroyWindow(HWND window);
 BOOL WINAPI ShowWindow(HWND window, int command);
 BOOL WINAPI IsWindow(HWND window);
@@ -845,7 +854,8 @@ BOOL WINAPI SetWindowTextA(HWND window, LPCSTR text);
 int WINAPI GetWindowTextW(HWND window, LPWSTR text, int maxCount);
 BOOL WINAPI SetWindowTextW(HWND window, LPCWSTR text);
 
-// --- Activation, focus, capture ---------------------------------------------------------------------------------
+// --- Activation, focus, capture
+// ---------------------------------------------------------------------------------
 HWND WINAPI GetForegroundWindow(void);
 BOOL WINAPI SetForegroundWindow(HWND window);
 HWND WINAPI GetActiveWindow(void);
@@ -856,24 +866,27 @@ HWND WINAPI GetCapture(void);
 HWND WINAPI SetCapture(HWND window);
 BOOL WINAPI ReleaseCapture(void);
 
-// --- Messages -----------------------------------------------------------------------------------------------------
+// --- Messages
+// -----------------------------------------------------------------------------------------------------
 BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT remove);
 BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-BOOL WINAPI SendMessageCallbackA(HWND window, UINT message, WPARAM wParam, LPARAM lParam, SENDASYNCPROC callback,
-                                 ULONG_PTR data);
+BOOL WINAPI SendMessageCallbackA(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                 SENDASYNCPROC callback, ULONG_PTR data);
 LRESULT WINAPI DispatchMessageA(const MSG *msg);
 BOOL WINAPI TranslateMessage(const MSG *msg);
 void WINAPI PostQuitMessage(int exitCode);
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 UINT WINAPI RegisterWindowMessageA(LPCSTR name);
 
-// --- Timers --------------------------------------------------------------------------------------------------------
+// --- Timers
+// --------------------------------------------------------------------------------------------------------
 UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL WINAPI KillTimer(HWND window, UINT_PTR id);
 
-// --- Painting --------------------------------------------------------------------------------------------------------
+// --- Painting
+// --------------------------------------------------------------------------------------------------------
 BOOL WINAPI InvalidateRect(HWND window, const RECT *rect, BOOL erase);
 BOOL WINAPI ValidateRect(HWND window, const RECT *rect);
 BOOL WINAPI UpdateWindow(HWND window);
@@ -886,7 +899,8 @@ int WINAPI ReleaseDC(HWND window, HDC dc);
 int WINAPI FillRect(HDC dc, const RECT *rect, HBRUSH brush);
 int WINAPI FrameRect(HDC dc, const RECT *rect, HBRUSH brush);
 
-// --- Rectangles -------------------------------------------------------------------------------------------------------
+// --- Rectangles
+// -------------------------------------------------------------------------------------------------------
 BOOL WINAPI OffsetRect(LPRECT rect, int dx, int dy);
 BOOL WINAPI IntersectRect(LPRECT dest, const RECT *a, const RECT *b);
 BOOL WINAPI UnionRect(LPRECT dest, const RECT *a, const RECT *b);
@@ -894,20 +908,23 @@ BOOL WINAPI EqualRect(const RECT *a, const RECT *b);
 BOOL WINAPI IsRectEmpty(const RECT *rect);
 BOOL WINAPI PtInRect(const RECT *rect, POINT point);
 
-// --- System metrics, colours, parameters -------------------------------------------------------------------------------
+// --- System metrics, colours, parameters
+// -------------------------------------------------------------------------------
 int WINAPI GetSystemMetrics(int index);
 DWORD WINAPI GetSysColor(int index);
 HBRUSH WINAPI GetSysColorBrush(int index);
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT winIni);
 UINT WINAPI GetDoubleClickTime(void);
 
-// --- Cursor and keyboard -------------------------------------------------------------------------------------------------
+// --- Cursor and keyboard
+// -------------------------------------------------------------------------------------------------
 BOOL WINAPI GetCursorPos(LPPOINT point);
 BOOL WINAPI SetCursorPos(int x, int y);
 HCURSOR WINAPI SetCursor(HCURSOR cursor);
 HCURSOR WINAPI GetCursor(void);
 
-// --- Registered hotkeys and synthesized input ---------------------------------------------------------------------------
+// --- Registered hotkeys and synthesized input
+// ---------------------------------------------------------------------------
 #define MOD_ALT 0x0001
 #define MOD_CONTROL 0x0002
 #define MOD_SHIFT 0x0004
@@ -958,7 +975,8 @@ BOOL WINAPI RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey)
 BOOL WINAPI UnregisterHotKey(HWND window, int id);
 UINT WINAPI SendInput(UINT count, LPINPUT inputs, int size);
 
-// --- Message boxes and text -----------------------------------------------------------------------------------------------
+// --- Message boxes and text
+// -----------------------------------------------------------------------------------------------
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 int WINAPIV wsprintfA(LPSTR buffer, LPCSTR format, ...);
 int WINAPI wvsprintfA(LPSTR buffer, LPCSTR format, va_list args);
@@ -1236,7 +1254,7 @@ BOOL WINAPI IsMenu(HMENU menu);
 // Dialogs
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner,
                                DLGPROC dialogProc, LPARAM initParam);
-#define DialogBoxA(instance, templateName, owner, dialogProc) \
+#define DialogBoxA(instance, templateName, owner, dialogProc)                                      \
     DialogBoxParamA(instance, templateName, owner, dialogProc, 0L)
 HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate,
                                        HWND owner, DLGPROC dialogProc, LPARAM initParam);

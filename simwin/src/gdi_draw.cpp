@@ -9,16 +9,21 @@
 namespace simwin {
 namespace gdi {
 
-static uint32_t *PixelAt(const Target &target, long long x, long long y) {
-    if (!target.pixels || x < 0 || y < 0 || x >= target.width || y >= target.height) return nullptr;
-    return target.pixels + static_cast<size_t>(y) * static_cast<size_t>(target.width) + static_cast<size_t>(x);
+static uint32_t *PixelAt(const Target &target, long long x, long long y)
+{
+    if (!target.pixels || x < 0 || y < 0 || x >= target.width || y >= target.height)
+        return nullptr;
+    return target.pixels + static_cast<size_t>(y) * static_cast<size_t>(target.width) +
+           static_cast<size_t>(x);
 }
 
 // A ternary raster operation; its middle byte is the truth table over
 // pattern 11110000, source 11001100 and destination 10101010.
-static uint32_t Rop3(DWORD rop, uint32_t pattern, uint32_t source, uint32_t dest) {
+static uint32_t Rop3(DWORD rop, uint32_t pattern, uint32_t source, uint32_t dest)
+{
     unsigned table = (rop >> 16) & 0xFF;
-    if (table == 0xCC) return source;
+    if (table == 0xCC)
+        return source;
     uint32_t result = 0;
     for (int k = 0; k < 8; ++k)
         if (table & (1u << k)) {
@@ -30,25 +35,29 @@ static uint32_t Rop3(DWORD rop, uint32_t pattern, uint32_t source, uint32_t dest
     return result & 0x00FFFFFF;
 }
 
-static bool RopUsesSource(DWORD rop) {
+static bool RopUsesSource(DWORD rop)
+{
     unsigned table = (rop >> 16) & 0xFF;
     return (((table >> 2) ^ table) & 0x33) != 0;
 }
 
-static void PutPixel(const Target &target, long long x, long long y, uint32_t color) {
+static void PutPixel(const Target &target, long long x, long long y, uint32_t color)
+{
     if (uint32_t *pixel = PixelAt(target, x, y)) {
         *pixel = target.mono ? StoredColor(target, color) : color;
     }
 }
 
 static void FillArea(const Target &target, long long left, long long top, long long right,
-                     long long bottom, uint32_t color) {
+                     long long bottom, uint32_t color)
+{
     left = std::max(left, 0LL);
     top = std::max(top, 0LL);
     right = std::min(right, static_cast<long long>(target.width));
     bottom = std::min(bottom, static_cast<long long>(target.height));
     for (long long y = top; y < bottom; ++y)
-        for (long long x = left; x < right; ++x) *PixelAt(target, x, y) = color;
+        for (long long x = left; x < right; ++x)
+            *PixelAt(target, x, y) = color;
 }
 
 // Dash patterns of cosmetic pens as Wine draws them: lengths of on, off, on, ...
@@ -57,33 +66,44 @@ struct DashPattern {
     int lengths[6];
 };
 
-static const DashPattern *PatternOf(int style) {
+static const DashPattern *PatternOf(int style)
+{
     static const DashPattern dash = {2, {18, 6}};
     static const DashPattern dot = {2, {3, 3}};
     static const DashPattern dashDot = {4, {9, 6, 3, 6}};
     static const DashPattern dashDotDot = {6, {9, 3, 3, 3, 3, 3}};
     switch (style) {
-    case PS_DASH: return &dash;
-    case PS_DOT: return &dot;
-    case PS_DASHDOT: return &dashDot;
-    case PS_DASHDOTDOT: return &dashDotDot;
-    default: return nullptr;   // solid, inside-frame and unknown styles
+    case PS_DASH:
+        return &dash;
+    case PS_DOT:
+        return &dot;
+    case PS_DASHDOT:
+        return &dashDot;
+    case PS_DASHDOTDOT:
+        return &dashDotDot;
+    default:
+        return nullptr;  // solid, inside-frame and unknown styles
     }
 }
 
-static bool PatternOn(const DashPattern *pattern, long long step) {
-    if (!pattern) return true;
+static bool PatternOn(const DashPattern *pattern, long long step)
+{
+    if (!pattern)
+        return true;
     int total = 0;
-    for (int k = 0; k < pattern->count; ++k) total += pattern->lengths[k];
+    for (int k = 0; k < pattern->count; ++k)
+        total += pattern->lengths[k];
     long long at = step % total;
     for (int k = 0; k < pattern->count; ++k) {
-        if (at < pattern->lengths[k]) return (k % 2) == 0;
+        if (at < pattern->lengths[k])
+            return (k % 2) == 0;
         at -= pattern->lengths[k];
     }
     return true;
 }
 
-static long long CeilDiv(__int128 a, __int128 b) {   // b > 0; a may pass 64 bits
+static long long CeilDiv(__int128 a, __int128 b)
+{  // b > 0; a may pass 64 bits
     return static_cast<long long>(a >= 0 ? (a + b - 1) / b : -((-a) / b));
 }
 
@@ -92,7 +112,8 @@ static long long CeilDiv(__int128 a, __int128 b) {   // b > 0; a may pass 64 bit
 // smaller value, whatever the direction of the line.
 template <typename Plot>
 static void WalkLine(const Target &target, long long x0, long long y0, long long x1, long long y1,
-                     bool withEnd, int margin, Plot plot) {
+                     bool withEnd, int margin, Plot plot)
+{
     long long dx = x1 - x0, dy = y1 - y0;
     bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
     long long n = xMajor ? (dx < 0 ? -dx : dx) : (dy < 0 ? -dy : dy);
@@ -112,9 +133,11 @@ static void WalkLine(const Target &target, long long x0, long long y0, long long
     }
     for (long long i = first; i <= last; ++i) {
         long long major = major0 + i * step;
-        long long minor = n == 0 ? m0
-                                : CeilDiv(2 * (static_cast<__int128>(m0) * n + static_cast<__int128>(i) * dm) - n,
-                                          static_cast<__int128>(2) * n);
+        long long minor =
+            n == 0
+                ? m0
+                : CeilDiv(2 * (static_cast<__int128>(m0) * n + static_cast<__int128>(i) * dm) - n,
+                          static_cast<__int128>(2) * n);
         if (xMajor)
             plot(major, minor, i);
         else
@@ -122,11 +145,14 @@ static void WalkLine(const Target &target, long long x0, long long y0, long long
     }
 }
 
-static void DrawLine(Dc &dc, long long x0, long long y0, long long x1, long long y1) {
+static void DrawLine(Dc &dc, long long x0, long long y0, long long x1, long long y1)
+{
     Object *pen = FindObject(dc.state.pen);
-    if (!pen || pen->style == PS_NULL) return;
+    if (!pen || pen->style == PS_NULL)
+        return;
     Target target = TargetOf(dc);
-    if (!target.pixels) return;
+    if (!target.pixels)
+        return;
     uint32_t color = StoredColor(target, pen->color);
     if (pen->width > 1) {
         // A geometric pen: solid, round, its end point drawn (Wine draws a
@@ -139,7 +165,8 @@ static void DrawLine(Dc &dc, long long x0, long long y0, long long x1, long long
         WalkLine(target, x0, y0, x1, y1, true, width, [&](long long x, long long y, long long) {
             for (int oy = low; oy <= high; ++oy)
                 for (int ox = low; ox <= high; ++ox)
-                    if (radius2 < 0 || ox * ox + oy * oy <= radius2) PutPixel(target, x + ox, y + oy, color);
+                    if (radius2 < 0 || ox * ox + oy * oy <= radius2)
+                        PutPixel(target, x + ox, y + oy, color);
         });
         return;
     }
@@ -158,18 +185,23 @@ static void DrawLine(Dc &dc, long long x0, long long y0, long long x1, long long
 }
 
 // A brush argument of FillRect: a brush, or a system colour index plus one.
-static bool BrushColor(Dc &dc, HBRUSH brush, bool allowSystemColor, bool *draw, COLORREF *color) {
+static bool BrushColor(Dc &dc, HBRUSH brush, bool allowSystemColor, bool *draw, COLORREF *color)
+{
     uintptr_t value = reinterpret_cast<uintptr_t>(brush);
     *draw = true;
-    if (value == 0) brush = static_cast<HBRUSH>(dc.state.brush);   // Wine fills with the DC's brush
+    if (value == 0)
+        brush = static_cast<HBRUSH>(dc.state.brush);  // Wine fills with the DC's brush
     else if (value <= 31) {
-        if (!allowSystemColor) return false;
+        if (!allowSystemColor)
+            return false;
         *color = GetSysColor(static_cast<int>(value - 1));
         return true;
     }
     Object *object = FindObject(brush);
-    if (!object || object->kind != ObjectKind::Brush) return false;
-    if (object->style == BS_NULL) *draw = false;
+    if (!object || object->kind != ObjectKind::Brush)
+        return false;
+    if (object->style == BS_NULL)
+        *draw = false;
     *color = object->color;
     return true;
 }
@@ -178,57 +210,69 @@ static bool BrushColor(Dc &dc, HBRUSH brush, bool allowSystemColor, bool *draw, 
 
 using namespace gdi;
 
-COLORREF WindowPixel(HWND window, int x, int y) {
+COLORREF WindowPixel(HWND window, int x, int y)
+{
     Surface *surface = WindowSurface(window);
     if (!surface || x < 0 || y < 0 || x >= surface->width || y >= surface->height ||
-        surface->pixels.size() < static_cast<size_t>(surface->width) * static_cast<size_t>(surface->height))
+        surface->pixels.size() <
+            static_cast<size_t>(surface->width) * static_cast<size_t>(surface->height))
         return CLR_INVALID;
-    return surface->pixels[static_cast<size_t>(y) * static_cast<size_t>(surface->width) + static_cast<size_t>(x)] &
+    return surface->pixels[static_cast<size_t>(y) * static_cast<size_t>(surface->width) +
+                           static_cast<size_t>(x)] &
            0x00FFFFFF;
 }
 
 // --- PNG: stored deflate blocks, so no compressor is needed -------------------------
 
-static uint32_t Crc32(const unsigned char *data, size_t size, uint32_t crc = 0) {
+static uint32_t Crc32(const unsigned char *data, size_t size, uint32_t crc = 0)
+{
     static uint32_t table[256];
     static bool made = false;
     if (!made) {
         for (uint32_t n = 0; n < 256; ++n) {
             uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
             table[n] = c;
         }
         made = true;
     }
     crc = ~crc;
-    for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    for (size_t i = 0; i < size; ++i)
+        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
     return ~crc;
 }
 
-static void PutBig32(std::string &out, uint32_t value) {
+static void PutBig32(std::string &out, uint32_t value)
+{
     out.push_back(static_cast<char>(value >> 24));
     out.push_back(static_cast<char>(value >> 16));
     out.push_back(static_cast<char>(value >> 8));
     out.push_back(static_cast<char>(value));
 }
 
-static void PutChunk(std::string &out, const char *type, const std::string &data) {
+static void PutChunk(std::string &out, const char *type, const std::string &data)
+{
     PutBig32(out, static_cast<uint32_t>(data.size()));
     std::string body = std::string(type, 4) + data;
     out += body;
     PutBig32(out, Crc32(reinterpret_cast<const unsigned char *>(body.data()), body.size()));
 }
 
-bool WriteWindowPng(HWND window, const std::string &path) {
+bool WriteWindowPng(HWND window, const std::string &path)
+{
     Surface *surface = WindowSurface(window);
-    if (!surface || surface->width <= 0 || surface->height <= 0) return false;
+    if (!surface || surface->width <= 0 || surface->height <= 0)
+        return false;
     std::string raw;
-    raw.reserve(static_cast<size_t>(surface->height) * (static_cast<size_t>(surface->width) * 3 + 1));
+    raw.reserve(static_cast<size_t>(surface->height) *
+                (static_cast<size_t>(surface->width) * 3 + 1));
     for (int y = 0; y < surface->height; ++y) {
-        raw.push_back(0);   // filter: none
+        raw.push_back(0);  // filter: none
         for (int x = 0; x < surface->width; ++x) {
             COLORREF c = WindowPixel(window, x, y);
-            if (c == CLR_INVALID) c = 0;
+            if (c == CLR_INVALID)
+                c = 0;
             raw.push_back(static_cast<char>(GetRValue(c)));
             raw.push_back(static_cast<char>(GetGValue(c)));
             raw.push_back(static_cast<char>(GetBValue(c)));
@@ -257,14 +301,15 @@ bool WriteWindowPng(HWND window, const std::string &path) {
     std::string header;
     PutBig32(header, static_cast<uint32_t>(surface->width));
     PutBig32(header, static_cast<uint32_t>(surface->height));
-    header += std::string("\x08\x02\x00\x00\x00", 5);   // 8-bit RGB
+    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
     std::string png = "\x89PNG\r\n\x1a\n";
     PutChunk(png, "IHDR", header);
     PutChunk(png, "IDAT", zlib);
     PutChunk(png, "IEND", "");
 
     FILE *file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
+    if (!file)
+        return false;
     bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size();
     return std::fclose(file) == 0 && ok;
 }
@@ -274,20 +319,25 @@ bool WriteWindowPng(HWND window, const std::string &path) {
 using namespace simwin;
 using namespace simwin::gdi;
 
-BOOL WINAPI MoveToEx(HDC handle, int x, int y, LPPOINT previous) {
+BOOL WINAPI MoveToEx(HDC handle, int x, int y, LPPOINT previous)
+{
     CountCall(&GdiCallCounts::moveTo);
     Dc *dc = FindDc(handle);
-    if (!dc) return FALSE;
-    if (previous) *previous = dc->state.position;
+    if (!dc)
+        return FALSE;
+    if (previous)
+        *previous = dc->state.position;
     dc->state.position.x = x;
     dc->state.position.y = y;
     return TRUE;
 }
 
-BOOL WINAPI LineTo(HDC handle, int x, int y) {
+BOOL WINAPI LineTo(HDC handle, int x, int y)
+{
     CountCall(&GdiCallCounts::lineTo);
     Dc *dc = FindDc(handle);
-    if (!dc) return FALSE;
+    if (!dc)
+        return FALSE;
     POINT from = dc->state.position;
     dc->state.position.x = x;
     dc->state.position.y = y;
@@ -295,21 +345,27 @@ BOOL WINAPI LineTo(HDC handle, int x, int y) {
     return TRUE;
 }
 
-BOOL WINAPI GetCurrentPositionEx(HDC handle, LPPOINT position) {
+BOOL WINAPI GetCurrentPositionEx(HDC handle, LPPOINT position)
+{
     Dc *dc = FindDc(handle);
-    if (!dc || !position) return FALSE;
+    if (!dc || !position)
+        return FALSE;
     *position = dc->state.position;
     return TRUE;
 }
 
-int WINAPI FillRect(HDC handle, const RECT *rect, HBRUSH brush) {
+int WINAPI FillRect(HDC handle, const RECT *rect, HBRUSH brush)
+{
     CountCall(&GdiCallCounts::fillRect);
     Dc *dc = FindDc(handle);
-    if (!dc || !rect) return 0;
+    if (!dc || !rect)
+        return 0;
     bool draw;
     COLORREF color;
-    if (!BrushColor(*dc, brush, true, &draw, &color)) return 0;
-    if (!draw) return 1;
+    if (!BrushColor(*dc, brush, true, &draw, &color))
+        return 0;
+    if (!draw)
+        return 1;
     Target target = TargetOf(*dc);
     // Right and bottom exclusive. Wine fills a reversed rectangle with its
     // edges swapped: (5, 1, 3, 3) paints x = 4 and 5.
@@ -328,17 +384,22 @@ int WINAPI FillRect(HDC handle, const RECT *rect, HBRUSH brush) {
     return 1;
 }
 
-int WINAPI FrameRect(HDC handle, const RECT *rect, HBRUSH brush) {
+int WINAPI FrameRect(HDC handle, const RECT *rect, HBRUSH brush)
+{
     CountCall(&GdiCallCounts::frameRect);
     Dc *dc = FindDc(handle);
-    if (!dc || !rect) return 0;
+    if (!dc || !rect)
+        return 0;
     bool draw;
     COLORREF color;
     // Wine: no system colour values here, and nothing for an empty or
     // reversed rectangle.
-    if (!BrushColor(*dc, brush, false, &draw, &color)) return 0;
-    if (rect->right <= rect->left || rect->bottom <= rect->top) return 0;
-    if (!draw) return 1;
+    if (!BrushColor(*dc, brush, false, &draw, &color))
+        return 0;
+    if (rect->right <= rect->left || rect->bottom <= rect->top)
+        return 0;
+    if (!draw)
+        return 1;
     Target target = TargetOf(*dc);
     uint32_t stored = StoredColor(target, color);
     long long l = rect->left, t = rect->top, r = rect->right, b = rect->bottom;
@@ -349,10 +410,12 @@ int WINAPI FrameRect(HDC handle, const RECT *rect, HBRUSH brush) {
     return 1;
 }
 
-BOOL WINAPI Rectangle(HDC handle, int left, int top, int right, int bottom) {
+BOOL WINAPI Rectangle(HDC handle, int left, int top, int right, int bottom)
+{
     CountCall(&GdiCallCounts::other);
     Dc *dc = FindDc(handle);
-    if (!dc) return FALSE;
+    if (!dc)
+        return FALSE;
     long long l = std::min(left, right), r = std::max(left, right);
     long long t = std::min(top, bottom), b = std::max(top, bottom);
     Target target = TargetOf(*dc);
@@ -361,7 +424,8 @@ BOOL WINAPI Rectangle(HDC handle, int left, int top, int right, int bottom) {
     bool outline = pen && pen->style != PS_NULL;
     if (brush && brush->style != BS_NULL) {
         long long inset = outline ? 1 : 0;
-        FillArea(target, l + inset, t + inset, r - inset, b - inset, StoredColor(target, brush->color));
+        FillArea(target, l + inset, t + inset, r - inset, b - inset,
+                 StoredColor(target, brush->color));
     }
     if (outline && r > l && b > t) {
         uint32_t color = StoredColor(target, pen->color);
@@ -373,39 +437,50 @@ BOOL WINAPI Rectangle(HDC handle, int left, int top, int right, int bottom) {
     return TRUE;
 }
 
-COLORREF WINAPI SetPixel(HDC handle, int x, int y, COLORREF color) {
+COLORREF WINAPI SetPixel(HDC handle, int x, int y, COLORREF color)
+{
     CountCall(&GdiCallCounts::other);
     Dc *dc = FindDc(handle);
-    if (!dc) return CLR_INVALID;
+    if (!dc)
+        return CLR_INVALID;
     Target target = TargetOf(*dc);
     uint32_t *pixel = PixelAt(target, x, y);
-    if (!pixel) return StoredColor(target, color);   // Wine: the colour, though nothing is drawn
+    if (!pixel)
+        return StoredColor(target, color);  // Wine: the colour, though nothing is drawn
     *pixel = StoredColor(target, color);
     return *pixel;
 }
 
-COLORREF WINAPI GetPixel(HDC handle, int x, int y) {
+COLORREF WINAPI GetPixel(HDC handle, int x, int y)
+{
     Dc *dc = FindDc(handle);
-    if (!dc) return CLR_INVALID;
+    if (!dc)
+        return CLR_INVALID;
     uint32_t *pixel = PixelAt(TargetOf(*dc), x, y);
     return pixel ? (*pixel & 0x00FFFFFF) : CLR_INVALID;
 }
 
-static COLORREF PatternColor(const Dc &dc, const Target &target) {
+static COLORREF PatternColor(const Dc &dc, const Target &target)
+{
     Object *brush = FindObject(dc.state.brush);
-    if (!brush || brush->style == BS_NULL) return 0;
+    if (!brush || brush->style == BS_NULL)
+        return 0;
     return StoredColor(target, brush->color);
 }
 
-BOOL WINAPI BitBlt(HDC destHandle, int x, int y, int width, int height, HDC sourceHandle, int sourceX,
-                   int sourceY, DWORD rop) {
+BOOL WINAPI BitBlt(HDC destHandle, int x, int y, int width, int height, HDC sourceHandle,
+                   int sourceX, int sourceY, DWORD rop)
+{
     CountCall(&GdiCallCounts::bitBlt);
     Dc *dest = FindDc(destHandle);
-    if (!dest) return FALSE;
+    if (!dest)
+        return FALSE;
     bool usesSource = RopUsesSource(rop);
     Dc *source = usesSource ? FindDc(sourceHandle) : nullptr;
-    if (usesSource && !source) return FALSE;
-    if (width <= 0 || height <= 0) return TRUE;
+    if (usesSource && !source)
+        return FALSE;
+    if (width <= 0 || height <= 0)
+        return TRUE;
     Target to = TargetOf(*dest);
     Target from = source ? TargetOf(*source) : Target();
     // Clipped at both surfaces: only pixels inside both are copied.
@@ -419,7 +494,8 @@ BOOL WINAPI BitBlt(HDC destHandle, int x, int y, int width, int height, HDC sour
         i1 = std::min(i1, static_cast<long long>(from.width) - sourceX);
         j1 = std::min(j1, static_cast<long long>(from.height) - sourceY);
     }
-    if (i0 >= i1 || j0 >= j1) return TRUE;
+    if (i0 >= i1 || j0 >= j1)
+        return TRUE;
     std::vector<uint32_t> copy;
     if (usesSource) {
         // Through a copy, so overlapping blocks of one surface come out right.
@@ -428,7 +504,8 @@ BOOL WINAPI BitBlt(HDC destHandle, int x, int y, int width, int height, HDC sour
             for (long long i = i0; i < i1; ++i) {
                 uint32_t s = *PixelAt(from, sourceX + i, sourceY + j) & 0x00FFFFFF;
                 if (from.mono && !to.mono)
-                    s = s ? StoredColor(to, dest->state.bkColor) : StoredColor(to, dest->state.textColor);
+                    s = s ? StoredColor(to, dest->state.bkColor)
+                          : StoredColor(to, dest->state.textColor);
                 else if (!from.mono && to.mono)
                     s = s == StoredColor(from, source->state.bkColor) ? 0xFFFFFF : 0x000000;
                 copy.push_back(s);
@@ -446,17 +523,24 @@ BOOL WINAPI BitBlt(HDC destHandle, int x, int y, int width, int height, HDC sour
     return TRUE;
 }
 
-BOOL WINAPI PatBlt(HDC handle, int x, int y, int width, int height, DWORD rop) {
+BOOL WINAPI PatBlt(HDC handle, int x, int y, int width, int height, DWORD rop)
+{
     CountCall(&GdiCallCounts::other);
     Dc *dc = FindDc(handle);
-    if (!dc || RopUsesSource(rop)) return FALSE;
-    long long l = x, t = y, r = static_cast<long long>(x) + width, b = static_cast<long long>(y) + height;
-    if (r < l) std::swap(l, r);
-    if (b < t) std::swap(t, b);
+    if (!dc || RopUsesSource(rop))
+        return FALSE;
+    long long l = x, t = y, r = static_cast<long long>(x) + width,
+              b = static_cast<long long>(y) + height;
+    if (r < l)
+        std::swap(l, r);
+    if (b < t)
+        std::swap(t, b);
     Target target = TargetOf(*dc);
     uint32_t pattern = PatternColor(*dc, target);
-    for (long long py = std::max(t, 0LL); py < std::min(b, static_cast<long long>(target.height)); ++py)
-        for (long long px = std::max(l, 0LL); px < std::min(r, static_cast<long long>(target.width)); ++px) {
+    for (long long py = std::max(t, 0LL); py < std::min(b, static_cast<long long>(target.height));
+         ++py)
+        for (long long px = std::max(l, 0LL);
+             px < std::min(r, static_cast<long long>(target.width)); ++px) {
             uint32_t *pixel = PixelAt(target, px, py);
             uint32_t value = Rop3(rop, pattern, 0, *pixel);
             *pixel = target.mono ? StoredColor(target, value) : value;

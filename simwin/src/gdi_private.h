@@ -17,17 +17,17 @@ enum class ObjectKind { Pen, Brush, Bitmap, Font, Palette };
 struct Object {
     ObjectKind kind = ObjectKind::Pen;
     bool stock = false;
-    bool deletePending = false;   // DeleteObject while selected: freed on the last deselection
-    int selections = 0;           // DCs that have it selected
+    bool deletePending = false;  // DeleteObject while selected: freed on the last deselection
+    int selections = 0;          // DCs that have it selected
     // Pens and brushes.
-    int style = 0;                // PS_* for pens, BS_* for brushes
+    int style = 0;  // PS_* for pens, BS_* for brushes
     int width = 0;
     COLORREF color = 0;
     // Bitmaps: pixels as COLORREF; a monochrome bitmap holds only 0 and 0xFFFFFF.
     int bitmapWidth = 0;
     int bitmapHeight = 0;
     int bitsPixel = 0;
-    bool selectable = true;       // a format a display DC can hold
+    bool selectable = true;  // a format a display DC can hold
     std::vector<uint32_t> pixels;
     HDC selectedIn = nullptr;
     // Fonts: what was asked for; every font draws with the system font.
@@ -40,7 +40,7 @@ struct DcState {
     HGDIOBJ pen = nullptr;
     HGDIOBJ brush = nullptr;
     HGDIOBJ font = nullptr;
-    HGDIOBJ bitmap = nullptr;     // memory DCs only
+    HGDIOBJ bitmap = nullptr;  // memory DCs only
     int bkMode = OPAQUE;
     COLORREF bkColor = 0xFFFFFF;
     COLORREF textColor = 0x000000;
@@ -51,7 +51,7 @@ struct DcState {
 struct Dc {
     DcKind kind = DcKind::Memory;
     HWND window = nullptr;
-    bool own = false;             // the CS_OWNDC DC of its window
+    bool own = false;  // the CS_OWNDC DC of its window
     DcState state;
 };
 

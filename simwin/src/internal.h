@@ -15,7 +15,10 @@ namespace simwin {
 // HINSTANCE ...) is a distinct small number, so a handle survives truncation
 // to 32 bits (SetClassLongA) exactly as on 32-bit Windows. Never 0.
 uintptr_t NewHandleValue();
-template <typename H> H NewHandle() { return reinterpret_cast<H>(NewHandleValue()); }
+template <typename H> H NewHandle()
+{
+    return reinterpret_cast<H>(NewHandleValue());
+}
 
 // A window's client area: COLORREF values (0x00BBGGRR), row-major from the top.
 struct Surface {
@@ -32,16 +35,16 @@ std::u16string WidenAnsiText(const std::string &text);
 std::string NarrowToAnsiText(const std::u16string &text);
 
 // Provided by the user part.
-Surface *WindowSurface(HWND window);     // null when the window is not alive
-UINT WindowClassStyle(HWND window);       // 0 when not alive
+Surface *WindowSurface(HWND window);  // null when the window is not alive
+UINT WindowClassStyle(HWND window);   // 0 when not alive
 bool IsLiveWindow(HWND window);
-int ColorDepth();                         // bits per pixel of the display (default 32)
+int ColorDepth();  // bits per pixel of the display (default 32)
 // Runs one nested modal loop: dispatches messages in virtual time until
 // `done` returns true. A modal responder drives time with Advance().
 void RunModalLoop(bool (*done)(void *), void *context);
 
 // Provided by the GDI part.
-void ReleaseWindowDCs(HWND window);       // the window is being destroyed
+void ReleaseWindowDCs(HWND window);  // the window is being destroyed
 
 // Provided by the shell part: called by DestroyWindow so dialog state goes too.
 void ForgetDialog(HWND window);

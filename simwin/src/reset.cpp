@@ -8,16 +8,22 @@
 namespace simwin {
 
 namespace {
-std::vector<void (*)()> &Steps() {
+std::vector<void (*)()> &Steps()
+{
     static std::vector<void (*)()> steps;
     return steps;
 }
 }  // namespace
 
-ResetStep::ResetStep(void (*reset)()) { Steps().push_back(reset); }
+ResetStep::ResetStep(void (*reset)())
+{
+    Steps().push_back(reset);
+}
 
-void ResetDesktop() {
-    for (void (*step)() : Steps()) step();
+void ResetDesktop()
+{
+    for (void (*step)() : Steps())
+        step();
 }
 
 }  // namespace simwin

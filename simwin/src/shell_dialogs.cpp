@@ -29,13 +29,13 @@ struct ItemTemplate {
     DWORD id = 0;
     std::string className;
     std::string title;
-    const void *data = nullptr;    // creation data, if any
+    const void *data = nullptr;  // creation data, if any
 };
 
 struct DialogTemplate {
     DWORD style = 0, exStyle = 0;
     short x = 0, y = 0, cx = 0, cy = 0;
-    std::string className;         // empty: the standard dialog class
+    std::string className;  // empty: the standard dialog class
     std::string title;
     int pointSize = 0;
     std::string typeface;
@@ -46,27 +46,35 @@ struct Reader {
     const uint8_t *p;
     const uint8_t *end;
     bool ok = true;
-    WORD Word() {
-        if (p + 2 > end) return ok = false, 0;
+    WORD Word()
+    {
+        if (p + 2 > end)
+            return ok = false, 0;
         WORD w = WORD(p[0] | (p[1] << 8));
         p += 2;
         return w;
     }
-    DWORD Dword() {
+    DWORD Dword()
+    {
         DWORD lo = Word();
         return lo | (DWORD(Word()) << 16);
     }
-    std::string Text() {
+    std::string Text()
+    {
         std::string s;
-        for (WORD c = Word(); ok && c; c = Word()) s += c < 0x80 ? char(c) : '?';
+        for (WORD c = Word(); ok && c; c = Word())
+            s += c < 0x80 ? char(c) : '?';
         return s;
     }
     // A field that is empty (0), an ordinal (0xFFFF, id) or a string.
-    std::string NameOrOrdinal(WORD *ordinal) {
+    std::string NameOrOrdinal(WORD *ordinal)
+    {
         *ordinal = 0;
-        if (p + 2 > end) return ok = false, std::string();
+        if (p + 2 > end)
+            return ok = false, std::string();
         WORD first = WORD(p[0] | (p[1] << 8));
-        if (first == 0) return Word(), std::string();
+        if (first == 0)
+            return Word(), std::string();
         if (first == 0xFFFF) {
             Word();
             *ordinal = Word();
@@ -74,33 +82,43 @@ struct Reader {
         }
         return Text();
     }
-    void Align(const uint8_t *base) {
+    void Align(const uint8_t *base)
+    {
         size_t offset = size_t(p - base);
         p += (4 - offset % 4) % 4;
     }
 };
 
-std::string ClassOfAtom(WORD atom) {
+std::string ClassOfAtom(WORD atom)
+{
     switch (atom) {
-    case 0x80: return "Button";
-    case 0x81: return "Edit";
-    case 0x82: return "Static";
-    case 0x83: return "ListBox";
-    case 0x84: return "ScrollBar";
-    case 0x85: return "ComboBox";
-    default: return "#" + std::to_string(atom);
+    case 0x80:
+        return "Button";
+    case 0x81:
+        return "Edit";
+    case 0x82:
+        return "Static";
+    case 0x83:
+        return "ListBox";
+    case 0x84:
+        return "ScrollBar";
+    case 0x85:
+        return "ComboBox";
+    default:
+        return "#" + std::to_string(atom);
     }
 }
 
 // DLGTEMPLATE and DLGTEMPLATEEX, each followed by its items, DWORD-aligned.
-bool ParseTemplate(const void *data, size_t size, DialogTemplate *out) {
+bool ParseTemplate(const void *data, size_t size, DialogTemplate *out)
+{
     const uint8_t *base = static_cast<const uint8_t *>(data);
     Reader r{base, base + size};
     bool extended = false;
     if (size >= 4 && base[0] == 1 && base[1] == 0 && base[2] == 0xFF && base[3] == 0xFF) {
         extended = true;
-        r.Dword();              // version 1 and signature 0xFFFF
-        r.Dword();              // help id
+        r.Dword();  // version 1 and signature 0xFFFF
+        r.Dword();  // help id
         out->exStyle = r.Dword();
         out->style = r.Dword();
     } else {
@@ -111,20 +129,22 @@ bool ParseTemplate(const void *data, size_t size, DialogTemplate *out) {
     out->x = short(r.Word()), out->y = short(r.Word());
     out->cx = short(r.Word()), out->cy = short(r.Word());
     WORD ordinal;
-    r.NameOrOrdinal(&ordinal);                          // menu: the program's dialogs have none
+    r.NameOrOrdinal(&ordinal);  // menu: the program's dialogs have none
     out->className = r.NameOrOrdinal(&ordinal);
-    if (ordinal) out->className = "#" + std::to_string(ordinal);
+    if (ordinal)
+        out->className = "#" + std::to_string(ordinal);
     out->title = r.Text();
     if (out->style & DS_SETFONT) {
         out->pointSize = r.Word();
-        if (extended) r.Word(), r.Word();               // weight; italic and charset
+        if (extended)
+            r.Word(), r.Word();  // weight; italic and charset
         out->typeface = r.Text();
     }
     for (int i = 0; i < count && r.ok; ++i) {
         r.Align(base);
         ItemTemplate item;
         if (extended) {
-            r.Dword();                                   // help id
+            r.Dword();  // help id
             item.exStyle = r.Dword();
             item.style = r.Dword();
         } else {
@@ -135,7 +155,8 @@ bool ParseTemplate(const void *data, size_t size, DialogTemplate *out) {
         item.cx = short(r.Word()), item.cy = short(r.Word());
         item.id = extended ? r.Dword() : r.Word();
         item.className = r.NameOrOrdinal(&ordinal);
-        if (ordinal) item.className = ClassOfAtom(ordinal);
+        if (ordinal)
+            item.className = ClassOfAtom(ordinal);
         item.title = r.NameOrOrdinal(&ordinal);
         WORD extra = r.Word();
         if (extra) {
@@ -159,30 +180,35 @@ struct Dialog {
     int baseX = 0, baseY = 0;
     int defaultId = IDOK;
     HFONT font = nullptr;
-    std::vector<HWND> controls;          // in template order
-    HWND focus = nullptr;                // the control that has or gets the focus
+    std::vector<HWND> controls;  // in template order
+    HWND focus = nullptr;        // the control that has or gets the focus
     LONG_PTR msgResult = 0;
 };
 
-std::map<HWND, std::shared_ptr<Dialog>> &Dialogs() {
+std::map<HWND, std::shared_ptr<Dialog>> &Dialogs()
+{
     static std::map<HWND, std::shared_ptr<Dialog>> dialogs;
     return dialogs;
 }
-std::map<HWND, int> &ControlIds() {
+std::map<HWND, int> &ControlIds()
+{
     static std::map<HWND, int> ids;
     return ids;
 }
-std::map<HWND, int> &ButtonChecks() {
+std::map<HWND, int> &ButtonChecks()
+{
     static std::map<HWND, int> checks;
     return checks;
 }
-std::vector<HWND> &ModalStack() {
+std::vector<HWND> &ModalStack()
+{
     static std::vector<HWND> stack;
     return stack;
 }
-std::shared_ptr<Dialog> pendingDialog;   // bound by the dialog's first message
+std::shared_ptr<Dialog> pendingDialog;  // bound by the dialog's first message
 
-std::function<void(HWND)> &Responder() {
+std::function<void(HWND)> &Responder()
+{
     static std::function<void(HWND)> responder;
     return responder;
 }
@@ -196,23 +222,29 @@ const ResetStep resetDialogs([] {
     Responder() = nullptr;
 });
 
-Dialog *DialogOf(HWND window) {
+Dialog *DialogOf(HWND window)
+{
     auto it = Dialogs().find(window);
     return it == Dialogs().end() ? nullptr : it->second.get();
 }
 
 // Kept alive across a call that may destroy the dialog.
-std::shared_ptr<Dialog> HoldDialog(HWND window) {
+std::shared_ptr<Dialog> HoldDialog(HWND window)
+{
     auto it = Dialogs().find(window);
     return it == Dialogs().end() ? nullptr : it->second;
 }
 
-HWND ParentDialog(HWND control) {
+HWND ParentDialog(HWND control)
+{
     HWND parent = GetParent(control);
     return DialogOf(parent) ? parent : nullptr;
 }
 
-bool Usable(HWND control) { return IsWindowVisible(control) && IsWindowEnabled(control); }
+bool Usable(HWND control)
+{
+    return IsWindowVisible(control) && IsWindowEnabled(control);
+}
 
 // --- Base units ---------------------------------------------------------------------
 // Measured under Wine: "MS Sans Serif" 8 pt gives 7 x 13, and the system font
@@ -220,7 +252,8 @@ bool Usable(HWND control) { return IsWindowVisible(control) && IsWindowEnabled(c
 const int kSystemBaseX = 9, kSystemBaseY = 16;
 const int kSansBaseX = 7, kSansBaseY = 13;
 
-void BaseUnitsFor(const DialogTemplate &t, int *x, int *y) {
+void BaseUnitsFor(const DialogTemplate &t, int *x, int *y)
+{
     if (!(t.style & DS_SETFONT) || t.pointSize <= 0) {
         *x = kSystemBaseX, *y = kSystemBaseY;
         return;
@@ -228,61 +261,85 @@ void BaseUnitsFor(const DialogTemplate &t, int *x, int *y) {
     // Other faces and sizes: the 8-point measurement scaled by the size.
     *x = MulDiv(kSansBaseX, t.pointSize, 8);
     *y = MulDiv(kSansBaseY, t.pointSize, 8);
-    if (*x < 1) *x = 1;
-    if (*y < 1) *y = 1;
+    if (*x < 1)
+        *x = 1;
+    if (*y < 1)
+        *y = 1;
 }
 
 // --- Controls ---------------------------------------------------------------------------
 
-int ButtonType(HWND button) { return int(GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK); }
+int ButtonType(HWND button)
+{
+    return int(GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK);
+}
 
-bool IsPushButton(HWND control) {
+bool IsPushButton(HWND control)
+{
     char name[16] = "";
     GetClassNameA(control, name, sizeof name);
-    if (!SameTextNoCase(name, "Button")) return false;
+    if (!SameTextNoCase(name, "Button"))
+        return false;
     int type = ButtonType(control);
     return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
 // Enter, Escape and Tab in a control are the dialog's keys.
-bool ForwardDialogKey(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_KEYDOWN || (wParam != VK_RETURN && wParam != VK_ESCAPE && wParam != VK_TAB)) return false;
+bool ForwardDialogKey(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_KEYDOWN || (wParam != VK_RETURN && wParam != VK_ESCAPE && wParam != VK_TAB))
+        return false;
     HWND dialog = ParentDialog(control);
-    if (!dialog) return false;
+    if (!dialog)
+        return false;
     SendMessageA(dialog, WM_KEYDOWN, wParam, lParam);
     return true;
 }
 
-void NotifyParent(HWND control, WORD code) {
+void NotifyParent(HWND control, WORD code)
+{
     HWND parent = GetParent(control);
-    if (parent) SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), LPARAM(control));
+    if (parent)
+        SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), LPARAM(control));
 }
 
-LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (ForwardDialogKey(window, message, wParam, lParam)) return 0;
+LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (ForwardDialogKey(window, message, wParam, lParam))
+        return 0;
     switch (message) {
     case WM_LBUTTONDOWN:
         // Mouse input never reaches a disabled window in Win32; guard anyway.
-        if (ButtonType(window) != BS_GROUPBOX && IsWindowEnabled(window)) SetFocus(window);
+        if (ButtonType(window) != BS_GROUPBOX && IsWindowEnabled(window))
+            SetFocus(window);
         return 0;
     case WM_LBUTTONUP:
-        if (ButtonType(window) != BS_GROUPBOX && IsWindowEnabled(window)) SendMessageA(window, BM_CLICK, 0, 0);
+        if (ButtonType(window) != BS_GROUPBOX && IsWindowEnabled(window))
+            SendMessageA(window, BM_CLICK, 0, 0);
         return 0;
     case WM_KEYUP:
-        if (wParam == VK_SPACE && ButtonType(window) != BS_GROUPBOX) SendMessageA(window, BM_CLICK, 0, 0);
+        if (wParam == VK_SPACE && ButtonType(window) != BS_GROUPBOX)
+            SendMessageA(window, BM_CLICK, 0, 0);
         return 0;
     case BM_CLICK: {
         int type = ButtonType(window);
-        if (type == BS_GROUPBOX || !IsWindowEnabled(window)) return 0;
-        if (type == BS_AUTOCHECKBOX) ButtonChecks()[window] = !ButtonChecks()[window];
-        if (type == BS_AUTORADIOBUTTON) ButtonChecks()[window] = BST_CHECKED;
+        if (type == BS_GROUPBOX || !IsWindowEnabled(window))
+            return 0;
+        if (type == BS_AUTOCHECKBOX)
+            ButtonChecks()[window] = !ButtonChecks()[window];
+        if (type == BS_AUTORADIOBUTTON)
+            ButtonChecks()[window] = BST_CHECKED;
         NotifyParent(window, BN_CLICKED);
         return 0;
     }
-    case BM_GETCHECK: return ButtonChecks()[window];
-    case BM_SETCHECK: ButtonChecks()[window] = int(wParam); return 0;
+    case BM_GETCHECK:
+        return ButtonChecks()[window];
+    case BM_SETCHECK:
+        ButtonChecks()[window] = int(wParam);
+        return 0;
     case BM_SETSTYLE:
-        SetWindowLongA(window, GWL_STYLE, LONG((GetWindowLongA(window, GWL_STYLE) & ~0xFFFF) | (wParam & 0xFFFF)));
+        SetWindowLongA(window, GWL_STYLE,
+                       LONG((GetWindowLongA(window, GWL_STYLE) & ~0xFFFF) | (wParam & 0xFFFF)));
         return 0;
     case WM_GETDLGCODE:
         return ButtonType(window) == BS_DEFPUSHBUTTON ? (DLGC_BUTTON | DLGC_DEFPUSHBUTTON)
@@ -296,31 +353,40 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_GETDLGCODE) return DLGC_STATIC;
-    if (message == WM_NCHITTEST && !(GetWindowLongA(window, GWL_STYLE) & SS_NOTIFY)) return HTTRANSPARENT;
+LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_GETDLGCODE)
+        return DLGC_STATIC;
+    if (message == WM_NCHITTEST && !(GetWindowLongA(window, GWL_STYLE) & SS_NOTIFY))
+        return HTTRANSPARENT;
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
 // Typing edits the text at its end; enough for a control the program only shows.
-LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     DWORD style = DWORD(GetWindowLongA(window, GWL_STYLE));
     if (!(style & ES_WANTRETURN) || wParam != VK_RETURN)
-        if (ForwardDialogKey(window, message, wParam, lParam)) return 0;
+        if (ForwardDialogKey(window, message, wParam, lParam))
+            return 0;
     switch (message) {
     case WM_LBUTTONDOWN:
-        if (IsWindowEnabled(window)) SetFocus(window);
+        if (IsWindowEnabled(window))
+            SetFocus(window);
         return 0;
     case WM_CHAR: {
-        if (style & ES_READONLY || !IsWindowEnabled(window)) return 0;
+        if (style & ES_READONLY || !IsWindowEnabled(window))
+            return 0;
         int length = GetWindowTextLengthA(window);
         std::string text(size_t(length) + 1, '\0');
         GetWindowTextA(window, &text[0], length + 1);
         text.resize(size_t(length));
         if (wParam == '\b') {
-            if (!text.empty()) text.pop_back();
+            if (!text.empty())
+                text.pop_back();
         } else if (wParam == '\r') {
-            if (!(style & ES_MULTILINE)) return 0;
+            if (!(style & ES_MULTILINE))
+                return 0;
             text += "\r\n";
         } else if (wParam >= ' ') {
             text += char(wParam);
@@ -332,58 +398,75 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     }
     case EM_SETREADONLY:
-        SetWindowLongA(window, GWL_STYLE, LONG(wParam ? (style | ES_READONLY) : (style & ~DWORD(ES_READONLY))));
+        SetWindowLongA(window, GWL_STYLE,
+                       LONG(wParam ? (style | ES_READONLY) : (style & ~DWORD(ES_READONLY))));
         return TRUE;
     case WM_GETDLGCODE:
-        return DLGC_HASSETSEL | DLGC_WANTCHARS | DLGC_WANTARROWS | ((style & ES_MULTILINE) ? DLGC_WANTALLKEYS : 0);
+        return DLGC_HASSETSEL | DLGC_WANTCHARS | DLGC_WANTARROWS |
+               ((style & ES_MULTILINE) ? DLGC_WANTALLKEYS : 0);
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK PlainControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (ForwardDialogKey(window, message, wParam, lParam)) return 0;
+LRESULT CALLBACK PlainControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (ForwardDialogKey(window, message, wParam, lParam))
+        return 0;
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
 // --- The dialog window ------------------------------------------------------------------
 
-HWND NextTabItem(Dialog *d, HWND from, bool previous) {
+HWND NextTabItem(Dialog *d, HWND from, bool previous)
+{
     int count = int(d->controls.size());
-    if (!count) return nullptr;
+    if (!count)
+        return nullptr;
     int start = -1;
     for (int i = 0; i < count; ++i)
-        if (d->controls[i] == from) start = i;
+        if (d->controls[i] == from)
+            start = i;
     for (int step = 1; step <= count; ++step) {
         int i = start < 0 ? (previous ? count - step : step - 1)
                           : ((start + (previous ? -step : step)) % count + count) % count;
         HWND c = d->controls[i];
-        if ((GetWindowLongA(c, GWL_STYLE) & WS_TABSTOP) && Usable(c)) return c;
+        if ((GetWindowLongA(c, GWL_STYLE) & WS_TABSTOP) && Usable(c))
+            return c;
     }
     return nullptr;
 }
 
-void PressDefault(HWND dialog, Dialog *d) {
+void PressDefault(HWND dialog, Dialog *d)
+{
     HWND button = GetDlgItem(dialog, d->defaultId);
     // A disabled default button takes no Enter; without one, IDOK is sent.
     if (button ? IsWindowEnabled(button) : d->defaultId == IDOK)
         SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(d->defaultId, BN_CLICKED), LPARAM(button));
 }
 
-void RestoreFocus(HWND dialog, Dialog *d) {
-    HWND target = d->focus && IsWindow(d->focus) && Usable(d->focus) ? d->focus : NextTabItem(d, nullptr, false);
-    if (target && GetFocus() != target) SetFocus(target);
-    else if (!target && !GetFocus()) SetFocus(dialog);
+void RestoreFocus(HWND dialog, Dialog *d)
+{
+    HWND target = d->focus && IsWindow(d->focus) && Usable(d->focus)
+                      ? d->focus
+                      : NextTabItem(d, nullptr, false);
+    if (target && GetFocus() != target)
+        SetFocus(target);
+    else if (!target && !GetFocus())
+        SetFocus(dialog);
 }
 
 // Messages whose result is the procedure's return value itself, not DWLP_MSGRESULT.
-bool ReturnsDirectly(UINT message) {
+bool ReturnsDirectly(UINT message)
+{
     return message == WM_INITDIALOG || message == WM_CTLCOLORMSGBOX || message == WM_CTLCOLOREDIT ||
-           message == WM_CTLCOLORLISTBOX || message == WM_CTLCOLORBTN || message == WM_CTLCOLORDLG ||
-           message == WM_CTLCOLORSCROLLBAR || message == WM_CTLCOLORSTATIC || message == WM_COMPAREITEM ||
-           message == WM_VKEYTOITEM || message == WM_CHARTOITEM || message == WM_QUERYDRAGICON;
+           message == WM_CTLCOLORLISTBOX || message == WM_CTLCOLORBTN ||
+           message == WM_CTLCOLORDLG || message == WM_CTLCOLORSCROLLBAR ||
+           message == WM_CTLCOLORSTATIC || message == WM_COMPAREITEM || message == WM_VKEYTOITEM ||
+           message == WM_CHARTOITEM || message == WM_QUERYDRAGICON;
 }
 
-LRESULT CALLBACK DialogWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK DialogWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     std::shared_ptr<Dialog> d = HoldDialog(window);
     if (!d && pendingDialog) {
         pendingDialog->window = window;
@@ -394,18 +477,21 @@ LRESULT CALLBACK DialogWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     if (d && d->proc) {
         d->msgResult = 0;
         INT_PTR handled = d->proc(window, message, wParam, lParam);
-        if (handled) return ReturnsDirectly(message) ? LRESULT(handled) : d->msgResult;
+        if (handled)
+            return ReturnsDirectly(message) ? LRESULT(handled) : d->msgResult;
     }
     return DefDlgProcA(window, message, wParam, lParam);
 }
 
-void RegisterOne(const char *name, WNDPROC proc, HBRUSH background, HCURSOR cursor) {
+void RegisterOne(const char *name, WNDPROC proc, HBRUSH background, HCURSOR cursor)
+{
     WNDCLASSA wc = {};
-    if (GetClassInfoA(nullptr, name, &wc)) return;
+    if (GetClassInfoA(nullptr, name, &wc))
+        return;
     wc = WNDCLASSA{};
     wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
     wc.lpfnWndProc = proc;
-    wc.cbWndExtra = 30;     // DLGWINDOWEXTRA
+    wc.cbWndExtra = 30;  // DLGWINDOWEXTRA
     wc.hCursor = cursor;
     wc.hbrBackground = background;
     wc.lpszClassName = name;
@@ -413,8 +499,9 @@ void RegisterOne(const char *name, WNDPROC proc, HBRUSH background, HCURSOR curs
 }
 
 // Creates the dialog window and its controls and sends WM_INITDIALOG.
-HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate &t, HWND owner, DLGPROC proc, LPARAM param,
-                        bool modal, std::shared_ptr<Dialog> *out) {
+HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate &t, HWND owner, DLGPROC proc,
+                        LPARAM param, bool modal, std::shared_ptr<Dialog> *out)
+{
     RegisterDialogClasses();
     auto d = std::make_shared<Dialog>();
     d->modal = modal;
@@ -424,8 +511,10 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate &t, HWND owner,
     // owner's client area unless DS_ABSALIGN (measured under Wine).
     DWORD style = (t.style & ~DWORD(WS_VISIBLE)) | ((t.style & WS_CHILD) ? 0 : WS_CLIPSIBLINGS);
     DWORD exStyle = t.exStyle | WS_EX_CONTROLPARENT;
-    if (t.style & DS_MODALFRAME) exStyle |= WS_EX_DLGMODALFRAME;
-    if ((t.style & WS_DLGFRAME) || (t.style & DS_MODALFRAME)) exStyle |= WS_EX_WINDOWEDGE;
+    if (t.style & DS_MODALFRAME)
+        exStyle |= WS_EX_DLGMODALFRAME;
+    if ((t.style & WS_DLGFRAME) || (t.style & DS_MODALFRAME))
+        exStyle |= WS_EX_WINDOWEDGE;
     RECT rect = {0, 0, MulDiv(t.cx, d->baseX, 4), MulDiv(t.cy, d->baseY, 8)};
     AdjustWindowRectEx(&rect, style, FALSE, exStyle);
     POINT at = {MulDiv(t.x, d->baseX, 4), MulDiv(t.y, d->baseY, 8)};
@@ -437,18 +526,20 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate &t, HWND owner,
     }
     std::string className = t.className.empty() ? kDialogClass : t.className;
     pendingDialog = d;
-    HWND window = CreateWindowExA(exStyle, className.c_str(), t.title.c_str(), style, at.x + rect.left,
-                                  at.y + rect.top, rect.right - rect.left, rect.bottom - rect.top, owner, nullptr,
-                                  instance, nullptr);
+    HWND window = CreateWindowExA(exStyle, className.c_str(), t.title.c_str(), style,
+                                  at.x + rect.left, at.y + rect.top, rect.right - rect.left,
+                                  rect.bottom - rect.top, owner, nullptr, instance, nullptr);
     pendingDialog = nullptr;
-    if (!window) return nullptr;
+    if (!window)
+        return nullptr;
     if (!DialogOf(window)) {
         // A class of the template's own that is not the dialog class.
         d->window = window;
         Dialogs()[window] = d;
     }
     d->proc = proc;
-    if (out) *out = d;
+    if (out)
+        *out = d;
     if (t.style & DS_SETFONT) {
         d->font = HFONT(GetStockObject(DEFAULT_GUI_FONT));
         SendMessageA(window, WM_SETFONT, WPARAM(d->font), 0);
@@ -461,19 +552,21 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate &t, HWND owner,
         // A bordered edit control gets the sunken client edge instead (as under Wine).
         if (SameTextNoCase(item.className, "Edit") && (itemStyle & WS_BORDER))
             itemStyle &= ~DWORD(WS_BORDER), itemEx |= WS_EX_CLIENTEDGE;
-        HWND control = CreateWindowExA(itemEx, item.className.c_str(), item.title.c_str(), itemStyle,
-                                       MulDiv(item.x, d->baseX, 4), MulDiv(item.y, d->baseY, 8),
-                                       MulDiv(item.cx, d->baseX, 4), MulDiv(item.cy, d->baseY, 8), window,
-                                       reinterpret_cast<HMENU>(uintptr_t(item.id)), instance,
-                                       const_cast<void *>(item.data));
+        HWND control = CreateWindowExA(
+            itemEx, item.className.c_str(), item.title.c_str(), itemStyle,
+            MulDiv(item.x, d->baseX, 4), MulDiv(item.y, d->baseY, 8), MulDiv(item.cx, d->baseX, 4),
+            MulDiv(item.cy, d->baseY, 8), window, reinterpret_cast<HMENU>(uintptr_t(item.id)),
+            instance, const_cast<void *>(item.data));
         if (!control) {
-            if (t.style & DS_NOFAILCREATE) continue;
+            if (t.style & DS_NOFAILCREATE)
+                continue;
             DestroyWindow(window);
             return nullptr;
         }
         ControlIds()[control] = int(item.id);
         d->controls.push_back(control);
-        if (d->font) SendMessageA(control, WM_SETFONT, WPARAM(d->font), 0);
+        if (d->font)
+            SendMessageA(control, WM_SETFONT, WPARAM(d->font), 0);
         if (!haveDefault && IsPushButton(control) && ButtonType(control) == BS_DEFPUSHBUTTON) {
             d->defaultId = int(item.id);
             haveDefault = true;
@@ -484,20 +577,26 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate &t, HWND owner,
     if (SendMessageA(window, WM_INITDIALOG, WPARAM(first), param) && IsWindow(window)) {
         first = NextTabItem(d.get(), nullptr, false);
         d->focus = first;
-        if (first) SetFocus(first);
+        if (first)
+            SetFocus(first);
     }
-    if (!IsWindow(window)) return nullptr;
-    if ((t.style & WS_VISIBLE) && !d->ended) ShowWindow(window, SW_SHOWNORMAL);
+    if (!IsWindow(window))
+        return nullptr;
+    if ((t.style & WS_VISIBLE) && !d->ended)
+        ShowWindow(window, SW_SHOWNORMAL);
     return window;
 }
 
-bool LoadTemplate(HINSTANCE instance, LPCSTR name, DialogTemplate *t) {
-    if (instance && !IsProgramModule(instance)) return false;
-    ResourceData data = FindProgramResource(MAKEINTRESOURCEA(5), name);   // RT_DIALOG
+bool LoadTemplate(HINSTANCE instance, LPCSTR name, DialogTemplate *t)
+{
+    if (instance && !IsProgramModule(instance))
+        return false;
+    ResourceData data = FindProgramResource(MAKEINTRESOURCEA(5), name);  // RT_DIALOG
     return data.data && ParseTemplate(data.data, data.size, t);
 }
 
-[[noreturn]] void FailOpenDialog(HWND dialog) {
+[[noreturn]] void FailOpenDialog(HWND dialog)
+{
     char title[128] = "";
     GetWindowTextA(dialog, title, sizeof title);
     std::fprintf(stderr,
@@ -510,42 +609,56 @@ bool LoadTemplate(HINSTANCE instance, LPCSTR name, DialogTemplate *t) {
 
 // The user: dispatches what is already waiting (a procedure may close the
 // dialog by itself), then presses the default button.
-void DefaultResponder(HWND dialog) {
+void DefaultResponder(HWND dialog)
+{
     Pump();
     std::shared_ptr<Dialog> d = HoldDialog(dialog);
-    if (!d || d->ended) return;
+    if (!d || d->ended)
+        return;
     PressDefault(dialog, d.get());
     Pump();
 }
 
-INT_PTR RunModal(HINSTANCE instance, const DialogTemplate &t, HWND owner, DLGPROC proc, LPARAM param) {
+INT_PTR RunModal(HINSTANCE instance, const DialogTemplate &t, HWND owner, DLGPROC proc,
+                 LPARAM param)
+{
     // The owner is disabled for as long as the dialog is up, from before
     // WM_INITDIALOG (measured under Wine).
     bool reenable = owner && IsWindowEnabled(owner);
-    if (reenable) EnableWindow(owner, FALSE);
+    if (reenable)
+        EnableWindow(owner, FALSE);
     std::shared_ptr<Dialog> d;
     HWND dialog = CreateFromTemplate(instance, t, owner, proc, param, true, &d);
     if (!dialog) {
-        if (reenable) EnableWindow(owner, TRUE);
+        if (reenable)
+            EnableWindow(owner, TRUE);
         return d && d->ended ? d->result : -1;
     }
     if (!d->ended) {
-        if (!IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
+        if (!IsWindowVisible(dialog))
+            ShowWindow(dialog, SW_SHOWNORMAL);
         ModalStack().push_back(dialog);
-        if (Responder()) Responder()(dialog);
-        else DefaultResponder(dialog);
-        if (!d->ended && !d->destroyed) Pump();
+        if (Responder())
+            Responder()(dialog);
+        else
+            DefaultResponder(dialog);
+        if (!d->ended && !d->destroyed)
+            Pump();
         ModalStack().pop_back();
-        if (!d->ended && !d->destroyed) FailOpenDialog(dialog);
+        if (!d->ended && !d->destroyed)
+            FailOpenDialog(dialog);
     }
-    if (reenable && IsWindow(owner)) EnableWindow(owner, TRUE);
-    if (IsWindow(dialog)) DestroyWindow(dialog);
+    if (reenable && IsWindow(owner))
+        EnableWindow(owner, TRUE);
+    if (IsWindow(dialog))
+        DestroyWindow(dialog);
     return d->result;
 }
 
 }  // namespace
 
-void RegisterDialogClasses() {
+void RegisterDialogClasses()
+{
     HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
     RegisterOne(kDialogClass, DialogWndProc, GetSysColorBrush(COLOR_BTNFACE), arrow);
     RegisterOne("Button", ButtonProc, GetSysColorBrush(COLOR_BTNFACE), arrow);
@@ -556,28 +669,38 @@ void RegisterDialogClasses() {
     RegisterOne("ScrollBar", PlainControlProc, GetSysColorBrush(COLOR_BTNFACE), arrow);
 }
 
-void ForgetDialog(HWND window) {
+void ForgetDialog(HWND window)
+{
     ControlIds().erase(window);
     auto it = Dialogs().find(window);
-    if (it == Dialogs().end()) return;
+    if (it == Dialogs().end())
+        return;
     it->second->destroyed = true;
-    for (HWND control : it->second->controls) ControlIds().erase(control);
+    for (HWND control : it->second->controls)
+        ControlIds().erase(control);
     Dialogs().erase(it);
 }
 
-void SetDialogResponder(std::function<void(HWND dialog)> responder) { Responder() = std::move(responder); }
+void SetDialogResponder(std::function<void(HWND dialog)> responder)
+{
+    Responder() = std::move(responder);
+}
 
-std::vector<ControlInfo> DialogControls(HWND dialog) {
+std::vector<ControlInfo> DialogControls(HWND dialog)
+{
     std::vector<ControlInfo> out;
     Dialog *d = DialogOf(dialog);
-    if (!d) return out;
+    if (!d)
+        return out;
     POINT origin = {0, 0};
     ClientToScreen(dialog, &origin);
     for (HWND control : d->controls) {
-        if (!IsWindow(control)) continue;
+        if (!IsWindow(control))
+            continue;
         ControlInfo info;
         info.id = GetDlgCtrlID(control);
-        if (info.id == 0xFFFF) info.id = -1;
+        if (info.id == 0xFFFF)
+            info.id = -1;
         char buffer[1024] = "";
         GetClassNameA(control, buffer, sizeof buffer);
         info.className = buffer;
@@ -590,27 +713,33 @@ std::vector<ControlInfo> DialogControls(HWND dialog) {
         info.exStyle = DWORD(GetWindowLongA(control, GWL_EXSTYLE));
         RECT r;
         GetWindowRect(control, &r);
-        info.rect = RECT{r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
+        info.rect =
+            RECT{r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
         out.push_back(info);
     }
     return out;
 }
 
 // Like a mouse click: a disabled button, or a group box, does nothing.
-void ClickButton(HWND dialog, int id) {
+void ClickButton(HWND dialog, int id)
+{
     HWND button = GetDlgItem(dialog, id);
-    if (button && IsWindowVisible(button)) SendMessageA(button, BM_CLICK, 0, 0);
+    if (button && IsWindowVisible(button))
+        SendMessageA(button, BM_CLICK, 0, 0);
 }
 
-void CloseBox(HWND dialog) {
+void CloseBox(HWND dialog)
+{
     if (IsWindow(dialog) && (GetWindowLongA(dialog, GWL_STYLE) & WS_SYSMENU))
         SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
-HWND OpenDialog() {
+HWND OpenDialog()
+{
     for (auto it = ModalStack().rbegin(); it != ModalStack().rend(); ++it) {
         Dialog *d = DialogOf(*it);
-        if (d && !d->ended) return *it;
+        if (d && !d->ended)
+            return *it;
     }
     return nullptr;
 }
@@ -621,10 +750,12 @@ using namespace simwin;
 
 // --- Win32 -------------------------------------------------------------------------------
 
-LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
     std::shared_ptr<Dialog> hold = HoldDialog(dialog);
     Dialog *d = hold.get();
-    if (!d) return DefWindowProcA(dialog, message, wParam, lParam);
+    if (!d)
+        return DefWindowProcA(dialog, message, wParam, lParam);
     switch (message) {
     case WM_CLOSE: {
         // Posted, not sent: it arrives after the WM_SYSCOMMAND that made the
@@ -647,7 +778,8 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         }
         if (wParam == VK_TAB) {
             HWND next = NextTabItem(d, GetFocus(), false);
-            if (next) d->focus = next, SetFocus(next);
+            if (next)
+                d->focus = next, SetFocus(next);
             return 0;
         }
         break;
@@ -655,7 +787,8 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         // The focus leaves with the activation and comes back to the same control.
         if (LOWORD(wParam) == WA_INACTIVE) {
             HWND focus = GetFocus();
-            if (focus && IsChild(dialog, focus)) d->focus = focus;
+            if (focus && IsChild(dialog, focus))
+                d->focus = focus;
             return 0;
         }
         RestoreFocus(dialog, d);
@@ -665,7 +798,8 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_NEXTDLGCTL: {
         HWND next = lParam ? HWND(wParam) : NextTabItem(d, GetFocus(), wParam != 0);
-        if (next && Usable(next)) d->focus = next, SetFocus(next);
+        if (next && Usable(next))
+            d->focus = next, SetFocus(next);
         return 0;
     }
     case DM_GETDEFID:
@@ -685,63 +819,80 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(dialog, message, wParam, lParam);
 }
 
-INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC dialogProc,
-                               LPARAM initParam) {
+INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner,
+                               DLGPROC dialogProc, LPARAM initParam)
+{
     DialogTemplate t;
-    if (ShouldFail(Op::DialogBoxParamA) || !LoadTemplate(instance, templateName, &t)) return -1;
+    if (ShouldFail(Op::DialogBoxParamA) || !LoadTemplate(instance, templateName, &t))
+        return -1;
     return RunModal(instance, t, owner, dialogProc, initParam);
 }
 
-HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate, HWND owner,
-                                       DLGPROC dialogProc, LPARAM initParam) {
+HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate,
+                                       HWND owner, DLGPROC dialogProc, LPARAM initParam)
+{
     DialogTemplate t;
-    if (!dialogTemplate || !ParseTemplate(dialogTemplate, 0x10000, &t)) return nullptr;
+    if (!dialogTemplate || !ParseTemplate(dialogTemplate, 0x10000, &t))
+        return nullptr;
     return CreateFromTemplate(instance, t, owner, dialogProc, initParam, false, nullptr);
 }
 
 // The dialog closes once its procedure has returned; a modeless one is hidden.
-BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
+BOOL WINAPI EndDialog(HWND dialog, INT_PTR result)
+{
     Dialog *d = DialogOf(dialog);
-    if (!d) return FALSE;
+    if (!d)
+        return FALSE;
     d->ended = true;
     d->result = result;
-    if (!d->modal) ShowWindow(dialog, SW_HIDE);
+    if (!d->modal)
+        ShowWindow(dialog, SW_HIDE);
     return TRUE;
 }
 
-HWND WINAPI GetDlgItem(HWND dialog, int id) {
+HWND WINAPI GetDlgItem(HWND dialog, int id)
+{
     Dialog *d = DialogOf(dialog);
-    if (!d) return nullptr;
+    if (!d)
+        return nullptr;
     // Ids compare as stored: a template's -1 is 0xFFFF, which GetDlgItem(-1)
     // does not find (measured under Wine).
     for (HWND control : d->controls)
-        if (IsWindow(control) && GetDlgCtrlID(control) == id) return control;
+        if (IsWindow(control) && GetDlgCtrlID(control) == id)
+            return control;
     return nullptr;
 }
 
-int WINAPI GetDlgCtrlID(HWND control) {
+int WINAPI GetDlgCtrlID(HWND control)
+{
     auto it = ControlIds().find(control);
-    if (it != ControlIds().end()) return it->second;
+    if (it != ControlIds().end())
+        return it->second;
     return IsWindow(control) ? int(GetWindowLongA(control, GWL_ID)) : 0;
 }
 
-UINT WINAPI GetDlgItemTextA(HWND dialog, int id, LPSTR text, int maxCount) {
+UINT WINAPI GetDlgItemTextA(HWND dialog, int id, LPSTR text, int maxCount)
+{
     HWND control = GetDlgItem(dialog, id);
     if (!control) {
-        if (text && maxCount > 0) text[0] = 0;
+        if (text && maxCount > 0)
+            text[0] = 0;
         return 0;
     }
     return UINT(GetWindowTextA(control, text, maxCount));
 }
 
-BOOL WINAPI SetDlgItemTextA(HWND dialog, int id, LPCSTR text) {
+BOOL WINAPI SetDlgItemTextA(HWND dialog, int id, LPCSTR text)
+{
     HWND control = GetDlgItem(dialog, id);
     return control ? SetWindowTextA(control, text ? text : "") : FALSE;
 }
 
-BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect) {
+BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect)
+{
     Dialog *d = DialogOf(dialog);
-    if (!d || !rect) return FALSE;
+    if (!d || !rect)
+        return FALSE;
     rect->left = MulDiv(rect->left, d->baseX, 4);
     rect->right = MulDiv(rect->right, d->baseX, 4);
     rect->top = MulDiv(rect->top, d->baseY, 8);
@@ -749,9 +900,13 @@ BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect) {
     return TRUE;
 }
 
-LONG WINAPI GetDialogBaseUnits(void) { return MAKELONG(kSystemBaseX, kSystemBaseY); }
+LONG WINAPI GetDialogBaseUnits(void)
+{
+    return MAKELONG(kSystemBaseX, kSystemBaseY);
+}
 
-HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
+{
     Dialog *d = DialogOf(dialog);
     return d ? NextTabItem(d, control, previous != 0) : nullptr;
 }

@@ -12,32 +12,44 @@
 namespace simwin {
 namespace {
 
-std::vector<TrayIcon> &Tray() {
+std::vector<TrayIcon> &Tray()
+{
     static std::vector<TrayIcon> icons;
     return icons;
 }
 const ResetStep resetTray([] { Tray().clear(); });
 
-TrayIcon *FindIcon(HWND window, UINT id) {
+TrayIcon *FindIcon(HWND window, UINT id)
+{
     for (TrayIcon &icon : Tray())
-        if (icon.window == window && icon.id == id) return &icon;
+        if (icon.window == window && icon.id == id)
+            return &icon;
     return nullptr;
 }
 
 // Only the fields that uFlags names change.
-void Apply(TrayIcon *icon, const NOTIFYICONDATAA *data) {
-    if (data->uFlags & NIF_MESSAGE) icon->callbackMessage = data->uCallbackMessage;
-    if (data->uFlags & NIF_ICON) icon->icon = data->hIcon;
-    if (data->uFlags & NIF_TIP) icon->tip.assign(data->szTip, strnlen(data->szTip, sizeof data->szTip - 1));
+void Apply(TrayIcon *icon, const NOTIFYICONDATAA *data)
+{
+    if (data->uFlags & NIF_MESSAGE)
+        icon->callbackMessage = data->uCallbackMessage;
+    if (data->uFlags & NIF_ICON)
+        icon->icon = data->hIcon;
+    if (data->uFlags & NIF_TIP)
+        icon->tip.assign(data->szTip, strnlen(data->szTip, sizeof data->szTip - 1));
 }
 
 }  // namespace
 
-std::vector<TrayIcon> TrayIcons() { return Tray(); }
+std::vector<TrayIcon> TrayIcons()
+{
+    return Tray();
+}
 
-void ClickTrayIcon(UINT id, UINT mouseMessage) {
+void ClickTrayIcon(UINT id, UINT mouseMessage)
+{
     for (const TrayIcon &icon : Tray()) {
-        if (icon.id != id) continue;
+        if (icon.id != id)
+            continue;
         // The shell delivers the mouse message in lParam and the icon id in
         // wParam; sent from the caller's context so its effect is there on return.
         if (icon.callbackMessage && IsLiveWindow(icon.window))
@@ -46,7 +58,8 @@ void ClickTrayIcon(UINT id, UINT mouseMessage) {
     }
 }
 
-void RestartTaskbar() {
+void RestartTaskbar()
+{
     Tray().clear();
     // The shell's own broadcast: every top-level window hears it, hidden ones too.
     SendMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
@@ -56,24 +69,30 @@ void RestartTaskbar() {
 
 using namespace simwin;
 
-BOOL WINAPI Shell_NotifyIconA(DWORD dwMessage, PNOTIFYICONDATAA lpData) {
-    if (!lpData || lpData->cbSize < NOTIFYICONDATAA_V1_SIZE) return FALSE;
-    if (ShouldFail(Op::Shell_NotifyIconA)) return FALSE;
+BOOL WINAPI Shell_NotifyIconA(DWORD dwMessage, PNOTIFYICONDATAA lpData)
+{
+    if (!lpData || lpData->cbSize < NOTIFYICONDATAA_V1_SIZE)
+        return FALSE;
+    if (ShouldFail(Op::Shell_NotifyIconA))
+        return FALSE;
     TrayIcon *icon = FindIcon(lpData->hWnd, lpData->uID);
     switch (dwMessage) {
     case NIM_ADD: {
-        if (icon) return FALSE;
+        if (icon)
+            return FALSE;
         TrayIcon added{lpData->hWnd, lpData->uID, 0, nullptr, std::string()};
         Apply(&added, lpData);
         Tray().push_back(added);
         return TRUE;
     }
     case NIM_MODIFY:
-        if (!icon) return FALSE;
+        if (!icon)
+            return FALSE;
         Apply(icon, lpData);
         return TRUE;
     case NIM_DELETE:
-        if (!icon) return FALSE;
+        if (!icon)
+            return FALSE;
         Tray().erase(Tray().begin() + (icon - Tray().data()));
         return TRUE;
     case NIM_SETFOCUS:

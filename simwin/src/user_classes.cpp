@@ -20,20 +20,28 @@ const ResetStep resetClasses([] {
 
 }  // namespace
 
-std::vector<std::unique_ptr<WindowClass>> &Classes() {
+std::vector<std::unique_ptr<WindowClass>> &Classes()
+{
     static std::vector<std::unique_ptr<WindowClass>> classes;
     return classes;
 }
 
-bool SameName(const std::string &a, const char *b) { return b && strcasecmp(a.c_str(), b) == 0; }
+bool SameName(const std::string &a, const char *b)
+{
+    return b && strcasecmp(a.c_str(), b) == 0;
+}
 
 // A class name given as a string or as MAKEINTATOM(atom).
-WindowClass *FindClass(LPCSTR name) {
-    if (!name) return nullptr;
+WindowClass *FindClass(LPCSTR name)
+{
+    if (!name)
+        return nullptr;
     for (auto &c : Classes()) {
-        if (!c->registered) continue;
+        if (!c->registered)
+            continue;
         if (IS_INTRESOURCE(name)) {
-            if (c->atom == (ATOM)(ULONG_PTR)name) return c.get();
+            if (c->atom == (ATOM)(ULONG_PTR)name)
+                return c.get();
         } else if (SameName(c->name, name)) {
             return c.get();
         }
@@ -45,7 +53,8 @@ WindowClass *FindClass(LPCSTR name) {
 
 using namespace user;
 
-UINT WindowClassStyle(HWND window) {
+UINT WindowClassStyle(HWND window)
+{
     Window *w = Live(window);
     return w && w->cls ? w->cls->style : 0;
 }
@@ -57,7 +66,8 @@ using namespace simwin::user;
 
 // --- Window classes -------------------------------------------------------------------
 
-ATOM WINAPI RegisterClassA(const WNDCLASSA *wc) {
+ATOM WINAPI RegisterClassA(const WNDCLASSA *wc)
+{
     if (!wc || !wc->lpszClassName) {
         SetLastErrorValue(ERROR_INVALID_PARAMETER);
         return 0;
@@ -91,7 +101,8 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA *wc) {
     return atom;
 }
 
-BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance) {
+BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance)
+{
     (void)instance;
     WindowClass *c = FindClass(className);
     if (!c) {
@@ -106,7 +117,8 @@ BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance) {
     return TRUE;
 }
 
-BOOL WINAPI GetClassInfoA(HINSTANCE instance, LPCSTR className, LPWNDCLASSA wc) {
+BOOL WINAPI GetClassInfoA(HINSTANCE instance, LPCSTR className, LPWNDCLASSA wc)
+{
     (void)instance;
     WindowClass *c = FindClass(className);
     if (!c || !wc) {
@@ -128,81 +140,106 @@ BOOL WINAPI GetClassInfoA(HINSTANCE instance, LPCSTR className, LPWNDCLASSA wc) 
 
 namespace {
 
-template <typename H> H HandleFromLong(ULONG_PTR value) { return reinterpret_cast<H>(value); }
+template <typename H> H HandleFromLong(ULONG_PTR value)
+{
+    return reinterpret_cast<H>(value);
+}
 
 // The value of a class field, and with `set` its replacement. Handles travel
 // through the 32-bit forms unharmed because every handle of the layer fits in
 // 32 bits.
-bool ClassField(WindowClass *c, int index, ULONG_PTR *value, bool set, bool wide) {
+bool ClassField(WindowClass *c, int index, ULONG_PTR *value, bool set, bool wide)
+{
     ULONG_PTR v = *value;
     auto swap = [&](auto &field) {
         using T = std::remove_reference_t<decltype(field)>;
         ULONG_PTR old = (ULONG_PTR)field;
-        if (set) field = (T)v;
+        if (set)
+            field = (T)v;
         *value = old;
     };
     switch (index) {
     case GCL_HBRBACKGROUND: {
         ULONG_PTR old = (ULONG_PTR)c->background;
-        if (set) c->background = HandleFromLong<HBRUSH>(v);
+        if (set)
+            c->background = HandleFromLong<HBRUSH>(v);
         *value = old;
         return true;
     }
     case GCL_HCURSOR: {
         ULONG_PTR old = (ULONG_PTR)c->cursor;
-        if (set) c->cursor = HandleFromLong<HCURSOR>(v);
+        if (set)
+            c->cursor = HandleFromLong<HCURSOR>(v);
         *value = old;
         return true;
     }
     case GCL_HICON: {
         ULONG_PTR old = (ULONG_PTR)c->icon;
-        if (set) c->icon = HandleFromLong<HICON>(v);
+        if (set)
+            c->icon = HandleFromLong<HICON>(v);
         *value = old;
         return true;
     }
     case GCL_HICONSM: {
         ULONG_PTR old = (ULONG_PTR)c->iconSmall;
-        if (set) c->iconSmall = HandleFromLong<HICON>(v);
+        if (set)
+            c->iconSmall = HandleFromLong<HICON>(v);
         *value = old;
         return true;
     }
     case GCL_HMODULE: {
         ULONG_PTR old = (ULONG_PTR)c->instance;
-        if (set) c->instance = HandleFromLong<HINSTANCE>(v);
+        if (set)
+            c->instance = HandleFromLong<HINSTANCE>(v);
         *value = old;
         return true;
     }
     case GCL_WNDPROC: {
-        if (!wide && set) return false;   // a pointer does not fit a LONG here
+        if (!wide && set)
+            return false;  // a pointer does not fit a LONG here
         ULONG_PTR old = (ULONG_PTR)c->proc;
-        if (set) c->proc = reinterpret_cast<WNDPROC>(v);
+        if (set)
+            c->proc = reinterpret_cast<WNDPROC>(v);
         *value = old;
         return true;
     }
     case GCL_MENUNAME: {
         ULONG_PTR old = (ULONG_PTR)c->menuName;
-        if (set) c->menuName = reinterpret_cast<LPCSTR>(v);
+        if (set)
+            c->menuName = reinterpret_cast<LPCSTR>(v);
         *value = old;
         return true;
     }
-    case GCL_STYLE: swap(c->style); return true;
-    case GCL_CBWNDEXTRA: swap(c->wndExtra); return true;
-    case GCL_CBCLSEXTRA: swap(c->clsExtra); return true;
-    case GCW_ATOM: *value = c->atom; return !set;
+    case GCL_STYLE:
+        swap(c->style);
+        return true;
+    case GCL_CBWNDEXTRA:
+        swap(c->wndExtra);
+        return true;
+    case GCL_CBCLSEXTRA:
+        swap(c->clsExtra);
+        return true;
+    case GCW_ATOM:
+        *value = c->atom;
+        return !set;
     default:
         break;
     }
     size_t size = wide ? sizeof(LONG_PTR) : sizeof(LONG);
-    if (index < 0 || size_t(index) + size > c->extra.size()) return false;
+    if (index < 0 || size_t(index) + size > c->extra.size())
+        return false;
     ULONG_PTR old = 0;
     std::memcpy(&old, &c->extra[size_t(index)], size);
-    if (!wide) old = (ULONG_PTR)(LONG_PTR)(LONG)(DWORD)old;
-    if (set) std::memcpy(&c->extra[size_t(index)], &v, size);
+    if (!wide)
+        old = (ULONG_PTR)(LONG_PTR)(LONG)(DWORD)old;
+    if (set)
+        std::memcpy(&c->extra[size_t(index)], &v, size);
     *value = old;
     return true;
 }
 
-WindowClass *ClassOfWindow(HWND window) {
+WindowClass *ClassOfWindow(HWND window)
+{
     Window *w = Live(window);
     if (!w) {
         SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
@@ -213,28 +250,34 @@ WindowClass *ClassOfWindow(HWND window) {
 
 }  // namespace
 
-DWORD WINAPI SetClassLongA(HWND window, int index, LONG value) {
+DWORD WINAPI SetClassLongA(HWND window, int index, LONG value)
+{
     WindowClass *c = ClassOfWindow(window);
     ULONG_PTR v = (ULONG_PTR)(DWORD)value;
-    if (!c || !ClassField(c, index, &v, true, false)) return 0;
+    if (!c || !ClassField(c, index, &v, true, false))
+        return 0;
     return (DWORD)v;
 }
 
-DWORD WINAPI GetClassLongA(HWND window, int index) {
+DWORD WINAPI GetClassLongA(HWND window, int index)
+{
     WindowClass *c = ClassOfWindow(window);
     ULONG_PTR v = 0;
-    if (!c || !ClassField(c, index, &v, false, false)) return 0;
+    if (!c || !ClassField(c, index, &v, false, false))
+        return 0;
     return (DWORD)v;
 }
 
-int WINAPI GetClassNameA(HWND window, LPSTR className, int maxCount) {
+int WINAPI GetClassNameA(HWND window, LPSTR className, int maxCount)
+{
     Window *w = Readable(window, Op::GetClassNameA);
     if (!w) {
         // Wine's error for a window that is gone; the buffer stays as it was.
         SetLastErrorValue(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    if (!className || maxCount <= 0) return 0;
+    if (!className || maxCount <= 0)
+        return 0;
     int n = 0;
     CopyText(w->cls ? w->cls->name : w->className, className, maxCount, &n);
     return n;

@@ -21,20 +21,26 @@ const ResetStep resetControl([] {
 });
 }  // namespace
 
-void Record(HWND h, int x, int y, UINT flags) { moves.push_back({h, x, y, flags}); }
+void Record(HWND h, int x, int y, UINT flags)
+{
+    moves.push_back({h, x, y, flags});
+}
 
 }  // namespace user
 
 using namespace user;
 
-int LiveWindowCount() {
+int LiveWindowCount()
+{
     int n = 0;
     for (auto &w : AllWindows())
-        if (w->alive && w->counted) ++n;
+        if (w->alive && w->counted)
+            ++n;
     return n;
 }
 
-void EndProcess() {
+void EndProcess()
+{
     ForgetProcessWindows();
     ForgetProcessQueue();
     ForgetCallbacks();
@@ -42,11 +48,13 @@ void EndProcess() {
     ForgetHotkeys(nullptr, true);
 }
 
-void SetForeground(HWND window) {
+void SetForeground(HWND window)
+{
     activeWindow = window;
 }
 
-HWND StageWindow(const WindowSpec &wanted) {
+HWND StageWindow(const WindowSpec &wanted)
+{
     auto w = std::make_unique<Window>();
     w->staged = true;
     w->className = wanted.className;
@@ -61,7 +69,8 @@ HWND StageWindow(const WindowSpec &wanted) {
     if (wanted.showCmd == SW_SHOWMINIMIZED || wanted.showCmd == SW_MINIMIZE ||
         wanted.showCmd == SW_SHOWMINNOACTIVE || wanted.showCmd == SW_FORCEMINIMIZE)
         w->style |= WS_MINIMIZE;
-    if (wanted.showCmd == SW_SHOWMAXIMIZED) w->style |= WS_MAXIMIZE;
+    if (wanted.showCmd == SW_SHOWMAXIMIZED)
+        w->style |= WS_MAXIMIZE;
     w->rect = wanted.rect;
     w->normal = wanted.rect;
     HWND h = NewWindow(std::move(w));
@@ -69,42 +78,62 @@ HWND StageWindow(const WindowSpec &wanted) {
     return h;
 }
 
-void DestroyStagedWindow(HWND window) {
+void DestroyStagedWindow(HWND window)
+{
     Window *w = Live(window);
-    if (!w || !w->staged) return;
+    if (!w || !w->staged)
+        return;
     w->alive = false;
     ForgetHungWindow(window);
     ZRemove(window);
-    if (activeWindow == window) activeWindow = nullptr;
+    if (activeWindow == window)
+        activeWindow = nullptr;
 }
 
-void SetCaptionBytes(HWND window, const std::vector<char> &bytes) {
+void SetCaptionBytes(HWND window, const std::vector<char> &bytes)
+{
     Window *w = Live(window);
-    if (!w) return;
+    if (!w)
+        return;
     // The text ends at the first NUL, or with the bytes.
     auto end = std::find(bytes.begin(), bytes.end(), '\0');
     w->title.assign(bytes.begin(), end);
     w->wideCaption = false;
 }
 
-void SetCaptionWide(HWND window, const std::u16string &caption) {
+void SetCaptionWide(HWND window, const std::u16string &caption)
+{
     Window *w = Live(window);
-    if (!w) return;
+    if (!w)
+        return;
     w->wideCaption = true;
     w->wideTitle = caption;
     w->title = NarrowToAnsiText(caption);
 }
 
-RECT WindowRectOf(HWND window) {
+RECT WindowRectOf(HWND window)
+{
     Window *w = Live(window);
     return w ? ScreenRectOf(*w) : RECT{0, 0, 0, 0};
 }
 
-std::vector<HWND> TopLevelWindows() { return ZOrder(); }
+std::vector<HWND> TopLevelWindows()
+{
+    return ZOrder();
+}
 
-void SetEnumerationHook(std::function<void(int index, HWND window)> hook) { enumerationHook = std::move(hook); }
+void SetEnumerationHook(std::function<void(int index, HWND window)> hook)
+{
+    enumerationHook = std::move(hook);
+}
 
-const std::vector<MoveRecord> &WindowMoves() { return moves; }
-void ClearWindowMoves() { moves.clear(); }
+const std::vector<MoveRecord> &WindowMoves()
+{
+    return moves;
+}
+void ClearWindowMoves()
+{
+    moves.clear();
+}
 
 }  // namespace simwin

@@ -10,7 +10,8 @@ namespace simwin {
 
 namespace {
 // Keyed by operation and class name ("" for every class).
-std::map<std::pair<Op, std::string>, int> &Pending() {
+std::map<std::pair<Op, std::string>, int> &Pending()
+{
     static std::map<std::pair<Op, std::string>, int> pending;
     return pending;
 }
@@ -21,35 +22,52 @@ struct OpName {
     const char *name;
 };
 const OpName OpNames[] = {
-    {Op::RegisterClassA, "RegisterClassA"},       {Op::CreateWindowExA, "CreateWindowExA"},
-    {Op::SelectObject, "SelectObject"},           {Op::RegCreateKeyExA, "RegCreateKeyExA"},
-    {Op::RegOpenKeyExA, "RegOpenKeyExA"},         {Op::RegSetValueExA, "RegSetValueExA"},
-    {Op::Shell_NotifyIconA, "Shell_NotifyIconA"}, {Op::ChooseColorA, "ChooseColorA"},
-    {Op::DialogBoxParamA, "DialogBoxParamA"},     {Op::TrackPopupMenu, "TrackPopupMenu"},
-    {Op::GetWindowTextA, "GetWindowTextA"},       {Op::GetClassNameA, "GetClassNameA"},
-    {Op::GetWindowPlacement, "GetWindowPlacement"}, {Op::GetWindowRect, "GetWindowRect"},
-    {Op::IsWindowVisible, "IsWindowVisible"},     {Op::GetWindowTextW, "GetWindowTextW"},
+    {Op::RegisterClassA, "RegisterClassA"},
+    {Op::CreateWindowExA, "CreateWindowExA"},
+    {Op::SelectObject, "SelectObject"},
+    {Op::RegCreateKeyExA, "RegCreateKeyExA"},
+    {Op::RegOpenKeyExA, "RegOpenKeyExA"},
+    {Op::RegSetValueExA, "RegSetValueExA"},
+    {Op::Shell_NotifyIconA, "Shell_NotifyIconA"},
+    {Op::ChooseColorA, "ChooseColorA"},
+    {Op::DialogBoxParamA, "DialogBoxParamA"},
+    {Op::TrackPopupMenu, "TrackPopupMenu"},
+    {Op::GetWindowTextA, "GetWindowTextA"},
+    {Op::GetClassNameA, "GetClassNameA"},
+    {Op::GetWindowPlacement, "GetWindowPlacement"},
+    {Op::GetWindowRect, "GetWindowRect"},
+    {Op::IsWindowVisible, "IsWindowVisible"},
+    {Op::GetWindowTextW, "GetWindowTextW"},
 };
 
-bool Take(Op operation, const std::string &className) {
+bool Take(Op operation, const std::string &className)
+{
     auto it = Pending().find({operation, className});
-    if (it == Pending().end() || it->second <= 0) return false;
-    if (--it->second == 0) Pending().erase(it);
+    if (it == Pending().end() || it->second <= 0)
+        return false;
+    if (--it->second == 0)
+        Pending().erase(it);
     return true;
 }
 }  // namespace
 
-void FailNext(Op operation, int count) { Pending()[{operation, std::string()}] = count; }
+void FailNext(Op operation, int count)
+{
+    Pending()[{operation, std::string()}] = count;
+}
 
-void FailNext(Op operation, const std::string &className, int count) {
+void FailNext(Op operation, const std::string &className, int count)
+{
     Pending()[{operation, className}] = count;
 }
 
-void FailNextNamed(const std::string &name, int count) {
+void FailNextNamed(const std::string &name, int count)
+{
     size_t colon = name.find(':');
     std::string op = name.substr(0, colon);
     for (const OpName &known : OpNames) {
-        if (op != known.name) continue;
+        if (op != known.name)
+            continue;
         if (colon == std::string::npos)
             FailNext(known.operation, count);
         else
@@ -60,9 +78,13 @@ void FailNextNamed(const std::string &name, int count) {
     std::abort();
 }
 
-bool ShouldFail(Op operation) { return Take(operation, std::string()); }
+bool ShouldFail(Op operation)
+{
+    return Take(operation, std::string());
+}
 
-bool ShouldFail(Op operation, const std::string &className) {
+bool ShouldFail(Op operation, const std::string &className)
+{
     return (!className.empty() && Take(operation, className)) || Take(operation, std::string());
 }
 

@@ -15,11 +15,11 @@ namespace {
 constexpr UINT CombinationModifiers = MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_WIN;
 
 struct Registration {
-    HWND window;          // null: posted to the thread
+    HWND window;  // null: posted to the thread
     int id;
-    UINT modifiers;       // CombinationModifiers only
+    UINT modifiers;  // CombinationModifiers only
     UINT virtualKey;
-    bool foreign;         // held by another program
+    bool foreign;  // held by another program
 };
 std::vector<Registration> registrations;
 bool keyDown[256] = {};
@@ -29,60 +29,92 @@ const ResetStep resetHotkeys([] {
     std::fill(std::begin(keyDown), std::end(keyDown), false);
 });
 
-std::vector<Registration>::iterator Holder(UINT modifiers, UINT virtualKey) {
+std::vector<Registration>::iterator Holder(UINT modifiers, UINT virtualKey)
+{
     return std::find_if(registrations.begin(), registrations.end(), [&](const Registration &r) {
         return r.modifiers == (modifiers & CombinationModifiers) && r.virtualKey == virtualKey;
     });
 }
 
-std::vector<Registration>::iterator Own(HWND window, int id) {
-    return std::find_if(registrations.begin(), registrations.end(),
-                        [&](const Registration &r) { return !r.foreign && r.window == window && r.id == id; });
+std::vector<Registration>::iterator Own(HWND window, int id)
+{
+    return std::find_if(registrations.begin(), registrations.end(), [&](const Registration &r) {
+        return !r.foreign && r.window == window && r.id == id;
+    });
 }
 
-bool Down(int a, int b, int c) { return keyDown[a] || keyDown[b] || keyDown[c]; }
+bool Down(int a, int b, int c)
+{
+    return keyDown[a] || keyDown[b] || keyDown[c];
+}
 
-UINT HeldModifiers() {
+UINT HeldModifiers()
+{
     UINT m = 0;
-    if (Down(VK_MENU, VK_LMENU, VK_RMENU)) m |= MOD_ALT;
-    if (Down(VK_CONTROL, VK_LCONTROL, VK_RCONTROL)) m |= MOD_CONTROL;
-    if (Down(VK_SHIFT, VK_LSHIFT, VK_RSHIFT)) m |= MOD_SHIFT;
-    if (keyDown[VK_LWIN] || keyDown[VK_RWIN]) m |= MOD_WIN;
+    if (Down(VK_MENU, VK_LMENU, VK_RMENU))
+        m |= MOD_ALT;
+    if (Down(VK_CONTROL, VK_LCONTROL, VK_RCONTROL))
+        m |= MOD_CONTROL;
+    if (Down(VK_SHIFT, VK_LSHIFT, VK_RSHIFT))
+        m |= MOD_SHIFT;
+    if (keyDown[VK_LWIN] || keyDown[VK_RWIN])
+        m |= MOD_WIN;
     return m;
 }
 
-bool IsModifierKey(UINT vk) {
+bool IsModifierKey(UINT vk)
+{
     switch (vk) {
-    case VK_SHIFT: case VK_CONTROL: case VK_MENU: case VK_LSHIFT: case VK_RSHIFT: case VK_LCONTROL:
-    case VK_RCONTROL: case VK_LMENU: case VK_RMENU: case VK_LWIN: case VK_RWIN: return true;
-    default: return false;
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+    case VK_LMENU:
+    case VK_RMENU:
+    case VK_LWIN:
+    case VK_RWIN:
+        return true;
+    default:
+        return false;
     }
 }
 
 // The program's registration of the combination gets WM_HOTKEY; true when
 // the press was a registered combination, the program's or another's.
-bool DeliverHotkey(UINT modifiers, UINT virtualKey, bool *toProgram) {
+bool DeliverHotkey(UINT modifiers, UINT virtualKey, bool *toProgram)
+{
     auto it = Holder(modifiers, virtualKey);
     *toProgram = false;
-    if (it == registrations.end()) return false;
-    if (it->foreign) return true;
-    if (it->window && !Live(it->window)) return true;
+    if (it == registrations.end())
+        return false;
+    if (it->foreign)
+        return true;
+    if (it->window && !Live(it->window))
+        return true;
     *toProgram = true;
     PostInput(it->window, WM_HOTKEY, WPARAM(it->id), MAKELPARAM(it->modifiers, it->virtualKey));
     return true;
 }
 
 // A key that no hotkey takes goes to the focus window, as the system sends it.
-void DeliverKey(const KEYBDINPUT &k, bool up) {
+void DeliverKey(const KEYBDINPUT &k, bool up)
+{
     HWND focus = Focus();
-    if (!Live(focus)) return;
+    if (!Live(focus))
+        return;
     bool alt = (HeldModifiers() & MOD_ALT) != 0;
     bool sys = alt && !(HeldModifiers() & MOD_CONTROL);
     UINT message = up ? (sys ? WM_SYSKEYUP : WM_KEYUP) : (sys ? WM_SYSKEYDOWN : WM_KEYDOWN);
     DWORD l = 1u | (DWORD(k.wScan & 0xFF) << 16);
-    if (k.dwFlags & KEYEVENTF_EXTENDEDKEY) l |= 1u << 24;
-    if (alt) l |= 1u << 29;
-    if (up) l |= 3u << 30;
+    if (k.dwFlags & KEYEVENTF_EXTENDEDKEY)
+        l |= 1u << 24;
+    if (alt)
+        l |= 1u << 29;
+    if (up)
+        l |= 3u << 30;
     PostInput(focus, message, WPARAM(k.wVk), LPARAM(l));
 }
 
@@ -90,7 +122,8 @@ void DeliverKey(const KEYBDINPUT &k, bool up) {
 
 // A destroyed window's combinations are free again; null frees every one of
 // the program's (the end of its process).
-void ForgetHotkeys(HWND window, bool everyOne) {
+void ForgetHotkeys(HWND window, bool everyOne)
+{
     registrations.erase(std::remove_if(registrations.begin(), registrations.end(),
                                        [&](const Registration &r) {
                                            return !r.foreign && (everyOne || r.window == window);
@@ -102,27 +135,34 @@ void ForgetHotkeys(HWND window, bool everyOne) {
 
 using namespace user;
 
-std::vector<HotkeyRecord> ProgramHotkeys() {
+std::vector<HotkeyRecord> ProgramHotkeys()
+{
     std::vector<HotkeyRecord> out;
     for (const Registration &r : registrations)
-        if (!r.foreign) out.push_back({r.window, r.id, r.modifiers, r.virtualKey});
+        if (!r.foreign)
+            out.push_back({r.window, r.id, r.modifiers, r.virtualKey});
     return out;
 }
 
-bool PressHotkey(UINT modifiers, UINT virtualKey) {
+bool PressHotkey(UINT modifiers, UINT virtualKey)
+{
     bool toProgram = false;
     DeliverHotkey(modifiers, virtualKey, &toProgram);
     return toProgram;
 }
 
-void HoldHotkey(UINT modifiers, UINT virtualKey) {
-    if (Holder(modifiers, virtualKey) != registrations.end()) return;
+void HoldHotkey(UINT modifiers, UINT virtualKey)
+{
+    if (Holder(modifiers, virtualKey) != registrations.end())
+        return;
     registrations.push_back({nullptr, 0, modifiers & CombinationModifiers, virtualKey, true});
 }
 
-void ReleaseHeldHotkey(UINT modifiers, UINT virtualKey) {
+void ReleaseHeldHotkey(UINT modifiers, UINT virtualKey)
+{
     auto it = Holder(modifiers, virtualKey);
-    if (it != registrations.end() && it->foreign) registrations.erase(it);
+    if (it != registrations.end() && it->foreign)
+        registrations.erase(it);
 }
 
 }  // namespace simwin
@@ -130,7 +170,8 @@ void ReleaseHeldHotkey(UINT modifiers, UINT virtualKey) {
 using namespace simwin;
 using namespace simwin::user;
 
-BOOL WINAPI RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey) {
+BOOL WINAPI RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey)
+{
     if (window) {
         Window *w = Live(window);
         if (!w) {
@@ -158,7 +199,8 @@ BOOL WINAPI RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey)
     return TRUE;
 }
 
-BOOL WINAPI UnregisterHotKey(HWND window, int id) {
+BOOL WINAPI UnregisterHotKey(HWND window, int id)
+{
     auto own = Own(window, id);
     if (own == registrations.end()) {
         SetLastErrorValue(ERROR_HOTKEY_NOT_REGISTERED);
@@ -169,7 +211,8 @@ BOOL WINAPI UnregisterHotKey(HWND window, int id) {
 }
 
 // Keyboard input only; a mouse or hardware event here is a test's mistake.
-UINT WINAPI SendInput(UINT count, LPINPUT inputs, int size) {
+UINT WINAPI SendInput(UINT count, LPINPUT inputs, int size)
+{
     if (size != int(sizeof(INPUT)) || (!inputs && count)) {
         SetLastErrorValue(ERROR_INVALID_PARAMETER);
         return 0;

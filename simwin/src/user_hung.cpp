@@ -30,9 +30,10 @@ struct Hang {
 };
 std::unordered_map<HWND, Hang> hangs;
 bool landing = false;
-std::vector<HWND> refusing;     // staged windows whose program keeps them where they are
+std::vector<HWND> refusing;  // staged windows whose program keeps them where they are
 
-bool Refuses(HWND window) {
+bool Refuses(HWND window)
+{
     return std::find(refusing.begin(), refusing.end(), window) != refusing.end();
 }
 
@@ -55,35 +56,43 @@ const ResetStep resetHung([] {
     callbackOrder = 0;
 });
 
-uint64_t AnswersAt(HWND window) {
+uint64_t AnswersAt(HWND window)
+{
     auto it = hangs.find(window);
     return it == hangs.end() || it->second.until < Clock() ? Clock() : it->second.until;
 }
 
 }  // namespace
 
-void LandDueMoves(HWND window) {
-    if (hangs.empty() || landing) return;
+void LandDueMoves(HWND window)
+{
+    if (hangs.empty() || landing)
+        return;
     auto it = hangs.find(window);
-    if (it == hangs.end() || it->second.until > Clock()) return;
+    if (it == hangs.end() || it->second.until > Clock())
+        return;
     std::vector<QueuedMove> moves = std::move(it->second.moves);
     hangs.erase(it);
     landing = true;
     for (const QueuedMove &m : moves)
-        PositionNow(window, m.after, m.x, m.y, m.cx, m.cy, m.flags | (Refuses(window) ? SWP_NOMOVE : 0));
+        PositionNow(window, m.after, m.x, m.y, m.cx, m.cy,
+                    m.flags | (Refuses(window) ? SWP_NOMOVE : 0));
     landing = false;
 }
 
-bool QueueOrWait(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags) {
+bool QueueOrWait(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags)
+{
     Window *w = Live(window);
-    if (!w || !w->staged) return false;
+    if (!w || !w->staged)
+        return false;
     if (Refuses(window) && !(flags & SWP_NOMOVE)) {
         // As a program that adds SWP_NOMOVE in its WM_WINDOWPOSCHANGING.
         return QueueOrWait(window, after, x, y, cx, cy, flags | SWP_NOMOVE) ||
                PositionNow(window, after, x, y, cx, cy, flags | SWP_NOMOVE);
     }
     auto it = hangs.find(window);
-    if (it == hangs.end() || it->second.until <= Clock()) return false;
+    if (it == hangs.end() || it->second.until <= Clock())
+        return false;
     if (flags & SWP_ASYNCWINDOWPOS) {
         it->second.moves.push_back({after, x, y, cx, cy, flags});
         return true;
@@ -95,45 +104,63 @@ bool QueueOrWait(HWND window, HWND after, int x, int y, int cx, int cy, UINT fla
     return false;
 }
 
-void ForgetHungWindow(HWND window) { hangs.erase(window); }
+void ForgetHungWindow(HWND window)
+{
+    hangs.erase(window);
+}
 
-void RunDueCallbacks() {
+void RunDueCallbacks()
+{
     for (;;) {
         auto due = callbacks.end();
         for (auto it = callbacks.begin(); it != callbacks.end(); ++it) {
-            if (it->at > Clock()) continue;
-            if (due == callbacks.end() || it->at < due->at || (it->at == due->at && it->order < due->order)) due = it;
+            if (it->at > Clock())
+                continue;
+            if (due == callbacks.end() || it->at < due->at ||
+                (it->at == due->at && it->order < due->order))
+                due = it;
         }
-        if (due == callbacks.end()) return;
+        if (due == callbacks.end())
+            return;
         Callback c = *due;
         callbacks.erase(due);
-        Live(c.window);   // its thread made the queued moves before answering
+        Live(c.window);  // its thread made the queued moves before answering
         c.proc(c.window, c.message, c.data, c.result);
     }
 }
 
-bool NextCallbackAt(uint64_t *at) {
-    if (callbacks.empty()) return false;
+bool NextCallbackAt(uint64_t *at)
+{
+    if (callbacks.empty())
+        return false;
     *at = callbacks.front().at;
-    for (const Callback &c : callbacks) *at = std::min(*at, c.at);
+    for (const Callback &c : callbacks)
+        *at = std::min(*at, c.at);
     return true;
 }
 
-void ForgetCallbacks() { callbacks.clear(); }
+void ForgetCallbacks()
+{
+    callbacks.clear();
+}
 
 }  // namespace user
 
-void HangWindow(HWND window, DWORD until) {
+void HangWindow(HWND window, DWORD until)
+{
     using namespace user;
-    if (!Live(window)) return;
+    if (!Live(window))
+        return;
     int32_t delta = int32_t(until - Now());
     hangs[window].until = delta <= 0 ? Clock() : Clock() + uint64_t(delta);
 }
 
-void RefuseMoves(HWND window, bool refuse) {
+void RefuseMoves(HWND window, bool refuse)
+{
     using namespace user;
     refusing.erase(std::remove(refusing.begin(), refusing.end(), window), refusing.end());
-    if (refuse && Live(window)) refusing.push_back(window);
+    if (refuse && Live(window))
+        refusing.push_back(window);
 }
 
 }  // namespace simwin
@@ -141,8 +168,9 @@ void RefuseMoves(HWND window, bool refuse) {
 using namespace simwin;
 using namespace simwin::user;
 
-BOOL WINAPI SendMessageCallbackA(HWND window, UINT message, WPARAM wParam, LPARAM lParam, SENDASYNCPROC callback,
-                                 ULONG_PTR data) {
+BOOL WINAPI SendMessageCallbackA(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                 SENDASYNCPROC callback, ULONG_PTR data)
+{
     Window *w = Live(window);
     if (!w) {
         SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
@@ -151,10 +179,13 @@ BOOL WINAPI SendMessageCallbackA(HWND window, UINT message, WPARAM wParam, LPARA
     if (!w->staged) {
         // This thread's window: the procedure now, then the callback at once.
         LRESULT result = SendMessageA(window, message, wParam, lParam);
-        if (callback) callback(window, message, data, result);
+        if (callback)
+            callback(window, message, data, result);
         return TRUE;
     }
     LRESULT result = SendMessageA(window, message, wParam, lParam);
-    if (callback) callbacks.push_back({AnswersAt(window), callbackOrder++, window, message, data, result, callback});
+    if (callback)
+        callbacks.push_back(
+            {AnswersAt(window), callbackOrder++, window, message, data, result, callback});
     return TRUE;
 }

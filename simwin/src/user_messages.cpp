@@ -21,7 +21,7 @@ namespace {
 // for a while; the virtual clock itself counts from zero and never wraps.
 constexpr DWORD StartTick = 1000000;
 uint64_t clockMs = 0;
-uint64_t timeLimit = 3600000;   // one virtual hour
+uint64_t timeLimit = 3600000;  // one virtual hour
 
 // A loop that polls GetTickCount without anything else happening (the scan's
 // blocking 1000 ms wait) must see the clock move: after this many reads with
@@ -46,7 +46,7 @@ struct Timer {
     uint64_t due;
 };
 std::vector<Timer> timers;
-UINT_PTR nextThreadTimer = 0x7FFF;   // Wine's first id for a timer without a window
+UINT_PTR nextThreadTimer = 0x7FFF;  // Wine's first id for a timer without a window
 
 struct Action {
     uint64_t at;
@@ -56,11 +56,14 @@ struct Action {
 std::vector<Action> actions;
 uint64_t actionOrder = 0;
 
-DWORD Tick() { return DWORD(StartTick + clockMs); }
+DWORD Tick()
+{
+    return DWORD(StartTick + clockMs);
+}
 
 bool logging = false;
 std::vector<LoggedMessage> messageLog;
-int procDepth = 0;   // window procedures running now, for the log
+int procDepth = 0;  // window procedures running now, for the log
 
 const ResetStep resetQueue([] {
     clockMs = 0;
@@ -82,9 +85,11 @@ const ResetStep resetQueue([] {
 });
 
 // Calls a procedure, logging the message first so what it sends comes after it.
-template <typename Call> LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Delivery how,
-                                         Call call) {
-    if (logging) messageLog.push_back({window, message, wParam, lParam, how, Tick(), procDepth});
+template <typename Call>
+LRESULT Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Delivery how, Call call)
+{
+    if (logging)
+        messageLog.push_back({window, message, wParam, lParam, how, Tick(), procDepth});
     ++procDepth;
     struct Leave {
         ~Leave() { --procDepth; }
@@ -92,59 +97,82 @@ template <typename Call> LRESULT Deliver(HWND window, UINT message, WPARAM wPara
     return call();
 }
 
-LRESULT ToProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Delivery how) {
+LRESULT ToProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Delivery how)
+{
     return Deliver(window, message, wParam, lParam, how, [&]() -> LRESULT {
         Window *w = Live(window);
         WNDPROC proc = w ? w->proc : nullptr;
-        if (!proc) return DefWindowProcA(window, message, wParam, lParam);
+        if (!proc)
+            return DefWindowProcA(window, message, wParam, lParam);
         return proc(window, message, wParam, lParam);
     });
 }
 
-bool InRange(UINT message, UINT min, UINT max) {
-    if (min == 0 && max == 0) return true;
+bool InRange(UINT message, UINT min, UINT max)
+{
+    if (min == 0 && max == 0)
+        return true;
     return message >= min && message <= max;
 }
 
 // hwnd filter: null takes everything, (HWND)-1 only thread messages, a window
 // its own messages and its children's.
-bool WindowMatches(HWND window, HWND filter) {
-    if (!filter) return true;
-    if (filter == (HWND)-1) return window == nullptr;
-    if (window == filter) return true;
+bool WindowMatches(HWND window, HWND filter)
+{
+    if (!filter)
+        return true;
+    if (filter == (HWND)-1)
+        return window == nullptr;
+    if (window == filter)
+        return true;
     return window && IsChild(filter, window);
 }
 
-MSG Make(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+MSG Make(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     MSG m = {window, message, wParam, lParam, Tick(), Cursor()};
     return m;
 }
 
-bool NeedsPaint(const Window &w) { return !w.staged && w.updatePending && Visible(w) && !(w.style & WS_MINIMIZE); }
+bool NeedsPaint(const Window &w)
+{
+    return !w.staged && w.updatePending && Visible(w) && !(w.style & WS_MINIMIZE);
+}
 
-HWND FindPaintIn(HWND h, HWND filter) {
+HWND FindPaintIn(HWND h, HWND filter)
+{
     Window *w = Live(h);
-    if (!w || !Visible(*w)) return nullptr;
-    if (NeedsPaint(*w) && WindowMatches(h, filter)) return h;
+    if (!w || !Visible(*w))
+        return nullptr;
+    if (NeedsPaint(*w) && WindowMatches(h, filter))
+        return h;
     for (HWND c : w->children)
-        if (HWND found = FindPaintIn(c, filter)) return found;
+        if (HWND found = FindPaintIn(c, filter))
+            return found;
     return nullptr;
 }
 
-HWND FindPaint(HWND filter) {
+HWND FindPaint(HWND filter)
+{
     std::vector<HWND> z = ZOrder();
     for (HWND h : z)
-        if (HWND found = FindPaintIn(h, filter)) return found;
+        if (HWND found = FindPaintIn(h, filter))
+            return found;
     return nullptr;
 }
 
-bool RunDueAction() {
+bool RunDueAction()
+{
     auto best = actions.end();
     for (auto it = actions.begin(); it != actions.end(); ++it) {
-        if (it->at > clockMs) continue;
-        if (best == actions.end() || it->at < best->at || (it->at == best->at && it->order < best->order)) best = it;
+        if (it->at > clockMs)
+            continue;
+        if (best == actions.end() || it->at < best->at ||
+            (it->at == best->at && it->order < best->order))
+            best = it;
     }
-    if (best == actions.end()) return false;
+    if (best == actions.end())
+        return false;
     std::function<void()> run = std::move(best->run);
     actions.erase(best);
     run();
@@ -154,20 +182,27 @@ bool RunDueAction() {
 // Before a mouse message is handed out, Win32 asks the window under the
 // cursor what is there and lets it set the cursor (the class cursor, by
 // default) - unless the mouse is captured.
-void SetCursorFor(const MSG &m) {
-    if (m.message < WM_MOUSEFIRST || m.message > WM_MOUSELAST || GetCapture()) return;
+void SetCursorFor(const MSG &m)
+{
+    if (m.message < WM_MOUSEFIRST || m.message > WM_MOUSELAST || GetCapture())
+        return;
     Window *w = Live(m.hwnd);
-    if (!w || w->staged) return;
-    LRESULT hit = SendMessageA(m.hwnd, WM_NCHITTEST, 0, MAKELPARAM((WORD)(SHORT)m.pt.x, (WORD)(SHORT)m.pt.y));
-    if (Live(m.hwnd)) SendMessageA(m.hwnd, WM_SETCURSOR, (WPARAM)m.hwnd, MAKELPARAM((WORD)hit, (WORD)m.message));
+    if (!w || w->staged)
+        return;
+    LRESULT hit =
+        SendMessageA(m.hwnd, WM_NCHITTEST, 0, MAKELPARAM((WORD)(SHORT)m.pt.x, (WORD)(SHORT)m.pt.y));
+    if (Live(m.hwnd))
+        SendMessageA(m.hwnd, WM_SETCURSOR, (WPARAM)m.hwnd, MAKELPARAM((WORD)hit, (WORD)m.message));
 }
 
 // One retrieval at the current time, without waiting.
-bool TryGet(MSG *msg, HWND filter, UINT min, UINT max, bool remove, bool allowQuit) {
+bool TryGet(MSG *msg, HWND filter, UINT min, UINT max, bool remove, bool allowQuit)
+{
     RunDueCallbacks();
     for (;;) {
         for (auto it = queue.begin(); it != queue.end(); ++it) {
-            if (!WindowMatches(it->hwnd, filter) || !InRange(it->message, min, max)) continue;
+            if (!WindowMatches(it->hwnd, filter) || !InRange(it->message, min, max))
+                continue;
             *msg = *it;
             if (remove) {
                 lastTaken = *msg;
@@ -177,11 +212,13 @@ bool TryGet(MSG *msg, HWND filter, UINT min, UINT max, bool remove, bool allowQu
             }
             return true;
         }
-        if (!RunDueAction()) break;
+        if (!RunDueAction())
+            break;
     }
     if (quitPending && allowQuit && InRange(WM_QUIT, min, max)) {
         *msg = Make(nullptr, WM_QUIT, WPARAM(quitCode), 0);
-        if (remove) quitPending = false;
+        if (remove)
+            quitPending = false;
         return true;
     }
     if (InRange(WM_PAINT, min, max)) {
@@ -193,49 +230,61 @@ bool TryGet(MSG *msg, HWND filter, UINT min, UINT max, bool remove, bool allowQu
     if (InRange(WM_TIMER, min, max)) {
         Timer *best = nullptr;
         for (Timer &t : timers) {
-            if (t.due > clockMs || !WindowMatches(t.window, filter)) continue;
-            if (!best || t.due < best->due) best = &t;
+            if (t.due > clockMs || !WindowMatches(t.window, filter))
+                continue;
+            if (!best || t.due < best->due)
+                best = &t;
         }
         if (best) {
             *msg = Make(best->window, WM_TIMER, best->id, (LPARAM)best->proc);
-            if (remove) best->due = clockMs + best->interval;
+            if (remove)
+                best->due = clockMs + best->interval;
             return true;
         }
     }
     return false;
 }
 
-bool NextEvent(uint64_t *at, HWND filter) {
+bool NextEvent(uint64_t *at, HWND filter)
+{
     bool any = false;
     for (const Timer &t : timers) {
-        if (!WindowMatches(t.window, filter)) continue;
-        if (!any || t.due < *at) *at = t.due;
+        if (!WindowMatches(t.window, filter))
+            continue;
+        if (!any || t.due < *at)
+            *at = t.due;
         any = true;
     }
     for (const Action &a : actions) {
-        if (!any || a.at < *at) *at = a.at;
+        if (!any || a.at < *at)
+            *at = a.at;
         any = true;
     }
     uint64_t callback = 0;
     if (NextCallbackAt(&callback)) {
-        if (!any || callback < *at) *at = callback;
+        if (!any || callback < *at)
+            *at = callback;
         any = true;
     }
     return any;
 }
 
-void WaitForNextEvent(const char *who, HWND filter) {
+void WaitForNextEvent(const char *who, HWND filter)
+{
     uint64_t next = 0;
     if (!NextEvent(&next, filter))
         Fatal("%s would wait forever: nothing is queued, no timer runs and no action is scheduled "
-              "(GetTickCount %lu)", who, (unsigned long)Tick());
+              "(GetTickCount %lu)",
+              who, (unsigned long)Tick());
     if (next > timeLimit)
         Fatal("%s would wait past the time limit (GetTickCount %lu, limit %lu)", who,
               (unsigned long)Tick(), (unsigned long)DWORD(StartTick + timeLimit));
-    if (next > clockMs) clockMs = next;
+    if (next > clockMs)
+        clockMs = next;
 }
 
-void DispatchAvailable() {
+void DispatchAvailable()
+{
     MSG m;
     while (TryGet(&m, nullptr, 0, 0, true, false)) {
         TranslateMessage(&m);
@@ -243,16 +292,21 @@ void DispatchAvailable() {
     }
 }
 
-uint64_t ClockFor(DWORD at) {
+uint64_t ClockFor(DWORD at)
+{
     int32_t delta = int32_t(at - Tick());
     return delta <= 0 ? clockMs : clockMs + uint64_t(delta);
 }
 
 }  // namespace
 
-uint64_t Clock() { return clockMs; }
+uint64_t Clock()
+{
+    return clockMs;
+}
 
-void Fatal(const char *format, ...) {
+void Fatal(const char *format, ...)
+{
     std::fprintf(stderr, "simwin: ");
     va_list args;
     va_start(args, format);
@@ -263,21 +317,27 @@ void Fatal(const char *format, ...) {
     std::abort();
 }
 
-void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     queue.push_back(Make(window, message, wParam, lParam));
 }
 
-void KillWindowTimers(HWND window) {
-    timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const Timer &t) { return t.window == window; }),
+void KillWindowTimers(HWND window)
+{
+    timers.erase(std::remove_if(timers.begin(), timers.end(),
+                                [&](const Timer &t) { return t.window == window; }),
                  timers.end());
 }
 
-void PurgeMessages(HWND window) {
-    queue.erase(std::remove_if(queue.begin(), queue.end(), [&](const MSG &m) { return m.hwnd == window; }),
-                queue.end());
+void PurgeMessages(HWND window)
+{
+    queue.erase(
+        std::remove_if(queue.begin(), queue.end(), [&](const MSG &m) { return m.hwnd == window; }),
+        queue.end());
 }
 
-void ForgetProcessQueue() {
+void ForgetProcessQueue()
+{
     queue.clear();
     lastTakenValid = false;
     timers.clear();
@@ -289,54 +349,81 @@ void ForgetProcessQueue() {
 
 using namespace user;
 
-// --- Control interface: virtual time ------------------------------------------------------------------
+// --- Control interface: virtual time
+// ------------------------------------------------------------------
 
-DWORD Now() { return Tick(); }
+DWORD Now()
+{
+    return Tick();
+}
 
-void Advance(DWORD ms) {
+void Advance(DWORD ms)
+{
     uint64_t target = clockMs + ms;
     for (;;) {
         DispatchAvailable();
         uint64_t next = 0;
-        if (!NextEvent(&next, nullptr) || next > target) break;
-        if (next > clockMs) clockMs = next;
+        if (!NextEvent(&next, nullptr) || next > target)
+            break;
+        if (next > clockMs)
+            clockMs = next;
     }
-    if (clockMs < target) clockMs = target;
+    if (clockMs < target)
+        clockMs = target;
 }
 
-void Pump() { DispatchAvailable(); }
+void Pump()
+{
+    DispatchAvailable();
+}
 
-void ScheduleAt(DWORD at, std::function<void()> action) {
+void ScheduleAt(DWORD at, std::function<void()> action)
+{
     actions.push_back({ClockFor(at), actionOrder++, std::move(action)});
 }
 
-void ScheduleAfter(DWORD delay, std::function<void()> action) {
+void ScheduleAfter(DWORD delay, std::function<void()> action)
+{
     actions.push_back({clockMs + delay, actionOrder++, std::move(action)});
 }
 
-void SetTimeLimit(DWORD at) { timeLimit = ClockFor(at); }
+void SetTimeLimit(DWORD at)
+{
+    timeLimit = ClockFor(at);
+}
 
-// --- Control interface: the message log -----------------------------------------------------------
+// --- Control interface: the message log
+// -----------------------------------------------------------
 
-void StartMessageLog() {
+void StartMessageLog()
+{
     messageLog.clear();
     logging = true;
 }
 
-void StopMessageLog() { logging = false; }
+void StopMessageLog()
+{
+    logging = false;
+}
 
-const std::vector<LoggedMessage> &MessageLog() { return messageLog; }
+const std::vector<LoggedMessage> &MessageLog()
+{
+    return messageLog;
+}
 
-std::vector<LoggedMessage> MessagesTo(HWND window) {
+std::vector<LoggedMessage> MessagesTo(HWND window)
+{
     std::vector<LoggedMessage> mine;
     for (const LoggedMessage &m : messageLog)
-        if (m.window == window) mine.push_back(m);
+        if (m.window == window)
+            mine.push_back(m);
     return mine;
 }
 
 // A nested modal loop (dialogs, menus): ends when `done` says so, or when
 // WM_QUIT is pending, which it leaves for the outer loop as Win32 does.
-void RunModalLoop(bool (*done)(void *), void *context) {
+void RunModalLoop(bool (*done)(void *), void *context)
+{
     while (!done(context)) {
         MSG m;
         if (TryGet(&m, nullptr, 0, 0, true, false)) {
@@ -344,7 +431,8 @@ void RunModalLoop(bool (*done)(void *), void *context) {
             DispatchMessageA(&m);
             continue;
         }
-        if (quitPending) return;
+        if (quitPending)
+            return;
         WaitForNextEvent("a modal loop", nullptr);
     }
 }
@@ -354,11 +442,14 @@ void RunModalLoop(bool (*done)(void *), void *context) {
 using namespace simwin;
 using namespace simwin::user;
 
-// --- Kernel time ---------------------------------------------------------------------------------------------
+// --- Kernel time
+// ---------------------------------------------------------------------------------------------
 
-DWORD WINAPI GetTickCount(void) {
+DWORD WINAPI GetTickCount(void)
+{
     if (clockMs == lastPollClock) {
-        if (++idlePolls > PollsBeforeStep) ++clockMs;
+        if (++idlePolls > PollsBeforeStep)
+            ++clockMs;
     } else {
         idlePolls = 0;
     }
@@ -366,11 +457,16 @@ DWORD WINAPI GetTickCount(void) {
     return Tick();
 }
 
-void WINAPI Sleep(DWORD milliseconds) { clockMs += milliseconds; }
+void WINAPI Sleep(DWORD milliseconds)
+{
+    clockMs += milliseconds;
+}
 
-// --- Timers -------------------------------------------------------------------------------------------------
+// --- Timers
+// -------------------------------------------------------------------------------------------------
 
-UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc) {
+UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc)
+{
     if (window && !Live(window)) {
         SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
@@ -386,12 +482,14 @@ UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc) 
             return window ? (id ? id : 1) : id;
         }
     }
-    if (!window) id = nextThreadTimer++;
+    if (!window)
+        id = nextThreadTimer++;
     timers.push_back({window, id, elapse, proc, clockMs + elapse});
     return window ? (id ? id : 1) : id;
 }
 
-BOOL WINAPI KillTimer(HWND window, UINT_PTR id) {
+BOOL WINAPI KillTimer(HWND window, UINT_PTR id)
+{
     for (auto it = timers.begin(); it != timers.end(); ++it) {
         if (it->window == window && it->id == id) {
             timers.erase(it);
@@ -401,14 +499,17 @@ BOOL WINAPI KillTimer(HWND window, UINT_PTR id) {
     return FALSE;
 }
 
-// --- Posting, sending, retrieving ----------------------------------------------------------------------------
+// --- Posting, sending, retrieving
+// ----------------------------------------------------------------------------
 
-BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (window == HWND_BROADCAST) {
         std::vector<HWND> z = ZOrder();
         for (HWND h : z) {
             Window *w = Live(h);
-            if (w && !w->staged) queue.push_back(Make(h, message, wParam, lParam));
+            if (w && !w->staged)
+                queue.push_back(Make(h, message, wParam, lParam));
         }
         return TRUE;
     }
@@ -419,18 +520,21 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             return FALSE;
         }
         // Another process's queue: the message leaves this thread.
-        if (w->staged) return TRUE;
+        if (w->staged)
+            return TRUE;
     }
     queue.push_back(Make(window, message, wParam, lParam));
     return TRUE;
 }
 
-LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (window == HWND_BROADCAST) {
         std::vector<HWND> z = ZOrder();
         for (HWND h : z) {
             Window *w = Live(h);
-            if (w && !w->staged) SendMessageA(h, message, wParam, lParam);
+            if (w && !w->staged)
+                SendMessageA(h, message, wParam, lParam);
         }
         return 0;
     }
@@ -440,14 +544,17 @@ LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     }
     if (w->staged) {
-        if (message == WM_GETTEXT || message == WM_GETTEXTLENGTH) return DefaultText(window, message, wParam, lParam);
+        if (message == WM_GETTEXT || message == WM_GETTEXTLENGTH)
+            return DefaultText(window, message, wParam, lParam);
         return 0;
     }
     return ToProc(window, message, wParam, lParam, Delivery::Sent);
 }
 
-BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
-    if (!msg) return -1;
+BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax)
+{
+    if (!msg)
+        return -1;
     if (window && window != (HWND)-1 && !Live(window)) {
         SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
         return -1;
@@ -460,17 +567,22 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) 
     }
 }
 
-BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
-    if (!msg) return FALSE;
-    if (!TryGet(msg, window, filterMin, filterMax, (remove & PM_REMOVE) != 0, true)) return FALSE;
+BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT remove)
+{
+    if (!msg)
+        return FALSE;
+    if (!TryGet(msg, window, filterMin, filterMax, (remove & PM_REMOVE) != 0, true))
+        return FALSE;
     return TRUE;
 }
 
-LRESULT WINAPI DispatchMessageA(const MSG *msg) {
-    if (!msg) return 0;
+LRESULT WINAPI DispatchMessageA(const MSG *msg)
+{
+    if (!msg)
+        return 0;
     const MSG &t = lastTaken;
-    Delivery how = lastTakenValid && t.hwnd == msg->hwnd && t.message == msg->message && t.wParam == msg->wParam &&
-                           t.lParam == msg->lParam && t.time == msg->time
+    Delivery how = lastTakenValid && t.hwnd == msg->hwnd && t.message == msg->message &&
+                           t.wParam == msg->wParam && t.lParam == msg->lParam && t.time == msg->time
                        ? Delivery::Posted
                        : Delivery::Dispatched;
     if (msg->message == WM_TIMER && msg->lParam) {
@@ -482,7 +594,8 @@ LRESULT WINAPI DispatchMessageA(const MSG *msg) {
         });
     }
     Window *w = Live(msg->hwnd);
-    if (!w || w->staged) return 0;
+    if (!w || w->staged)
+        return 0;
     // A window procedure that leaves WM_PAINT without BeginPaint gets it again
     // and again, as under Wine, and starves the timers: in virtual time that
     // would never end, so it ends the test instead.
@@ -493,7 +606,8 @@ LRESULT WINAPI DispatchMessageA(const MSG *msg) {
         if (msg->hwnd == lastPainted && lastPaintClock == clockMs) {
             if (++repeats > 10000)
                 Fatal("window %p gets WM_PAINT over and over: its WM_PAINT handler never validates "
-                      "(BeginPaint and EndPaint, or ValidateRect)", (void *)msg->hwnd);
+                      "(BeginPaint and EndPaint, or ValidateRect)",
+                      (void *)msg->hwnd);
         } else {
             repeats = 0;
         }
@@ -505,33 +619,43 @@ LRESULT WINAPI DispatchMessageA(const MSG *msg) {
 
 // Key presses of the layer already carry their WM_CHAR (simwin::KeyPress), so
 // there is nothing to translate into.
-BOOL WINAPI TranslateMessage(const MSG *msg) {
-    if (!msg) return FALSE;
-    return msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN || msg->message == WM_KEYUP ||
-           msg->message == WM_SYSKEYUP;
+BOOL WINAPI TranslateMessage(const MSG *msg)
+{
+    if (!msg)
+        return FALSE;
+    return msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN ||
+           msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP;
 }
 
-void WINAPI PostQuitMessage(int exitCode) {
+void WINAPI PostQuitMessage(int exitCode)
+{
     quitPending = true;
     quitCode = exitCode;
 }
 
-UINT WINAPI RegisterWindowMessageA(LPCSTR name) {
+UINT WINAPI RegisterWindowMessageA(LPCSTR name)
+{
     static std::vector<std::string> names;
-    if (!name || !*name) return 0;
+    if (!name || !*name)
+        return 0;
     for (size_t i = 0; i < names.size(); ++i)
-        if (strcasecmp(names[i].c_str(), name) == 0) return UINT(0xC000 + 0x100 + i);
+        if (strcasecmp(names[i].c_str(), name) == 0)
+            return UINT(0xC000 + 0x100 + i);
     names.push_back(name);
     return UINT(0xC000 + 0x100 + names.size() - 1);
 }
 
-// --- DefWindowProc --------------------------------------------------------------------------------------------
+// --- DefWindowProc
+// --------------------------------------------------------------------------------------------
 
-LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     Window *w = Live(window);
-    if (!w) return 0;
+    if (!w)
+        return 0;
     switch (message) {
-    case WM_NCCREATE: return TRUE;
+    case WM_NCCREATE:
+        return TRUE;
     case WM_CLOSE:
         DestroyWindow(window);
         return 0;
@@ -541,12 +665,14 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
         return TRUE;
     case WM_CANCELMODE:
         // Ends the modes of the window, the mouse capture among them.
-        if (GetCapture() == window) ReleaseCapture();
+        if (GetCapture() == window)
+            ReleaseCapture();
         return 0;
     case WM_ERASEBKGND: {
         // The class brush over the area being painted; no brush, no erase.
         HBRUSH brush = w->cls ? w->cls->background : nullptr;
-        if (!brush || !wParam) return 0;
+        if (!brush || !wParam)
+            return 0;
         RECT area = w->painting ? w->paintRect : ClientRectOf(*w);
         FillRect((HDC)wParam, &area, brush);
         return 1;
@@ -559,11 +685,20 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
     }
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
-        case SC_CLOSE: SendMessageA(window, WM_CLOSE, 0, 0); break;
-        case SC_MINIMIZE: ShowWindow(window, SW_MINIMIZE); break;
-        case SC_MAXIMIZE: ShowWindow(window, SW_MAXIMIZE); break;
-        case SC_RESTORE: ShowWindow(window, SW_RESTORE); break;
-        default: break;
+        case SC_CLOSE:
+            SendMessageA(window, WM_CLOSE, 0, 0);
+            break;
+        case SC_MINIMIZE:
+            ShowWindow(window, SW_MINIMIZE);
+            break;
+        case SC_MAXIMIZE:
+            ShowWindow(window, SW_MAXIMIZE);
+            break;
+        case SC_RESTORE:
+            ShowWindow(window, SW_RESTORE);
+            break;
+        default:
+            break;
         }
         return 0;
     case WM_GETTEXT:
@@ -582,30 +717,39 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_NCHITTEST: {
         POINT p = {(SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam)};
         RECT outer = ScreenRectOf(*w);
-        if (!PtInRect(&outer, p)) return HTNOWHERE;
+        if (!PtInRect(&outer, p))
+            return HTNOWHERE;
         POINT o = ClientOrigin(*w);
         RECT client = ClientRectOf(*w);
         OffsetRect(&client, o.x, o.y);
-        if (PtInRect(&client, p)) return HTCLIENT;
-        if ((w->style & WS_CAPTION) == WS_CAPTION && p.y < client.top && p.x >= client.left && p.x < client.right)
+        if (PtInRect(&client, p))
+            return HTCLIENT;
+        if ((w->style & WS_CAPTION) == WS_CAPTION && p.y < client.top && p.x >= client.left &&
+            p.x < client.right)
             return HTCAPTION;
         return HTBORDER;
     }
-    case WM_MOUSEACTIVATE: return 1;   // MA_ACTIVATE
+    case WM_MOUSEACTIVATE:
+        return 1;  // MA_ACTIVATE
     case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE)) SetFocus(window);
+        if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE))
+            SetFocus(window);
         return 0;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
-// --- Painting ---------------------------------------------------------------------------------------------------
+// --- Painting
+// ---------------------------------------------------------------------------------------------------
 
-BOOL WINAPI InvalidateRect(HWND window, const RECT *rect, BOOL erase) {
+BOOL WINAPI InvalidateRect(HWND window, const RECT *rect, BOOL erase)
+{
     if (!window) {
         std::vector<HWND> z = ZOrder();
         for (HWND h : z)
-            if (Live(h)) InvalidateRect(h, nullptr, erase);
+            if (Live(h))
+                InvalidateRect(h, nullptr, erase);
         return TRUE;
     }
     Window *w = Live(window);
@@ -614,22 +758,31 @@ BOOL WINAPI InvalidateRect(HWND window, const RECT *rect, BOOL erase) {
         return FALSE;
     }
     // A hidden window has nothing to paint; showing it invalidates it whole.
-    if (w->staged || !Visible(*w)) return TRUE;
+    if (w->staged || !Visible(*w))
+        return TRUE;
     RECT client = ClientRectOf(*w);
     RECT area = client;
-    if (rect && !IntersectRect(&area, rect, &client)) return TRUE;
-    if (IsRectEmpty(&area)) return TRUE;
-    if (w->updatePending) UnionRect(&w->update, &w->update, &area);
-    else w->update = area;
+    if (rect && !IntersectRect(&area, rect, &client))
+        return TRUE;
+    if (IsRectEmpty(&area))
+        return TRUE;
+    if (w->updatePending)
+        UnionRect(&w->update, &w->update, &area);
+    else
+        w->update = area;
     w->updatePending = true;
-    if (erase) w->erasePending = true;
+    if (erase)
+        w->erasePending = true;
     return TRUE;
 }
 
-BOOL WINAPI ValidateRect(HWND window, const RECT *rect) {
+BOOL WINAPI ValidateRect(HWND window, const RECT *rect)
+{
     Window *w = Live(window);
-    if (!w) return FALSE;
-    if (!w->updatePending) return TRUE;
+    if (!w)
+        return FALSE;
+    if (!w->updatePending)
+        return TRUE;
     RECT both;
     // The update region is a bounding rectangle: it goes only when the
     // validated rectangle covers it.
@@ -641,13 +794,16 @@ BOOL WINAPI ValidateRect(HWND window, const RECT *rect) {
     return TRUE;
 }
 
-BOOL WINAPI GetUpdateRect(HWND window, LPRECT rect, BOOL erase) {
+BOOL WINAPI GetUpdateRect(HWND window, LPRECT rect, BOOL erase)
+{
     Window *w = Live(window);
     if (!w || !w->updatePending || !Visible(*w)) {
-        if (rect) *rect = {0, 0, 0, 0};
+        if (rect)
+            *rect = {0, 0, 0, 0};
         return FALSE;
     }
-    if (rect) *rect = w->update;
+    if (rect)
+        *rect = w->update;
     if (erase && w->erasePending) {
         HDC dc = GetDC(window);
         w->erasePending = !SendMessageA(window, WM_ERASEBKGND, (WPARAM)dc, 0);
@@ -656,19 +812,25 @@ BOOL WINAPI GetUpdateRect(HWND window, LPRECT rect, BOOL erase) {
     return TRUE;
 }
 
-BOOL WINAPI UpdateWindow(HWND window) {
+BOOL WINAPI UpdateWindow(HWND window)
+{
     Window *w = Live(window);
-    if (!w) return FALSE;
-    if (NeedsPaint(*w)) SendMessageA(window, WM_PAINT, 0, 0);
+    if (!w)
+        return FALSE;
+    if (NeedsPaint(*w))
+        SendMessageA(window, WM_PAINT, 0, 0);
     return TRUE;
 }
 
-HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint) {
+HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint)
+{
     Window *w = Live(window);
-    if (!w || !paint) return nullptr;
+    if (!w || !paint)
+        return nullptr;
     HDC dc = GetDC(window);
     w = Live(window);
-    if (!w) return nullptr;
+    if (!w)
+        return nullptr;
     RECT area = w->updatePending ? w->update : RECT{0, 0, 0, 0};
     bool erase = w->erasePending;
     w->updatePending = false;
@@ -680,13 +842,17 @@ HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint) {
     paint->hdc = dc;
     paint->rcPaint = area;
     // fErase tells the program to erase itself: WM_ERASEBKGND returned 0.
-    if (erase && dc) paint->fErase = SendMessageA(window, WM_ERASEBKGND, (WPARAM)dc, 0) ? FALSE : TRUE;
+    if (erase && dc)
+        paint->fErase = SendMessageA(window, WM_ERASEBKGND, (WPARAM)dc, 0) ? FALSE : TRUE;
     return dc;
 }
 
-BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT *paint) {
+BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT *paint)
+{
     Window *w = Live(window);
-    if (w) w->painting = false;
-    if (paint && paint->hdc) ReleaseDC(window, paint->hdc);
+    if (w)
+        w->painting = false;
+    if (paint && paint->hdc)
+        ReleaseDC(window, paint->hdc);
     return TRUE;
 }

@@ -17,8 +17,8 @@ int screenWidth = 640;
 int screenHeight = 480;
 int colorDepth = 32;
 bool screenSaverRunning = false;
-constexpr int TaskbarHeight = 20;   // Wine's work area on 640 x 480: (0,0)-(640,460)
-bool workAreaSet = false;           // SetWorkArea's, until the screen changes
+constexpr int TaskbarHeight = 20;  // Wine's work area on 640 x 480: (0,0)-(640,460)
+bool workAreaSet = false;          // SetWorkArea's, until the screen changes
 RECT workArea = {0, 0, 0, 0};
 const ResetStep resetScreen([] {
     screenWidth = 640;
@@ -39,20 +39,35 @@ constexpr int SysColorCount = int(sizeof SysColors / sizeof SysColors[0]);
 
 }  // namespace
 
-int ScreenWidth() { return screenWidth; }
-int ScreenHeight() { return screenHeight; }
-RECT WorkArea() {
-    if (workAreaSet) return workArea;
+int ScreenWidth()
+{
+    return screenWidth;
+}
+int ScreenHeight()
+{
+    return screenHeight;
+}
+RECT WorkArea()
+{
+    if (workAreaSet)
+        return workArea;
     return {0, 0, screenWidth, std::max(0, screenHeight - TaskbarHeight)};
 }
 
 }  // namespace user
 
-int ColorDepth() { return user::colorDepth; }
+int ColorDepth()
+{
+    return user::colorDepth;
+}
 
-void SetColorDepth(int bitsPerPixel) { user::colorDepth = bitsPerPixel; }
+void SetColorDepth(int bitsPerPixel)
+{
+    user::colorDepth = bitsPerPixel;
+}
 
-void SetWorkArea(const RECT &area) {
+void SetWorkArea(const RECT &area)
+{
     using namespace user;
     RECT &a = workArea;
     a.left = std::max(0, std::min(int(area.left), screenWidth));
@@ -62,9 +77,13 @@ void SetWorkArea(const RECT &area) {
     workAreaSet = true;
 }
 
-void SetScreenSaverRunning(bool running) { user::screenSaverRunning = running; }
+void SetScreenSaverRunning(bool running)
+{
+    user::screenSaverRunning = running;
+}
 
-void SetScreenSize(int width, int height) {
+void SetScreenSize(int width, int height)
+{
     user::workAreaSet = false;
     user::screenWidth = std::max(1, width);
     user::screenHeight = std::max(1, height);
@@ -78,76 +97,141 @@ void SetScreenSize(int width, int height) {
 
 using namespace simwin::user;
 
-int WINAPI GetSystemMetrics(int index) {
+int WINAPI GetSystemMetrics(int index)
+{
     const int w = screenWidth, h = screenHeight;
     switch (index) {
-    case SM_CXSCREEN: return w;
-    case SM_CYSCREEN: return h;
-    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL:
-    case SM_CYVTHUMB: case SM_CXHTHUMB: return 17;
-    case SM_CYCAPTION: return 19;
-    case SM_CXBORDER: case SM_CYBORDER: return 1;
-    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
-    case SM_CXFRAME: case SM_CYFRAME: return 4;
-    case SM_CXEDGE: case SM_CYEDGE: return 2;
-    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
-    case SM_CXSMICON: case SM_CYSMICON: case SM_CYSMCAPTION: return 16;
-    case SM_CYMENU: return 19;
-    case SM_CXSIZE: case SM_CYSIZE: return 18;
-    case SM_CXMIN: case SM_CXMINTRACK: return 116;
-    case SM_CYMIN: case SM_CYMINTRACK: return 27;
-    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
-    case SM_CXDRAG: case SM_CYDRAG: return 4;
-    case SM_CXMINIMIZED: return 160;
-    case SM_CYMINIMIZED: return 24;
-    case SM_CXMENUCHECK: case SM_CYMENUCHECK: return 13;
-    case SM_CXICONSPACING: case SM_CYICONSPACING: return 75;
+    case SM_CXSCREEN:
+        return w;
+    case SM_CYSCREEN:
+        return h;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB:
+        return 17;
+    case SM_CYCAPTION:
+        return 19;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+        return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME:
+        return 3;
+    case SM_CXFRAME:
+    case SM_CYFRAME:
+        return 4;
+    case SM_CXEDGE:
+    case SM_CYEDGE:
+        return 2;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR:
+        return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON:
+    case SM_CYSMCAPTION:
+        return 16;
+    case SM_CYMENU:
+        return 19;
+    case SM_CXSIZE:
+    case SM_CYSIZE:
+        return 18;
+    case SM_CXMIN:
+    case SM_CXMINTRACK:
+        return 116;
+    case SM_CYMIN:
+    case SM_CYMINTRACK:
+        return 27;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+        return 4;
+    case SM_CXDRAG:
+    case SM_CYDRAG:
+        return 4;
+    case SM_CXMINIMIZED:
+        return 160;
+    case SM_CYMINIMIZED:
+        return 24;
+    case SM_CXMENUCHECK:
+    case SM_CYMENUCHECK:
+        return 13;
+    case SM_CXICONSPACING:
+    case SM_CYICONSPACING:
+        return 75;
     // Wine's numbers for 640 x 480: 640 x 491, 648 x 518, 652 x 492.
-    case SM_CXFULLSCREEN: return w;
-    case SM_CYFULLSCREEN: return h + 11;
-    case SM_CXMAXIMIZED: return w + 8;
-    case SM_CYMAXIMIZED: return h + 38;
-    case SM_CXMAXTRACK: return w + 12;
-    case SM_CYMAXTRACK: return h + 12;
-    case SM_CXVIRTUALSCREEN: return w;
-    case SM_CYVIRTUALSCREEN: return h;
-    case SM_XVIRTUALSCREEN: case SM_YVIRTUALSCREEN: return 0;
-    case SM_MOUSEPRESENT: case SM_CMONITORS: case SM_MOUSEWHEELPRESENT: return 1;
-    case SM_CMOUSEBUTTONS: return 3;
-    default: return 0;
+    case SM_CXFULLSCREEN:
+        return w;
+    case SM_CYFULLSCREEN:
+        return h + 11;
+    case SM_CXMAXIMIZED:
+        return w + 8;
+    case SM_CYMAXIMIZED:
+        return h + 38;
+    case SM_CXMAXTRACK:
+        return w + 12;
+    case SM_CYMAXTRACK:
+        return h + 12;
+    case SM_CXVIRTUALSCREEN:
+        return w;
+    case SM_CYVIRTUALSCREEN:
+        return h;
+    case SM_XVIRTUALSCREEN:
+    case SM_YVIRTUALSCREEN:
+        return 0;
+    case SM_MOUSEPRESENT:
+    case SM_CMONITORS:
+    case SM_MOUSEWHEELPRESENT:
+        return 1;
+    case SM_CMOUSEBUTTONS:
+        return 3;
+    default:
+        return 0;
     }
 }
 
-DWORD WINAPI GetSysColor(int index) {
-    if (index < 0 || index >= SysColorCount) return 0;
+DWORD WINAPI GetSysColor(int index)
+{
+    if (index < 0 || index >= SysColorCount)
+        return 0;
     return SysColors[index];
 }
 
 // One brush per colour, made on first use and never deleted, like the
 // system's own: it counts as a stock object.
-HBRUSH WINAPI GetSysColorBrush(int index) {
+HBRUSH WINAPI GetSysColorBrush(int index)
+{
     static HBRUSH brushes[SysColorCount] = {};
-    if (index < 0 || index >= SysColorCount) return nullptr;
+    if (index < 0 || index >= SysColorCount)
+        return nullptr;
     if (!brushes[index]) {
         brushes[index] = CreateSolidBrush(SysColors[index]);
-        if (simwin::gdi::Object *object = simwin::gdi::FindObject(brushes[index])) object->stock = true;
+        if (simwin::gdi::Object *object = simwin::gdi::FindObject(brushes[index]))
+            object->stock = true;
     }
     return brushes[index];
 }
 
-BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT winIni) {
+BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT winIni)
+{
     (void)uiParam, (void)winIni;
     switch (action) {
     case SPI_GETWORKAREA:
-        if (!pvParam) return FALSE;
+        if (!pvParam)
+            return FALSE;
         *(RECT *)pvParam = WorkArea();
         return TRUE;
     case SPI_GETSCREENSAVEACTIVE:
-        if (!pvParam) return FALSE;
+        if (!pvParam)
+            return FALSE;
         *(BOOL *)pvParam = FALSE;
         return TRUE;
     case SPI_GETSCREENSAVERRUNNING:
-        if (!pvParam) return FALSE;
+        if (!pvParam)
+            return FALSE;
         *(BOOL *)pvParam = screenSaverRunning ? TRUE : FALSE;
         return TRUE;
     default:
@@ -155,12 +239,17 @@ BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT
     }
 }
 
-UINT WINAPI GetDoubleClickTime(void) { return 500; }
+UINT WINAPI GetDoubleClickTime(void)
+{
+    return 500;
+}
 
 // --- Rectangles --------------------------------------------------------------------------------
 
-BOOL WINAPI OffsetRect(LPRECT rect, int dx, int dy) {
-    if (!rect) return FALSE;
+BOOL WINAPI OffsetRect(LPRECT rect, int dx, int dy)
+{
+    if (!rect)
+        return FALSE;
     rect->left += dx;
     rect->top += dy;
     rect->right += dx;
@@ -168,10 +257,15 @@ BOOL WINAPI OffsetRect(LPRECT rect, int dx, int dy) {
     return TRUE;
 }
 
-BOOL WINAPI IsRectEmpty(const RECT *rect) { return !rect || rect->right <= rect->left || rect->bottom <= rect->top; }
+BOOL WINAPI IsRectEmpty(const RECT *rect)
+{
+    return !rect || rect->right <= rect->left || rect->bottom <= rect->top;
+}
 
-BOOL WINAPI IntersectRect(LPRECT dest, const RECT *a, const RECT *b) {
-    if (!dest || !a || !b) return FALSE;
+BOOL WINAPI IntersectRect(LPRECT dest, const RECT *a, const RECT *b)
+{
+    if (!dest || !a || !b)
+        return FALSE;
     RECT r = {std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
               std::min(a->bottom, b->bottom)};
     if (IsRectEmpty(a) || IsRectEmpty(b) || IsRectEmpty(&r)) {
@@ -182,8 +276,10 @@ BOOL WINAPI IntersectRect(LPRECT dest, const RECT *a, const RECT *b) {
     return TRUE;
 }
 
-BOOL WINAPI UnionRect(LPRECT dest, const RECT *a, const RECT *b) {
-    if (!dest || !a || !b) return FALSE;
+BOOL WINAPI UnionRect(LPRECT dest, const RECT *a, const RECT *b)
+{
+    if (!dest || !a || !b)
+        return FALSE;
     if (IsRectEmpty(a)) {
         if (IsRectEmpty(b)) {
             *dest = {0, 0, 0, 0};
@@ -201,10 +297,14 @@ BOOL WINAPI UnionRect(LPRECT dest, const RECT *a, const RECT *b) {
     return TRUE;
 }
 
-BOOL WINAPI EqualRect(const RECT *a, const RECT *b) {
-    return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
+BOOL WINAPI EqualRect(const RECT *a, const RECT *b)
+{
+    return a && b && a->left == b->left && a->top == b->top && a->right == b->right &&
+           a->bottom == b->bottom;
 }
 
-BOOL WINAPI PtInRect(const RECT *rect, POINT point) {
-    return rect && point.x >= rect->left && point.x < rect->right && point.y >= rect->top && point.y < rect->bottom;
+BOOL WINAPI PtInRect(const RECT *rect, POINT point)
+{
+    return rect && point.x >= rect->left && point.x < rect->right && point.y >= rect->top &&
+           point.y < rect->bottom;
 }

@@ -4,8 +4,10 @@
 
 #include "simwin_shell.h"
 
-HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
-    if (!moduleName) return simwin::ProgramInstance();
-    simwin::user::SetLastErrorValue(126);   // ERROR_MOD_NOT_FOUND
+HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName)
+{
+    if (!moduleName)
+        return simwin::ProgramInstance();
+    simwin::user::SetLastErrorValue(126);  // ERROR_MOD_NOT_FOUND
     return nullptr;
 }

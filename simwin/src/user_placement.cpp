@@ -18,9 +18,12 @@ namespace {
 // largest virtual area is 3 x 3 screens); drawing beyond that is clipped.
 constexpr int MaxSurfaceSide = 4096;
 
-WPARAM SizeKind(const Window &w) {
-    if (w.style & WS_MINIMIZE) return SIZE_MINIMIZED;
-    if (w.style & WS_MAXIMIZE) return SIZE_MAXIMIZED;
+WPARAM SizeKind(const Window &w)
+{
+    if (w.style & WS_MINIMIZE)
+        return SIZE_MINIMIZED;
+    if (w.style & WS_MAXIMIZE)
+        return SIZE_MAXIMIZED;
     return SIZE_RESTORED;
 }
 
@@ -29,14 +32,19 @@ WPARAM SizeKind(const Window &w) {
 constexpr UINT NoClientSize = 0x0800;
 constexpr UINT NoClientMove = 0x1000;
 
-bool SamePos(const RECT &a, const RECT &b) { return a.left == b.left && a.top == b.top; }
-bool SameSize(const RECT &a, const RECT &b) {
+bool SamePos(const RECT &a, const RECT &b)
+{
+    return a.left == b.left && a.top == b.top;
+}
+bool SameSize(const RECT &a, const RECT &b)
+{
     return a.right - a.left == b.right - b.left && a.bottom - a.top == b.bottom - b.top;
 }
 
 }  // namespace
 
-LONG ClampCoordinate(long long v) {
+LONG ClampCoordinate(long long v)
+{
     // Win32 keeps window coordinates in 16 bits: SetWindowPos to (-40000, 50000)
     // lands at (-32768, 32767) under Wine.
     return (LONG)std::max(-32768LL, std::min(32767LL, v));
@@ -45,7 +53,8 @@ LONG ClampCoordinate(long long v) {
 // Non-client sizes as Wine 8 draws them (SM_CXFRAME 4, SM_CXDLGFRAME 3,
 // SM_CXBORDER 1, SM_CYCAPTION 19): a thick frame alone is 3 pixels, with
 // WS_BORDER 4; a dialog frame is 3 and includes the border; WS_BORDER alone 1.
-Insets FrameInsets(DWORD style, DWORD exStyle) {
+Insets FrameInsets(DWORD style, DWORD exStyle)
+{
     bool thick = (style & WS_THICKFRAME) != 0;
     bool dialog = (style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME);
     bool border = (style & WS_BORDER) != 0;
@@ -75,16 +84,21 @@ Insets FrameInsets(DWORD style, DWORD exStyle) {
     return in;
 }
 
-Insets InsetsOf(const Window &w) {
-    if (w.style & WS_MINIMIZE) return {0, 0, 0, 0};
+Insets InsetsOf(const Window &w)
+{
+    if (w.style & WS_MINIMIZE)
+        return {0, 0, 0, 0};
     return FrameInsets(w.style, w.exStyle);
 }
 
-void ResizeSurface(Window &w) {
+void ResizeSurface(Window &w)
+{
     RECT c = ClientRectOf(w);
-    int width = std::min<int>(c.right, MaxSurfaceSide), height = std::min<int>(c.bottom, MaxSurfaceSide);
+    int width = std::min<int>(c.right, MaxSurfaceSide),
+        height = std::min<int>(c.bottom, MaxSurfaceSide);
     Surface &s = w.surface;
-    if (s.width == width && s.height == height) return;
+    if (s.width == width && s.height == height)
+        return;
     std::vector<uint32_t> pixels(size_t(width) * size_t(height), 0x00FFFFFF);
     for (int y = 0; y < std::min(height, s.height); ++y)
         for (int x = 0; x < std::min(width, s.width); ++x)
@@ -94,48 +108,58 @@ void ResizeSurface(Window &w) {
     s.pixels.swap(pixels);
 }
 
-LPARAM PointParam(int x, int y) { return MAKELPARAM((WORD)(SHORT)x, (WORD)(SHORT)y); }
+LPARAM PointParam(int x, int y)
+{
+    return MAKELPARAM((WORD)(SHORT)x, (WORD)(SHORT)y);
+}
 
 // The client origin as WM_MOVE reports it: screen coordinates for top-level
 // windows, the parent's client coordinates for children.
-POINT MoveOrigin(const Window &w) {
+POINT MoveOrigin(const Window &w)
+{
     Insets in = InsetsOf(w);
     return {w.rect.left + in.left, w.rect.top + in.top};
 }
 
-void SendSize(Window &w) {
+void SendSize(Window &w)
+{
     RECT c = ClientRectOf(w);
     w.needSize = false;
     Send(w.handle, WM_SIZE, SizeKind(w), PointParam(c.right, c.bottom));
 }
 
-void SendMove(Window &w) {
+void SendMove(Window &w)
+{
     POINT p = MoveOrigin(w);
     Send(w.handle, WM_MOVE, 0, PointParam(p.x, p.y));
 }
 
-void InvalidateAll(Window &w, bool erase) {
+void InvalidateAll(Window &w, bool erase)
+{
     RECT c = ClientRectOf(w);
     InvalidateRect(w.handle, &c, erase);
 }
 
 // Showing, growing or restoring a window erases it at once, inside the call
 // (Wine sends WM_ERASEBKGND before WM_WINDOWPOSCHANGED); WM_PAINT comes later.
-void EraseNow(HWND h) {
+void EraseNow(HWND h)
+{
     RECT r;
     GetUpdateRect(h, &r, TRUE);
 }
 
 // SetWindowPos without the bookkeeping of the public call. `newRect` is used
 // as given when `stateChange` is set (minimize, maximize, restore).
-BOOL PositionWindow(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags) {
+BOOL PositionWindow(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags)
+{
     Window *w = Live(h);
     if (!w) {
         SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     // An iconic window keeps its place: Wine neither moves nor sizes it.
-    if (w->style & WS_MINIMIZE) flags |= SWP_NOMOVE | SWP_NOSIZE;
+    if (w->style & WS_MINIMIZE)
+        flags |= SWP_NOMOVE | SWP_NOSIZE;
     if (!(flags & SWP_NOMOVE)) {
         x = ClampCoordinate(x);
         y = ClampCoordinate(y);
@@ -144,13 +168,15 @@ BOOL PositionWindow(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags
         cx = std::max(0, std::min(cx, 32767));
         cy = std::max(0, std::min(cy, 32767));
     }
-    if (!IsTopLevel(*w)) flags |= SWP_NOACTIVATE;
+    if (!IsTopLevel(*w))
+        flags |= SWP_NOACTIVATE;
 
     if (!w->staged) {
         WINDOWPOS pos = {h, after, x, y, cx, cy, flags};
         Send(h, WM_WINDOWPOSCHANGING, 0, (LPARAM)&pos);
         w = Live(h);
-        if (!w) return FALSE;
+        if (!w)
+            return FALSE;
         x = pos.x, y = pos.y, cx = pos.cx, cy = pos.cy;
         flags = pos.flags;
         after = pos.hwndInsertAfter;
@@ -175,14 +201,19 @@ BOOL PositionWindow(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags
     bool sized = !SameSize(old, now);
     bool zorder = !(flags & SWP_NOZORDER);
     // Wine activates hidden and minimized windows too.
-    bool activate = !(flags & SWP_NOACTIVATE) && !hide && IsTopLevel(*w) && (activeWindow != h || !AtTopOfBand(h));
-    if (!moved && !sized && !show && !hide && !zorder && !activate) return TRUE;
+    bool activate = !(flags & SWP_NOACTIVATE) && !hide && IsTopLevel(*w) &&
+                    (activeWindow != h || !AtTopOfBand(h));
+    if (!moved && !sized && !show && !hide && !zorder && !activate)
+        return TRUE;
 
     RECT oldClient = ClientRectOf(*w);
     w->rect = now;
-    if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normal = now;
-    if (show) w->style |= WS_VISIBLE;
-    if (hide) w->style &= ~WS_VISIBLE;
+    if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE)))
+        w->normal = now;
+    if (show)
+        w->style |= WS_VISIBLE;
+    if (hide)
+        w->style &= ~WS_VISIBLE;
 
     if (zorder && IsTopLevel(*w)) {
         if (after == HWND_TOPMOST) {
@@ -201,33 +232,42 @@ BOOL PositionWindow(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags
             ZInsertAfter(h, after);
         }
     }
-    if (!w->staged) ResizeSurface(*w);
+    if (!w->staged)
+        ResizeSurface(*w);
 
     RECT newClient = ClientRectOf(*w);
     bool clientSized = !SameSize(oldClient, newClient);
     if (!w->staged) {
         bool invalidated = false;
-        if (show) InvalidateAll(*w, true), invalidated = true;
+        if (show)
+            InvalidateAll(*w, true), invalidated = true;
         if (clientSized) {
             bool redrawAll = w->cls && (w->cls->style & (CS_HREDRAW | CS_VREDRAW));
-            if (redrawAll || newClient.right > oldClient.right || newClient.bottom > oldClient.bottom)
+            if (redrawAll || newClient.right > oldClient.right ||
+                newClient.bottom > oldClient.bottom)
                 InvalidateAll(*w, true), invalidated = true;
         }
         if (invalidated && !(flags & SWP_NOREDRAW)) {
             EraseNow(h);
-            if (!(w = Live(h))) return TRUE;
+            if (!(w = Live(h)))
+                return TRUE;
         }
     }
     // Activation brings the window to the top, even with SWP_NOZORDER; another
     // process's window too, once its own thread has seen it (under Wine).
-    if (activate) Activate(h, true);
-    if (hide && (activeWindow == h)) ActivateNext(h);
+    if (activate)
+        Activate(h, true);
+    if (hide && (activeWindow == h))
+        ActivateNext(h);
 
     if (!w->staged) {
         UINT changed = flags;
-        if (!moved) changed |= NoClientMove;
-        if (!clientSized) changed |= NoClientSize;
-        WINDOWPOS pos = {h, after, now.left, now.top, now.right - now.left, now.bottom - now.top, changed};
+        if (!moved)
+            changed |= NoClientMove;
+        if (!clientSized)
+            changed |= NoClientSize;
+        WINDOWPOS pos = {
+            h, after, now.left, now.top, now.right - now.left, now.bottom - now.top, changed};
         Send(h, WM_WINDOWPOSCHANGED, 0, (LPARAM)&pos);
     }
     return TRUE;
@@ -235,31 +275,37 @@ BOOL PositionWindow(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags
 
 // Minimized windows sit at (-32000, -32000) with SM_CXMINIMIZED x
 // SM_CYMINIMIZED (160 x 24) and an empty client area, as under Wine.
-RECT MinimizedRect() {
+RECT MinimizedRect()
+{
     return {-32000, -32000, -32000 + GetSystemMetrics(SM_CXMINIMIZED),
             -32000 + GetSystemMetrics(SM_CYMINIMIZED)};
 }
 
 // Maximized: the work area grown by the frame, so the frame lies outside it
 // (Wine: (-4,-4)-(644,464) for a 640 x 480 screen with a 20-pixel taskbar).
-RECT MaximizedRect(const Window &w) {
+RECT MaximizedRect(const Window &w)
+{
     RECT work = WorkArea();
     Insets in = FrameInsets(w.style & ~WS_MAXIMIZE, w.exStyle);
-    int caption = (w.style & WS_CAPTION) == WS_CAPTION
-                      ? GetSystemMetrics((w.exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION)
-                      : 0;
+    int caption =
+        (w.style & WS_CAPTION) == WS_CAPTION
+            ? GetSystemMetrics((w.exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION)
+            : 0;
     return {work.left - in.left, work.top - (in.top - caption), work.right + in.right,
             work.bottom + in.bottom};
 }
 
 // Moves a window into a new state (minimized, maximized, restored) with the
 // messages Win32 sends for it.
-void ChangeState(Window &w, DWORD newState, bool activate) {
+void ChangeState(Window &w, DWORD newState, bool activate)
+{
     HWND h = w.handle;
     bool wasVisible = (w.style & WS_VISIBLE) != 0;
-    if (!(w.style & (WS_MINIMIZE | WS_MAXIMIZE))) w.normal = w.rect;
+    if (!(w.style & (WS_MINIMIZE | WS_MAXIMIZE)))
+        w.normal = w.rect;
     if (w.style & WS_MINIMIZE && newState != WS_MINIMIZE) {
-        if (!w.staged && !Send(h, WM_QUERYOPEN, 0, 0)) return;
+        if (!w.staged && !Send(h, WM_QUERYOPEN, 0, 0))
+            return;
     }
     RECT target;
     if (newState == WS_MINIMIZE) {
@@ -276,28 +322,38 @@ void ChangeState(Window &w, DWORD newState, bool activate) {
             Send(h, WM_KILLFOCUS, 0, 0);
         }
     }
-    if (!wasVisible && !w.staged) Send(h, WM_SHOWWINDOW, TRUE, 0);
+    if (!wasVisible && !w.staged)
+        Send(h, WM_SHOWWINDOW, TRUE, 0);
     w.style = (w.style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | newState;
     UINT flags = SWP_NOZORDER | SWP_FRAMECHANGED | (wasVisible ? 0 : SWP_SHOWWINDOW);
-    if (!activate) flags |= SWP_NOACTIVATE;
+    if (!activate)
+        flags |= SWP_NOACTIVATE;
     // The state is already set, so PositionWindow must not treat the window
     // as iconic and refuse the move: place it directly first.
     RECT before = w.rect;
     w.rect = target;
     if (!w.staged) {
-        WINDOWPOS pos = {h, nullptr, target.left, target.top, target.right - target.left,
-                         target.bottom - target.top, flags};
+        WINDOWPOS pos = {h,
+                         nullptr,
+                         target.left,
+                         target.top,
+                         target.right - target.left,
+                         target.bottom - target.top,
+                         flags};
         Send(h, WM_WINDOWPOSCHANGING, 0, (LPARAM)&pos);
         Window *again = Live(h);
-        if (!again) return;
+        if (!again)
+            return;
     }
-    if (!wasVisible) w.style |= WS_VISIBLE;
+    if (!wasVisible)
+        w.style |= WS_VISIBLE;
     if (!w.staged) {
         ResizeSurface(w);
         if (newState != WS_MINIMIZE) {
             InvalidateAll(w, true);
             EraseNow(h);
-            if (!Live(h)) return;
+            if (!Live(h))
+                return;
         }
     }
     // A minimized window stays the active window (Wine).
@@ -306,9 +362,15 @@ void ChangeState(Window &w, DWORD newState, bool activate) {
     }
     if (!w.staged) {
         UINT changed = flags;
-        if (SamePos(before, target)) changed |= NoClientMove;
-        WINDOWPOS pos = {h, nullptr, target.left, target.top, target.right - target.left,
-                         target.bottom - target.top, changed};
+        if (SamePos(before, target))
+            changed |= NoClientMove;
+        WINDOWPOS pos = {h,
+                         nullptr,
+                         target.left,
+                         target.top,
+                         target.right - target.left,
+                         target.bottom - target.top,
+                         changed};
         Send(h, WM_WINDOWPOSCHANGED, 0, (LPARAM)&pos);
         // DefWindowProc sent WM_MOVE and WM_SIZE unless the program kept it
         // from doing so; an overlapped window shown for the first time still
@@ -321,11 +383,13 @@ void ChangeState(Window &w, DWORD newState, bool activate) {
     }
 }
 
-BOOL PositionNow(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags) {
+BOOL PositionNow(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags)
+{
     return PositionWindow(window, after, x, y, cx, cy, flags);
 }
 
-RECT ScreenRectOf(const Window &w) {
+RECT ScreenRectOf(const Window &w)
+{
     RECT r = w.rect;
     if (w.style & WS_CHILD) {
         if (Window *parent = Live(w.parent)) {
@@ -336,15 +400,18 @@ RECT ScreenRectOf(const Window &w) {
     return r;
 }
 
-RECT ClientRectOf(const Window &w) {
+RECT ClientRectOf(const Window &w)
+{
     Insets in = InsetsOf(w);
-    if (w.style & WS_MINIMIZE) return {0, 0, 0, 0};
+    if (w.style & WS_MINIMIZE)
+        return {0, 0, 0, 0};
     int width = std::max(0, int(w.rect.right - w.rect.left) - in.left - in.right);
     int height = std::max(0, int(w.rect.bottom - w.rect.top) - in.top - in.bottom);
     return {0, 0, width, height};
 }
 
-POINT ClientOrigin(const Window &w) {
+POINT ClientOrigin(const Window &w)
+{
     POINT p = MoveOrigin(w);
     if (w.style & WS_CHILD) {
         if (Window *parent = Live(w.parent)) {
@@ -357,11 +424,15 @@ POINT ClientOrigin(const Window &w) {
 }
 
 // DefWindowProc's WM_WINDOWPOSCHANGED: WM_MOVE and WM_SIZE for what changed.
-void DefaultPosChanged(HWND window, const WINDOWPOS *pos) {
+void DefaultPosChanged(HWND window, const WINDOWPOS *pos)
+{
     Window *w = Live(window);
-    if (!w || !pos) return;
-    if (!(pos->flags & NoClientMove)) SendMove(*w);
-    if ((w = Live(window)) && !(pos->flags & NoClientSize)) SendSize(*w);
+    if (!w || !pos)
+        return;
+    if (!(pos->flags & NoClientMove))
+        SendMove(*w);
+    if ((w = Live(window)) && !(pos->flags & NoClientSize))
+        SendSize(*w);
 }
 
 }  // namespace user
@@ -373,7 +444,8 @@ using namespace simwin::user;
 
 // --- State and placement ------------------------------------------------------------------------
 
-BOOL WINAPI ShowWindow(HWND window, int command) {
+BOOL WINAPI ShowWindow(HWND window, int command)
+{
     Window *w = Live(window);
     if (!w) {
         SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
@@ -382,38 +454,52 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     bool wasVisible = (w->style & WS_VISIBLE) != 0;
     if (w->staged) {
         switch (command) {
-        case SW_HIDE: w->style &= ~WS_VISIBLE; break;
-        case SW_MINIMIZE: case SW_SHOWMINIMIZED: case SW_SHOWMINNOACTIVE: case SW_FORCEMINIMIZE:
+        case SW_HIDE:
+            w->style &= ~WS_VISIBLE;
+            break;
+        case SW_MINIMIZE:
+        case SW_SHOWMINIMIZED:
+        case SW_SHOWMINNOACTIVE:
+        case SW_FORCEMINIMIZE:
             if (!(w->style & WS_MINIMIZE)) {
-                if (!(w->style & WS_MAXIMIZE)) w->normal = w->rect;
+                if (!(w->style & WS_MAXIMIZE))
+                    w->normal = w->rect;
                 w->rect = MinimizedRect();
             }
             w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE | WS_VISIBLE;
             w->stagedShowCmd = SW_SHOWMINIMIZED;
             break;
         case SW_MAXIMIZE:
-            if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normal = w->rect;
+            if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE)))
+                w->normal = w->rect;
             w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE | WS_VISIBLE;
             w->rect = MaximizedRect(*w);
             w->stagedShowCmd = SW_SHOWMAXIMIZED;
             break;
-        case SW_RESTORE: case SW_SHOWNORMAL:
-            if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) w->rect = w->normal;
+        case SW_RESTORE:
+        case SW_SHOWNORMAL:
+            if (w->style & (WS_MINIMIZE | WS_MAXIMIZE))
+                w->rect = w->normal;
             w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | WS_VISIBLE;
             w->stagedShowCmd = SW_SHOWNORMAL;
             break;
-        default: w->style |= WS_VISIBLE; break;
+        default:
+            w->style |= WS_VISIBLE;
+            break;
         }
-        if (!(w->style & WS_VISIBLE) && activeWindow == window) activeWindow = nullptr;
+        if (!(w->style & WS_VISIBLE) && activeWindow == window)
+            activeWindow = nullptr;
         return wasVisible;
     }
     bool minimized = (w->style & WS_MINIMIZE) != 0;
     bool maximized = (w->style & WS_MAXIMIZE) != 0;
     switch (command) {
     case SW_HIDE:
-        if (!wasVisible) return FALSE;
+        if (!wasVisible)
+            return FALSE;
         Send(window, WM_SHOWWINDOW, FALSE, 0);
-        if (!Live(window)) return wasVisible;
+        if (!Live(window))
+            return wasVisible;
         PositionWindow(window, nullptr, 0, 0, 0, 0,
                        SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return wasVisible;
@@ -421,11 +507,14 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     case SW_SHOWMINIMIZED:
     case SW_SHOWMINNOACTIVE:
     case SW_FORCEMINIMIZE:
-        if (!minimized) ChangeState(*w, WS_MINIMIZE, false);
+        if (!minimized)
+            ChangeState(*w, WS_MINIMIZE, false);
         return wasVisible;
     case SW_MAXIMIZE:
-        if (!maximized) ChangeState(*w, WS_MAXIMIZE, true);
-        else if (!wasVisible) ShowWindow(window, SW_SHOW);
+        if (!maximized)
+            ChangeState(*w, WS_MAXIMIZE, true);
+        else if (!wasVisible)
+            ShowWindow(window, SW_SHOW);
         return wasVisible;
     case SW_RESTORE:
     case SW_SHOWNORMAL:
@@ -444,10 +533,12 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     default:
         break;
     }
-    if (wasVisible) return TRUE;
+    if (wasVisible)
+        return TRUE;
     // SW_SHOW, SW_SHOWNA and a restore of a normal hidden window.
     Send(window, WM_SHOWWINDOW, TRUE, 0);
-    if (!Live(window)) return wasVisible;
+    if (!Live(window))
+        return wasVisible;
     UINT flags = SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE;
     if (command == SW_SHOWNA || command == SW_SHOWNOACTIVATE || command == SW_SHOWMINNOACTIVE)
         flags |= SWP_NOACTIVATE;
@@ -455,15 +546,20 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
     if (Window *again = Live(window)) {
         if (again->needSize) {
             SendSize(*again);
-            if (Live(window)) SendMove(*again);
+            if (Live(window))
+                SendMove(*again);
         }
     }
     return wasVisible;
 }
 
-BOOL WINAPI IsWindow(HWND window) { return Live(window) != nullptr; }
+BOOL WINAPI IsWindow(HWND window)
+{
+    return Live(window) != nullptr;
+}
 
-BOOL WINAPI IsWindowVisible(HWND window) {
+BOOL WINAPI IsWindowVisible(HWND window)
+{
     Window *w = Readable(window, Op::IsWindowVisible);
     if (!w) {
         SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
@@ -472,24 +568,29 @@ BOOL WINAPI IsWindowVisible(HWND window) {
     return Visible(*w);
 }
 
-BOOL WINAPI IsIconic(HWND window) {
+BOOL WINAPI IsIconic(HWND window)
+{
     Window *w = Live(window);
     return w && (w->style & WS_MINIMIZE);
 }
 
-BOOL WINAPI IsZoomed(HWND window) {
+BOOL WINAPI IsZoomed(HWND window)
+{
     Window *w = Live(window);
     return w && (w->style & WS_MAXIMIZE);
 }
 
-BOOL WINAPI IsWindowEnabled(HWND window) {
+BOOL WINAPI IsWindowEnabled(HWND window)
+{
     Window *w = Live(window);
     return w && !(w->style & WS_DISABLED);
 }
 
-BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
+BOOL WINAPI EnableWindow(HWND window, BOOL enable)
+{
     Window *w = Live(window);
-    if (!w) return FALSE;
+    if (!w)
+        return FALSE;
     BOOL wasDisabled = (w->style & WS_DISABLED) != 0;
     if (enable && wasDisabled) {
         w->style &= ~WS_DISABLED;
@@ -501,18 +602,22 @@ BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
     return wasDisabled;
 }
 
-BOOL WINAPI IsChild(HWND parent, HWND window) {
+BOOL WINAPI IsChild(HWND parent, HWND window)
+{
     Window *w = Live(window);
     while (w && (w->style & WS_CHILD)) {
-        if (w->parent == parent) return TRUE;
+        if (w->parent == parent)
+            return TRUE;
         w = Live(w->parent);
     }
     return FALSE;
 }
 
-BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
+BOOL WINAPI GetWindowRect(HWND window, LPRECT rect)
+{
     if (window == GetDesktopWindow()) {
-        if (rect) *rect = {0, 0, ScreenWidth(), ScreenHeight()};
+        if (rect)
+            *rect = {0, 0, ScreenWidth(), ScreenHeight()};
         return TRUE;
     }
     Window *w = Readable(window, Op::GetWindowRect);
@@ -524,9 +629,11 @@ BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
     return TRUE;
 }
 
-BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
+BOOL WINAPI GetClientRect(HWND window, LPRECT rect)
+{
     if (window == GetDesktopWindow()) {
-        if (rect) *rect = {0, 0, ScreenWidth(), ScreenHeight()};
+        if (rect)
+            *rect = {0, 0, ScreenWidth(), ScreenHeight()};
         return TRUE;
     }
     Window *w = Live(window);
@@ -538,26 +645,32 @@ BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
     return TRUE;
 }
 
-BOOL WINAPI ClientToScreen(HWND window, LPPOINT point) {
+BOOL WINAPI ClientToScreen(HWND window, LPPOINT point)
+{
     Window *w = Live(window);
-    if (!w || !point) return FALSE;
+    if (!w || !point)
+        return FALSE;
     POINT o = ClientOrigin(*w);
     point->x += o.x;
     point->y += o.y;
     return TRUE;
 }
 
-BOOL WINAPI ScreenToClient(HWND window, LPPOINT point) {
+BOOL WINAPI ScreenToClient(HWND window, LPPOINT point)
+{
     Window *w = Live(window);
-    if (!w || !point) return FALSE;
+    if (!w || !point)
+        return FALSE;
     POINT o = ClientOrigin(*w);
     point->x -= o.x;
     point->y -= o.y;
     return TRUE;
 }
 
-BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
-    if (!rect) return FALSE;
+BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle)
+{
+    if (!rect)
+        return FALSE;
     Insets in = FrameInsets(style, exStyle);
     rect->left -= in.left;
     rect->top -= in.top + (menu ? GetSystemMetrics(SM_CYMENU) : 0);
@@ -566,31 +679,39 @@ BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyl
     return TRUE;
 }
 
-BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) {
+BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu)
+{
     return AdjustWindowRectEx(rect, style, menu, 0);
 }
 
 BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height,
-                         UINT flags) {
+                         UINT flags)
+{
     Record(window, x, y, flags);
-    if (QueueOrWait(window, insertAfter, x, y, width, height, flags)) return TRUE;
+    if (QueueOrWait(window, insertAfter, x, y, width, height, flags))
+        return TRUE;
     return PositionWindow(window, insertAfter, x, y, width, height, flags);
 }
 
-BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
+BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
+{
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW);
     Record(window, x, y, flags);
-    if (QueueOrWait(window, nullptr, x, y, width, height, flags)) return TRUE;
+    if (QueueOrWait(window, nullptr, x, y, width, height, flags))
+        return TRUE;
     return PositionWindow(window, nullptr, x, y, width, height, flags);
 }
 
-BOOL WINAPI BringWindowToTop(HWND window) {
+BOOL WINAPI BringWindowToTop(HWND window)
+{
     const UINT flags = SWP_NOMOVE | SWP_NOSIZE;
-    if (QueueOrWait(window, HWND_TOP, 0, 0, 0, 0, flags)) return TRUE;
+    if (QueueOrWait(window, HWND_TOP, 0, 0, 0, 0, flags))
+        return TRUE;
     return PositionWindow(window, HWND_TOP, 0, 0, 0, 0, flags);
 }
 
-BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT *placement) {
+BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT *placement)
+{
     Window *w = Readable(window, Op::GetWindowPlacement);
     if (!w || !placement) {
         SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
@@ -599,11 +720,16 @@ BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT *placement) {
     placement->length = sizeof(WINDOWPLACEMENT);
     placement->flags = (w->style & WS_MINIMIZE) && w->restoreMaximized ? WPF_RESTORETOMAXIMIZED : 0;
     // Wine reports SW_SHOWNORMAL for hidden windows too.
-    if (w->staged) placement->showCmd = UINT(w->stagedShowCmd);
-    else if (w->style & WS_MINIMIZE) placement->showCmd = SW_SHOWMINIMIZED;
-    else if (w->style & WS_MAXIMIZE) placement->showCmd = SW_SHOWMAXIMIZED;
-    else placement->showCmd = SW_SHOWNORMAL;
-    placement->ptMinPosition = (w->style & WS_MINIMIZE) ? POINT{w->rect.left, w->rect.top} : POINT{-1, -1};
+    if (w->staged)
+        placement->showCmd = UINT(w->stagedShowCmd);
+    else if (w->style & WS_MINIMIZE)
+        placement->showCmd = SW_SHOWMINIMIZED;
+    else if (w->style & WS_MAXIMIZE)
+        placement->showCmd = SW_SHOWMAXIMIZED;
+    else
+        placement->showCmd = SW_SHOWNORMAL;
+    placement->ptMinPosition =
+        (w->style & WS_MINIMIZE) ? POINT{w->rect.left, w->rect.top} : POINT{-1, -1};
     placement->ptMaxPosition = {-1, -1};
     placement->rcNormalPosition = (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->normal : w->rect;
     return TRUE;

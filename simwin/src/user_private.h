@@ -29,25 +29,25 @@ struct WindowClass {
     HBRUSH background = nullptr;
     LPCSTR menuName = nullptr;
     std::vector<uint8_t> extra;
-    int windows = 0;            // live windows of this class
+    int windows = 0;  // live windows of this class
     bool registered = true;
 };
 
 struct Window {
     HWND handle = nullptr;
-    WindowClass *cls = nullptr;     // null for staged foreign windows
+    WindowClass *cls = nullptr;  // null for staged foreign windows
     std::string className;
-    std::string title;              // the caption as the ANSI calls read it
+    std::string title;  // the caption as the ANSI calls read it
     // Set through a wide call (SetWindowTextW, a staged wide caption): the
     // caption itself, of which `title` is the ANSI reading.
     bool wideCaption = false;
     std::u16string wideTitle;
     DWORD style = 0;
     DWORD exStyle = 0;
-    HWND parent = nullptr;          // for WS_CHILD windows
-    HWND owner = nullptr;           // for top-level windows
+    HWND parent = nullptr;  // for WS_CHILD windows
+    HWND owner = nullptr;   // for top-level windows
     HINSTANCE instance = nullptr;
-    LONG_PTR id = 0;                // child id or menu
+    LONG_PTR id = 0;  // child id or menu
     WNDPROC proc = nullptr;
     LONG_PTR userData = 0;
     std::vector<uint8_t> extra;
@@ -59,27 +59,27 @@ struct Window {
     bool alive = true;
     bool destroying = false;
     bool staged = false;
-    bool counted = false;           // made by CreateWindowExA
-    bool needSize = false;          // overlapped windows get WM_SIZE/WM_MOVE at their first show
+    bool counted = false;   // made by CreateWindowExA
+    bool needSize = false;  // overlapped windows get WM_SIZE/WM_MOVE at their first show
     int stagedShowCmd = SW_SHOWNORMAL;
 
     bool updatePending = false;
-    RECT update = {0, 0, 0, 0};     // bounding rectangle of the update region, client coordinates
+    RECT update = {0, 0, 0, 0};  // bounding rectangle of the update region, client coordinates
     bool erasePending = false;
-    bool painting = false;          // inside BeginPaint/EndPaint
+    bool painting = false;  // inside BeginPaint/EndPaint
     RECT paintRect = {0, 0, 0, 0};
 
     Surface surface;
-    std::vector<HWND> children;     // in creation order
+    std::vector<HWND> children;  // in creation order
 };
 
 // --- Classes (user_classes.cpp) -------------------------------------------------
 std::vector<std::unique_ptr<WindowClass>> &Classes();
-bool SameName(const std::string &a, const char *b);   // case-blind, b may be null
-WindowClass *FindClass(LPCSTR name);                   // a name or MAKEINTATOM(atom)
+bool SameName(const std::string &a, const char *b);  // case-blind, b may be null
+WindowClass *FindClass(LPCSTR name);                 // a name or MAKEINTATOM(atom)
 
 // --- Windows and the z-order (user_windows.cpp) ------------------------------------
-std::vector<std::unique_ptr<Window>> &AllWindows();   // every window ever made
+std::vector<std::unique_ptr<Window>> &AllWindows();  // every window ever made
 bool IsTopLevel(const Window &w);
 void ZRemove(HWND h);
 size_t TopmostCount();
@@ -92,19 +92,19 @@ void FinishDestroy(HWND h);
 HWND NewWindow(std::unique_ptr<Window> w);
 void CopyText(const std::string &text, LPSTR buffer, int maxCount, int *copied);
 HWND TopLevelOf(HWND h);
-Window *Live(HWND handle);          // null unless alive
-Window *Any(HWND handle);           // alive or destroyed, null if never made
+Window *Live(HWND handle);  // null unless alive
+Window *Any(HWND handle);   // alive or destroyed, null if never made
 // Live, unless a test made `operation` fail for this read (simwin::FailNext).
 Window *Readable(HWND handle, Op operation);
-std::vector<HWND> &ZOrder();        // top-level, alive, from the top
-bool Visible(const Window &w);      // with every ancestor visible
+std::vector<HWND> &ZOrder();    // top-level, alive, from the top
+bool Visible(const Window &w);  // with every ancestor visible
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefaultText(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-void KillWindowTimers(HWND window);             // user_messages.cpp
-void PurgeMessages(HWND window);                // user_messages.cpp
+void KillWindowTimers(HWND window);  // user_messages.cpp
+void PurgeMessages(HWND window);     // user_messages.cpp
 
-void ForgetProcessWindows();                    // EndProcess
-void ForgetProcessQueue();                      // EndProcess, user_messages.cpp
+void ForgetProcessWindows();  // EndProcess
+void ForgetProcessQueue();    // EndProcess, user_messages.cpp
 
 // --- Placement (user_placement.cpp) -------------------------------------------------
 struct Insets {
@@ -127,9 +127,9 @@ void ChangeState(Window &w, DWORD newState, bool activate);
 // SetWindowPos itself, for the queued moves of another thread's window.
 BOOL PositionNow(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags);
 void DefaultPosChanged(HWND window, const WINDOWPOS *pos);
-POINT ClientOrigin(const Window &w); // screen coordinates
-RECT ClientRectOf(const Window &w); // client coordinates, (0,0)-(w,h)
-RECT ScreenRectOf(const Window &w); // outer rectangle in screen coordinates
+POINT ClientOrigin(const Window &w);  // screen coordinates
+RECT ClientRectOf(const Window &w);   // client coordinates, (0,0)-(w,h)
+RECT ScreenRectOf(const Window &w);   // outer rectangle in screen coordinates
 
 // --- Activation and focus (user_focus.cpp) ---------------------------------------------
 extern HWND activeWindow;
@@ -142,7 +142,7 @@ HWND Focus();
 
 // --- The control side (user_control.cpp) -------------------------------------------------
 extern std::function<void(int, HWND)> enumerationHook;
-void Record(HWND h, int x, int y, UINT flags);   // a move, for WindowMoves()
+void Record(HWND h, int x, int y, UINT flags);  // a move, for WindowMoves()
 
 // --- Windows whose thread does not answer (user_hung.cpp) ---------------------------
 // A staged window's queued moves that are due, made now; Live does it.
@@ -150,10 +150,10 @@ void LandDueMoves(HWND window);
 // A move of a window whose thread does not answer: queued, or waited for. True
 // when the call is done with; false when the caller makes the move now.
 bool QueueOrWait(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags);
-void ForgetHungWindow(HWND window);            // DestroyStagedWindow
-void RunDueCallbacks();                        // message retrieval
-bool NextCallbackAt(uint64_t *at);             // false when none is waiting
-void ForgetCallbacks();                        // EndProcess
+void ForgetHungWindow(HWND window);  // DestroyStagedWindow
+void RunDueCallbacks();              // message retrieval
+bool NextCallbackAt(uint64_t *at);   // false when none is waiting
+void ForgetCallbacks();              // EndProcess
 
 // --- The screen (user_metrics.cpp) -------------------------------------------------
 int ScreenWidth();
@@ -161,13 +161,13 @@ int ScreenHeight();
 RECT WorkArea();
 
 // --- Time and the queue (user_messages.cpp) ----------------------------------------------
-uint64_t Clock();                   // monotonic virtual milliseconds
+uint64_t Clock();  // monotonic virtual milliseconds
 void SetLastErrorValue(DWORD error);
 void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 [[noreturn]] void Fatal(const char *format, ...);
 
 // --- The system (user_kernel.cpp) ----------------------------------------------------
-bool Windows95();                   // simwin::SetWindows95
+bool Windows95();  // simwin::SetWindows95
 
 // --- Input (user_input.cpp) ----------------------------------------------------------
 POINT Cursor();

@@ -109,16 +109,32 @@ int TrayPictureId()
 void StageStoredSettings(const std::vector<std::pair<std::string, DWORD>> &overrides)
 {
     std::vector<std::pair<std::string, DWORD>> values = {
-        {"xLeftRelativePosition", 1868}, {"yTopRelativePosition", 53},
-        {"xRightRelativePosition", 2028}, {"yBottomRelativePosition", 224},
-        {"BackgroundColor", 0xF5D773}, {"GridColor", 0}, {"BoxColor", 0xFFFFFF},
-        {"OutlineColor", 0}, {"AQBackColor", 0xC0C0C0}, {"AQLineColor", 0}, {"AQLineType", 2},
-        {"Version", 250}, {"AQSSensitivity", 2}, {"AQSOn", 1}, {"ToolTipsOn", 1},
-        {"ToolTipDelay", 8}, {"Rows", 2}, {"Columns", 2}, {"StartSeen", 1},
-        {"SwitchToActive", 1}, {"AlwaysOnTop", 1}, {"Wrapping", 1},
+        {"xLeftRelativePosition", 1868},
+        {"yTopRelativePosition", 53},
+        {"xRightRelativePosition", 2028},
+        {"yBottomRelativePosition", 224},
+        {"BackgroundColor", 0xF5D773},
+        {"GridColor", 0},
+        {"BoxColor", 0xFFFFFF},
+        {"OutlineColor", 0},
+        {"AQBackColor", 0xC0C0C0},
+        {"AQLineColor", 0},
+        {"AQLineType", 2},
+        {"Version", 250},
+        {"AQSSensitivity", 2},
+        {"AQSOn", 1},
+        {"ToolTipsOn", 1},
+        {"ToolTipDelay", 8},
+        {"Rows", 2},
+        {"Columns", 2},
+        {"StartSeen", 1},
+        {"SwitchToActive", 1},
+        {"AlwaysOnTop", 1},
+        {"Wrapping", 1},
     };
     for (int i = 0; i < 16; i++)
-        values.push_back({"CustomColor" + std::to_string(i), i == 15 ? 0xF5D773u : 0xFFFFFFu - i * 0x101010u});
+        values.push_back(
+            {"CustomColor" + std::to_string(i), i == 15 ? 0xF5D773u : 0xFFFFFFu - i * 0x101010u});
     for (const auto &o : overrides) {
         bool replaced = false;
         for (auto &v : values)

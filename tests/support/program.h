@@ -45,15 +45,17 @@
 
 void ResetProgramState();
 
-std::vector<HWND> UseDesktop(int width, int height, const std::vector<simwin::WindowSpec> &windows = {});
-void UseDeskGeometry(int screenW, int screenH, int columns = 0, int rows = 0, Quadrant active = {0, 0});
+std::vector<HWND> UseDesktop(int width, int height,
+                             const std::vector<simwin::WindowSpec> &windows = {});
+void UseDeskGeometry(int screenW, int screenH, int columns = 0, int rows = 0,
+                     Quadrant active = {0, 0});
 
 // Returns the main window (null if start-up failed before it existed).
 HWND StartProgram();
 void StopProgram();
 
 struct ProgramStep {
-    DWORD at;                      // ms after RunWinMain is called
+    DWORD at;  // ms after RunWinMain is called
     std::function<void()> action;
 };
 int RunWinMain(const std::vector<ProgramStep> &steps = {});
