@@ -22,8 +22,9 @@ static void CALLBACK TimerCallback(HWND w, UINT m, UINT_PTR id, DWORD time)
         ++ProcTicks;
 }
 
-// Runs the message loop for `ms` of the system's clock.
-static void RunFor(DWORD ms)
+// Runs the message loop for at least `ms` of the system's clock; returns
+// how long it ran (it ends with the first message after `ms`).
+static DWORD RunFor(DWORD ms)
 {
     DWORD start = GetTickCount();
     MSG msg;
@@ -31,6 +32,7 @@ static void RunFor(DWORD ms)
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+    return GetTickCount() - start;
 }
 
 static void CheckTimers()
@@ -43,12 +45,16 @@ static void CheckTimers()
     CHECK_EQ(9, SetTimer(w, 9, 100, NULL));
     UINT_PTR threadTimer = SetTimer(NULL, 0, 60, NULL);
     CHECK(threadTimer != 0, "a timer without a window gets an id");
-    RunFor(400);
-    // Real timers may run a little late, never early.
-    CHECK(Ticks[7] >= 7 && Ticks[7] <= 8, "50 ms timer ticked %d times in 400 ms", Ticks[7]);
-    CHECK(ProcTicks >= 4 && ProcTicks <= 5, "70 ms timer ran its TIMERPROC %d times", ProcTicks);
+    const int ran = (int)RunFor(400);
+    // Real timers may run a little late, never early: at most one tick per
+    // period of the time the loop ran.
+    CHECK(Ticks[7] >= 7 && Ticks[7] <= ran / 50, "50 ms timer ticked %d times in %d ms", Ticks[7],
+          ran);
+    CHECK(ProcTicks >= 4 && ProcTicks <= ran / 70,
+          "70 ms timer ran its TIMERPROC %d times in %d ms", ProcTicks, ran);
     CHECK_EQ(0, Ticks[8]);
-    CHECK(Ticks[9] >= 3 && Ticks[9] <= 4, "100 ms timer ticked %d times", Ticks[9]);
+    CHECK(Ticks[9] >= 3 && Ticks[9] <= ran / 100, "100 ms timer ticked %d times in %d ms", Ticks[9],
+          ran);
 
     // Setting timer 9 again re-arms it: it next fires a whole period later.
     // Timer 7 keeps running so that each RunFor ends on time.
