@@ -20,7 +20,7 @@ struct SleeperRecord {
     HANDLE thread = nullptr;
     DWORD threadId = 0;
     HANDLE ready = nullptr, asleep = nullptr;
-    std::vector<SleeperWindowSpec> specs;
+    std::vector<SleeperWindowSpec> planned;
     std::vector<HWND> windows;
 };
 static SleeperRecord Sleeper;
@@ -38,7 +38,7 @@ static LRESULT CALLBACK SleeperProc(HWND window, UINT message, WPARAM wp, LPARAM
 static DWORD WINAPI SleeperMain(LPVOID)
 {
     RegisterOwnClass(HUNG_CLASS, SleeperProc, LTGRAY_BRUSH);
-    for (const SleeperWindowSpec &s : Sleeper.specs) {
+    for (const SleeperWindowSpec &s : Sleeper.planned) {
         HWND w = CreateOwnWindow(HUNG_CLASS, s.caption, s.x, s.y, 200, 150);
         ShowOwnWindow(w, s.x, s.y, false);
         Sleeper.windows.push_back(w);
@@ -70,16 +70,16 @@ struct SleeperGuard {
     }
 };
 
-static bool StartSleeper(const std::vector<SleeperWindowSpec> &specs)
+static bool StartSleeper(const std::vector<SleeperWindowSpec> &planned)
 {
-    Sleeper.specs = specs;
+    Sleeper.planned = planned;
     Sleeper.ready = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     Sleeper.asleep = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     Sleeper.thread = CreateThread(nullptr, 0, SleeperMain, nullptr, 0, &Sleeper.threadId);
     bool ok = Sleeper.thread && WaitForSingleObject(Sleeper.ready, 5000) == WAIT_OBJECT_0 &&
-              Sleeper.windows.size() == specs.size();
+              Sleeper.windows.size() == planned.size();
     Report(ok, "sleeper", "the sleeping thread's windows are up", "%d of %d",
-           (int)Sleeper.windows.size(), (int)specs.size());
+           (int)Sleeper.windows.size(), (int)planned.size());
     Pump(100);
     return ok;
 }

@@ -42,10 +42,10 @@ class CaptionTest : public PagerTest {
     // "Caption" window at (100, 100, 300, 250): its box is (12, 12, 37, 31).
     HWND StartWith(const std::u16string &caption)
     {
-        simwin::WindowSpec spec;
-        spec.wideTitle = caption;
-        spec.rect = {100, 100, 300, 250};
-        HWND w = simwin::StageWindow(spec);
+        simwin::WindowSpec window;
+        window.wideTitle = caption;
+        window.rect = {100, 100, 300, 250};
+        HWND w = simwin::StageWindow(window);
         StartPager();
         Settings.AQSOn = 0;
         return w;
@@ -219,9 +219,9 @@ TEST_F(CaptionTest, TheExcludedTitlesAreStillExcluded)
     };
     std::vector<HWND> windows;
     for (const ExcludedCase &c : cases) {
-        simwin::WindowSpec spec;
-        spec.wideTitle = c.caption;
-        windows.push_back(simwin::StageWindow(spec));
+        simwin::WindowSpec window;
+        window.wideTitle = c.caption;
+        windows.push_back(simwin::StageWindow(window));
     }
     ScanWindows(0);
     for (size_t i = 0; i < windows.size(); i++) {

@@ -583,9 +583,9 @@ TEST_F(SimwinUser, MaximizedWindowsFillTheWorkAreaThatATestSets)
         ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
         EXPECT_TRUE(EqualRect(&work, &c.work))
             << work.left << "," << work.top << "," << work.right << "," << work.bottom;
-        simwin::WindowSpec spec;
-        spec.title = "Staged";
-        HWND staged = simwin::StageWindow(spec);
+        simwin::WindowSpec window;
+        window.title = "Staged";
+        HWND staged = simwin::StageWindow(window);
         HWND own = Make("Recorder", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
         for (HWND w : {staged, own}) {
             ShowWindow(w, SW_MAXIMIZE);
