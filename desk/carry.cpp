@@ -14,14 +14,6 @@ static bool MayCarryWindow(const WindowRecord &Record)
     return !Record.Sticky;
 }
 
-static int TableIndexOf(HWND window)
-{
-    for (int i = 0; i < WindowTable.Count; i++)
-        if (WindowTable.Records[i].Handle == window)
-            return i;
-    return -1;
-}
-
 static void RemoveFromTable(int index)
 {
     WindowTableRecord &t = WindowTable;
@@ -57,11 +49,11 @@ bool CarryWindowToQuadrant(HWND Window, Quadrant Target)
     if (Target.Column < 0 || Target.Column >= SaneGridSize(g.Columns) || Target.Row < 0 ||
         Target.Row >= SaneGridSize(g.Rows))
         return false;
-    int index = Window != NULL ? TableIndexOf(Window) : -1;
+    int index = Window != NULL ? FindTabledWindow(Window) : -1;
     // Made since the latest scan.
     if (index < 0 && Window != NULL) {
         ScanWindows();
-        index = TableIndexOf(Window);
+        index = FindTabledWindow(Window);
     }
     if (index < 0 || !MayCarryWindow(WindowTable.Records[index])) {
         SwitchToQuadrant(Target);

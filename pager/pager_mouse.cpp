@@ -317,10 +317,7 @@ static long long KeptOnScreen(long long at, long long size, long long screen)
 // during the drag may have moved it or dropped it.
 static int DraggedRecord()
 {
-    for (int i = 0; i < WindowTable.Count; i++)
-        if (WindowTable.Records[i].Handle == Pager.BoxDrag.Window)
-            return i;
-    return -1;
+    return FindTabledWindow(Pager.BoxDrag.Window);
 }
 
 static void EndBoxDrag(int x, int y)

@@ -31,14 +31,6 @@ static Quadrant QuadrantHolding(const RECT &rect)
     return q;
 }
 
-static int TableIndexOf(HWND window)
-{
-    for (int i = 0; i < WindowTable.Count; i++)
-        if (WindowTable.Records[i].Handle == window)
-            return i;
-    return -1;
-}
-
 // Closed, hidden or minimized: the system then activates another window.
 static bool WindowWentAway(HWND window)
 {
@@ -60,7 +52,7 @@ static void NoteDepartedWindows()
 {
     for (int i = 0; i < Pager.FollowKnownCount; i++) {
         HWND known = Pager.FollowKnown[i];
-        if (TableIndexOf(known) < 0 && WindowWentAway(known))
+        if (FindTabledWindow(known) < 0 && WindowWentAway(known))
             Pager.FollowHoldTicks = FollowHoldPeriodTicks;
     }
     int n = WindowTable.Count;
@@ -94,7 +86,7 @@ static bool FollowForegroundWindow()
 
     ScanWindows();
     NoteDepartedWindows();
-    int index = foreground != NULL ? TableIndexOf(foreground) : -1;
+    int index = foreground != NULL ? FindTabledWindow(foreground) : -1;
     if (index >= 0) {
         // The window a box drag raised was chosen on the pager, where it is.
         bool held = Pager.FollowHoldTicks > 0 || (previous != NULL && WindowWentAway(previous)) ||
