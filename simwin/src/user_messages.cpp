@@ -63,6 +63,7 @@ DWORD Tick()
 
 bool logging = false;
 std::vector<LoggedMessage> messageLog;
+std::vector<PostedMessage> postedToStaged;
 int procDepth = 0;  // window procedures running now, for the log
 
 const ResetStep resetQueue([] {
@@ -81,6 +82,7 @@ const ResetStep resetQueue([] {
     actionOrder = 0;
     logging = false;
     messageLog.clear();
+    postedToStaged.clear();
     procDepth = 0;
 });
 
@@ -411,6 +413,11 @@ const std::vector<LoggedMessage> &MessageLog()
     return messageLog;
 }
 
+const std::vector<PostedMessage> &PostedToStaged()
+{
+    return postedToStaged;
+}
+
 std::vector<LoggedMessage> MessagesTo(HWND window)
 {
     std::vector<LoggedMessage> mine;
@@ -520,8 +527,10 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             return FALSE;
         }
         // Another process's queue: the message leaves this thread.
-        if (w->staged)
+        if (w->staged) {
+            postedToStaged.push_back({window, message, wParam, lParam});
             return TRUE;
+        }
     }
     queue.push_back(Make(window, message, wParam, lParam));
     return TRUE;
@@ -683,6 +692,12 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
         EndPaint(window, &ps);
         return 0;
     }
+    case WM_SYSKEYDOWN:
+        // Alt+F4 closes the top-level window: SC_CLOSE is posted to it, not
+        // sent (conformance/user_popup_frame.cpp).
+        if (wParam == VK_F4 && (lParam & (1 << 29)))
+            PostMessageA(TopLevelOf(window), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
         case SC_CLOSE:
