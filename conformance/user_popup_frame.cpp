@@ -150,15 +150,14 @@ static void CheckStateChange(const StateCase &c, const RECT &home)
     CheckAt(__FILE__, __LINE__, c.command == SW_MAXIMIZE ? zoomed : iconic,
             "%s: zoomed %d, iconic %d", c.name, zoomed, iconic);
     CheckAt(__FILE__, __LINE__, IsWindowVisible(Popup) != 0, "%s: not visible", c.name);
-    CheckAt(__FILE__, __LINE__, !SameRect(RectOf(Popup), home), "%s: the rectangle stayed",
-            c.name);
+    CheckAt(__FILE__, __LINE__, !SameRect(RectOf(Popup), home), "%s: the rectangle stayed", c.name);
 
     LogCount = 0;
     ShowWindow(Popup, SW_RESTORE);
     PumpFor(50);
     RECT back = RectOf(Popup);
-    CheckAt(__FILE__, __LINE__, SameRect(back, home), "%s: restored to (%ld,%ld)-(%ld,%ld)",
-            c.name, (long)back.left, (long)back.top, (long)back.right, (long)back.bottom);
+    CheckAt(__FILE__, __LINE__, SameRect(back, home), "%s: restored to (%ld,%ld)-(%ld,%ld)", c.name,
+            (long)back.left, (long)back.top, (long)back.right, (long)back.bottom);
     CheckAt(__FILE__, __LINE__, Find(WM_SIZE, SIZE_RESTORED) >= 0, "%s: no WM_SIZE restored",
             c.name);
     CheckAt(__FILE__, __LINE__, !IsZoomed(Popup) && !IsIconic(Popup), "%s: still %s", c.name,
@@ -166,8 +165,7 @@ static void CheckStateChange(const StateCase &c, const RECT &home)
     if (!c.visibleBefore) {
         ShowWindow(Popup, SW_HIDE);
         CheckAt(__FILE__, __LINE__, !IsWindowVisible(Popup), "%s: not hidden again", c.name);
-        CheckAt(__FILE__, __LINE__, SameRect(RectOf(Popup), home), "%s: hidden elsewhere",
-                c.name);
+        CheckAt(__FILE__, __LINE__, SameRect(RectOf(Popup), home), "%s: hidden elsewhere", c.name);
     }
 }
 
@@ -179,8 +177,8 @@ int main()
     wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
     wc.lpszClassName = "UserPopupFrame";
     CHECK(RegisterClassA(&wc) != 0, "RegisterClassA");
-    Popup = CreateWindowExA(WS_EX_TOPMOST, "UserPopupFrame", "", WS_POPUP | WS_THICKFRAME, 100,
-                            100, 166, 126, NULL, NULL, wc.hInstance, NULL);
+    Popup = CreateWindowExA(WS_EX_TOPMOST, "UserPopupFrame", "", WS_POPUP | WS_THICKFRAME, 100, 100,
+                            166, 126, NULL, NULL, wc.hInstance, NULL);
     CHECK(Popup != NULL, "the popup is made");
     if (!Popup)
         return CheckSummary("user_popup_frame");
