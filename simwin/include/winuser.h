@@ -870,6 +870,9 @@ BOOL WINAPI ReleaseCapture(void);
 // -----------------------------------------------------------------------------------------------------
 BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT remove);
+// When the message last taken off the queue was posted (a WM_TIMER or
+// WM_PAINT: when it was made up), in GetTickCount milliseconds.
+LONG WINAPI GetMessageTime(void);
 BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI SendMessageCallbackA(HWND window, UINT message, WPARAM wParam, LPARAM lParam,

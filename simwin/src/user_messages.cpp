@@ -198,7 +198,7 @@ void SetCursorFor(const MSG &m)
 }
 
 // One retrieval at the current time, without waiting.
-bool TryGet(MSG *msg, HWND filter, UINT min, UINT max, bool remove, bool allowQuit)
+bool TakeOne(MSG *msg, HWND filter, UINT min, UINT max, bool remove, bool allowQuit)
 {
     RunDueCallbacks();
     for (;;) {
@@ -245,6 +245,20 @@ bool TryGet(MSG *msg, HWND filter, UINT min, UINT max, bool remove, bool allowQu
         }
     }
     return false;
+}
+
+// GetMessageTime: the time of the latest message taken off the queue, when
+// it was posted (or, for WM_TIMER and WM_PAINT, made up).
+LONG lastMessageTime = 0;
+const ResetStep resetMessageTime([] { lastMessageTime = 0; });
+
+bool TryGet(MSG *msg, HWND filter, UINT min, UINT max, bool remove, bool allowQuit)
+{
+    if (!TakeOne(msg, filter, min, max, remove, allowQuit))
+        return false;
+    if (remove)
+        lastMessageTime = LONG(msg->time);
+    return true;
 }
 
 bool NextEvent(uint64_t *at, HWND filter)
@@ -583,6 +597,11 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax,
     if (!TryGet(msg, window, filterMin, filterMax, (remove & PM_REMOVE) != 0, true))
         return FALSE;
     return TRUE;
+}
+
+LONG WINAPI GetMessageTime(void)
+{
+    return lastMessageTime;
 }
 
 LRESULT WINAPI DispatchMessageA(const MSG *msg)
