@@ -192,7 +192,8 @@ TEST_F(PagerWindowTest, TheExitPathFindsTheWindowAlreadyGone)
 {
     StartPager();
     HWND old = Pager.PagerWindow;
-    DestroyWindow(old);  // as the owner's destruction does it
+    Pager.OwnerEnding = true;  // Quit: the owner's WM_CLOSE
+    DestroyWindow(old);        // as the owner's destruction does it
     EXPECT_EQ(Pager.PagerWindow, old);
     EXPECT_EQ(Pager.PagerState, PagerShown);
     SetPagerState(PagerNone);

@@ -31,6 +31,10 @@ void WINAPI Sleep(DWORD milliseconds);
 
 // --- Process, module, errors -----------------------------------------------------------
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
+// The program is one process with one thread; each staged window is of a
+// process and thread of its own (GetWindowThreadProcessId).
+DWORD WINAPI GetCurrentProcessId(void);
+DWORD WINAPI GetCurrentThreadId(void);
 DWORD WINAPI GetLastError(void);
 void WINAPI SetLastError(DWORD error);
 int WINAPI MulDiv(int number, int numerator, int denominator);

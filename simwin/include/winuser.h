@@ -818,6 +818,9 @@ BOOL WINAPI IsWindowVisible(HWND window);
 BOOL WINAPI IsIconic(HWND window);
 BOOL WINAPI IsZoomed(HWND window);
 BOOL WINAPI IsWindowEnabled(HWND window);
+// The window's thread, and its process into `process` (may be null); 0 for
+// no window.
+DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD process);
 BOOL WINAPI EnableWindow(HWND window, BOOL enable);
 BOOL WINAPI IsChild(HWND parent, HWND window);
 
