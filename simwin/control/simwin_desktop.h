@@ -207,6 +207,7 @@ enum class Op {
     GetWindowPlacement,
     GetWindowRect,
     IsWindowVisible,
+    CreateMutexA,  // null, ERROR_INVALID_HANDLE: the name is another kind of object's
 };
 void FailNext(Op operation, int count = 1);
 void FailNext(Op operation, const std::string &className, int count = 1);

@@ -82,6 +82,10 @@ using namespace simwin;
 
 HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL, LPCSTR name)
 {
+    if (ShouldFail(Op::CreateMutexA)) {
+        user::SetLastErrorValue(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
     HANDLE handle = NewHandle<HANDLE>();
     if (!name || !*name) {
         // Unnamed: nobody else can find it.
