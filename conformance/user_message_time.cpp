@@ -2,7 +2,8 @@
 // long it waited in the queue; a WM_TIMER the time it was made, when the
 // thread looked for messages after the timer was due. So the pager can tell
 // its timer's ticks, which come a period apart, from a burst of posted
-// WM_TIMER, which all carry nearly the same time.
+// WM_TIMER, which all carry nearly the same time. A posted WM_TIMER naming a
+// procedure that no timer has is dropped.
 #include "check.h"
 
 #ifndef _WIN32
@@ -11,6 +12,7 @@
 
 static HWND Window = NULL;
 static LONG TimeInHandler = 0;
+static int BogusTimers = 0;  // WM_TIMER naming a procedure that reached the window
 
 static LRESULT CALLBACK TimeProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
 {
@@ -18,6 +20,8 @@ static LRESULT CALLBACK TimeProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
         TimeInHandler = GetMessageTime();
         return 0;
     }
+    if (m == WM_TIMER && wp == 99)
+        ++BogusTimers;
     return DefWindowProcA(w, m, wp, lp);
 }
 
@@ -91,6 +95,14 @@ int main()
     SendMessageA(Window, WM_APP + 1, 0, 0);
     CHECK(TimeInHandler == before, "inside a sent message: %ld ms after the last retrieved",
           Since(before, TimeInHandler));
+
+    // A posted WM_TIMER naming a procedure that no timer has is dropped: not
+    // called (there is nothing at that address), nor handed to the window.
+    PostMessageA(Window, WM_TIMER, 99, (LPARAM)0x12345678);
+    MSG msg;
+    while (PeekMessageA(&msg, Window, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+    CHECK_EQ(0, BogusTimers);
 
     DestroyWindow(Window);
     return CheckSummary("user_message_time");

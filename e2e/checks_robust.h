@@ -173,6 +173,14 @@ static void CheckTimerBurst()
     if (!StartProgram() || !PagerWindow())
         return;
     HWND pager = PagerWindow();
+    // A timer message naming a procedure at an address where there is none,
+    // which a careless dispatch would call.
+    PostMessageA(pager, WM_TIMER, PagerTimer, (LPARAM)0x12345678);
+    PostMessageA(MainWindow(), WM_TIMER, 7, (LPARAM)0x12345678);
+    Pump(500);
+    Report(WaitForSingleObject(Program.hProcess, 0) == WAIT_TIMEOUT, "bad-procedure",
+           "the program still running after a timer message naming no procedure", "%s",
+           WaitForSingleObject(Program.hProcess, 0) == WAIT_TIMEOUT ? "running" : "ended");
     DWORD start = GetTickCount();
     int posted = 0;
     for (int i = 0; i < 10000; i++)

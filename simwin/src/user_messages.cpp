@@ -615,7 +615,14 @@ LRESULT WINAPI DispatchMessageA(const MSG *msg)
                        : Delivery::Dispatched;
     if (msg->message == WM_TIMER && msg->lParam) {
         // A timer with a TIMERPROC runs it instead of the window procedure.
+        // One that names a procedure no timer has is dropped (Wine does so):
+        // another program posted it, and nothing is at that address.
         TIMERPROC proc = (TIMERPROC)msg->lParam;
+        bool known = false;
+        for (const Timer &t : timers)
+            known = known || t.proc == proc;
+        if (!known)
+            return 0;
         return Deliver(msg->hwnd, WM_TIMER, msg->wParam, msg->lParam, how, [&]() -> LRESULT {
             proc(msg->hwnd, WM_TIMER, (UINT_PTR)msg->wParam, GetTickCount());
             return 0;
