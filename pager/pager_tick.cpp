@@ -65,9 +65,6 @@ static void NoteDepartedWindows()
     Pager.FollowKnownCount = n;
 }
 
-// A new foreground window that is managed brings its own quadrant in. The
-// z-order says nothing here: a window activated from the taskbar need not be
-// raised, and one shown without activation is on top before it is chosen.
 // The program's own windows and no window at all are where the user was
 // when a box was dropped: only another window's turn in the foreground ends
 // the dropped window's exemption from following.
@@ -80,6 +77,9 @@ static bool AnotherWindowThanTheDropped(HWND foreground)
     return process != GetCurrentProcessId();
 }
 
+// A new foreground window that is managed brings its own quadrant in. The
+// z-order says nothing here: a window activated from the taskbar need not be
+// raised, and one shown without activation is on top before it is chosen.
 static bool FollowForegroundWindow()
 {
     if (Pager.FollowHoldTicks > 0)

@@ -268,7 +268,7 @@ static void OnPagerDestroy(HWND window)
     // The tooltip was the pager's and went first.
     Tooltip.TooltipWindow = NULL;
     Tooltip.TooltipShown = false;
-    // The pager's cell and the tray picture follow, as after a switch.
+    // The pager's cell follows, and through the switch hook the tray picture.
     DeskGeometry.ActiveQuadrant = Quadrant{0, 0};
     UpdateActiveCell();
     if (DeskHooks.Switched != NULL)
