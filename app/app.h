@@ -13,7 +13,14 @@
 enum {
     TrayIconId = 666,          // any id, fixed: the one icon of the main window, found by it again
     TrayNotifyMessage = 1526,  // above WM_USER (1024), where a window's own messages begin
+    // A second start asks the main window of the running copy to show its
+    // pager; past the pager's messages in the range left to applications.
+    ShowPagerRequestMessage = WM_APP + 16,
 };
+
+// The named mutex every copy of the program creates: the first one makes it,
+// a second start finds it. No "Local\\" prefix, which Windows 95 does not know.
+#define INSTANCE_MUTEX_NAME "Ostrel Virtual Window Manager Running"
 
 struct AppRecord {
     HINSTANCE AppInstance = nullptr;  // module of the program
@@ -22,6 +29,8 @@ struct AppRecord {
     UINT TaskbarCreatedMessage = 0;   // "TaskbarCreated": the shell's taskbar was made anew
     bool SessionShutDown = false;     // shut down for an end of session not yet confirmed
     int SessionPagerState = 0;        // the pager's state when that shutdown began
+    HANDLE InstanceMutex = nullptr;   // held for the whole run: other starts find it
+    bool OffNoticeOpen = false;       // "You must first activate ..." is up
 };
 
 // An open About or Quick Help dialog, so that asking again finds it.
@@ -47,6 +56,7 @@ struct TrayMenusRecord {
     bool Enabled = true;              // the manager is turned on
     int SavedPagerState = 0;          // pager state at the latest Turn Off
     bool RestartNoticeShown = false;  // grid-size notice shown in this run
+    bool RestartNoticeOpen = false;   // and up now
     HWND MenuForeground = nullptr;    // the active window when the menu was opened
 };
 
@@ -72,7 +82,12 @@ extern TrayMenusRecord TrayMenus;
 extern DialogsRecord Dialogs;
 
 // Start-up, main window and shutdown.
+// A second start while a copy runs ends at once with 1, having asked that
+// copy to show its pager and touched no window or setting.
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
+// True when another copy of the program runs: it has been asked to show its
+// pager. Otherwise this copy now holds the instance mutex (App.InstanceMutex).
+bool FindRunningInstance();
 bool RegisterMainClass(HINSTANCE instance);
 HWND CreateMainWindow(HINSTANCE instance);
 void InitDeskManager();

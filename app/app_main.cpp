@@ -6,10 +6,43 @@
 
 static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static void ShutdownDeskManager();
+static int RunInstance(HINSTANCE instance);
+static void OnPagerLost();
+static void OnShowPagerRequest();
 
 AppRecord App;
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+{
+    if (FindRunningInstance())
+        return 1;
+    int code = RunInstance(instance);
+    if (App.InstanceMutex != nullptr)
+        CloseHandle(App.InstanceMutex);
+    App.InstanceMutex = nullptr;
+    return code;
+}
+
+bool FindRunningInstance()
+{
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, INSTANCE_MUTEX_NAME);
+    bool exists = mutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
+    if (mutex != nullptr && !exists) {
+        App.InstanceMutex = mutex;
+        return false;
+    }
+    if (mutex != nullptr)
+        CloseHandle(mutex);
+    // The running copy may not have its main window yet: then there is no
+    // pager to show. Without a mutex (the name taken by an object of another
+    // kind) only a main window tells that a copy runs.
+    HWND running = FindWindowA(MAIN_CLASS_NAME, nullptr);
+    if (running != nullptr)
+        PostMessageA(running, ShowPagerRequestMessage, 0, 0);
+    return exists || running != nullptr;
+}
+
+static int RunInstance(HINSTANCE instance)
 {
     App.AppInstance = instance;
     App.MainWindow = nullptr;
@@ -74,6 +107,16 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
         AddTrayIcon(window);
         BuildTrayMenus();
         break;
+    case WM_CLOSE:
+        // Quit: the pager's end that follows is the program's own, not a loss.
+        Pager.OwnerEnding = true;
+        break;
+    case PagerLostMessage:
+        OnPagerLost();
+        return 0;
+    case ShowPagerRequestMessage:
+        OnShowPagerRequest();
+        return 0;
     case WM_DESTROY:
         // A half-started program leaves from WinMain, outside the loop, and
         // saves nothing.
@@ -121,6 +164,26 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
         break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The pager's window was destroyed by something else: every window was
+// gathered and (0,0) is active. It comes back at once as it was, with its
+// timer; a pager made again meanwhile (a click on the tray icon) or a
+// manager turned off meanwhile needs nothing.
+static void OnPagerLost()
+{
+    if (!TrayMenus.Enabled || App.SessionShutDown)
+        return;
+    if (Pager.PagerWindow == nullptr && Pager.PagerState != PagerNone)
+        RestorePager(Pager.PagerState);
+}
+
+// A second start asks for the pager: shown when it is hidden, while the
+// manager runs.
+static void OnShowPagerRequest()
+{
+    if (TrayMenus.Enabled && !App.SessionShutDown && Pager.PagerState == PagerHidden)
+        SetPagerState(PagerShown);
 }
 
 // The pager class erases with the configured background brush.

@@ -173,12 +173,15 @@ static bool Toggle(bool *flag)
 
 static void ShowRestartNotice()
 {
-    if (TrayMenus.RestartNoticeShown)
+    // Shown once a run; a grid command chosen while it is up adds no other.
+    if (TrayMenus.RestartNoticeShown || TrayMenus.RestartNoticeOpen)
         return;
+    TrayMenus.RestartNoticeOpen = true;
     MessageBoxA(
         Pager.PagerWindow,
         "You must quit and restart ostrelVOV \n for the row or column change to take effect.",
         "Ostrel Virtual Windows Manager says...", MB_OK);
+    TrayMenus.RestartNoticeOpen = false;
     TrayMenus.RestartNoticeShown = true;
 }
 

@@ -117,9 +117,13 @@ void OnTrayNotify(HWND window, WPARAM, LPARAM lParam)
             SetPagerState(PagerHidden);
         else if (Pager.PagerState == PagerHidden)
             SetPagerState(PagerShown);
-        else
+        else if (!App.OffNoticeOpen) {
+            // Clicks while it is up run in its loop: one is enough.
+            App.OffNoticeOpen = true;
             MessageBoxA(nullptr, "You must first activate the Virtual Window Manager.", "VOV Error",
                         MB_OK);
+            App.OffNoticeOpen = false;
+        }
         break;
     default:
         break;

@@ -3,7 +3,9 @@
 // hwndOwner, the owner disabled meanwhile) and presses OK or Cancel or
 // closes it. What comes
 // back: the result, rgbResult (the start colour on OK, untouched otherwise)
-// and the custom colours. The pager asks for its colours so.
+// and the custom colours. With CC_ENABLEHOOK the hook hears WM_INITDIALOG
+// with that dialog and the caller's record. The pager asks for its colours
+// so, and finds its open dialog again through the hook.
 #include <windows.h>
 #include <commdlg.h>
 
@@ -21,6 +23,26 @@ static Seen Found;
 static UINT PressMessage;
 static WPARAM PressParam;
 static int Ticks;
+
+struct Hooked {
+    int initDialogs;
+    HWND dialog;
+    LPARAM custData;  // of the record WM_INITDIALOG pointed to, read then
+};
+static Hooked Hook;
+
+static UINT_PTR CALLBACK ColourHook(HWND dialog, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        ++Hook.initDialogs;
+        Hook.dialog = dialog;
+        // Windows hands over the caller's record, Wine a copy: the data is what counts.
+        const CHOOSECOLORA *record = (const CHOOSECOLORA *)lParam;
+        Hook.custData = record ? record->lCustData : 0;
+        return TRUE;
+    }
+    return 0;
+}
 
 static BOOL CALLBACK FindDialog(HWND w, LPARAM lp)
 {
@@ -88,6 +110,10 @@ static void Run(const Case &c)
     cc.rgbResult = Start;
     cc.lpCustColors = custom;
     cc.Flags = c.flags;
+    if (c.flags & CC_ENABLEHOOK)
+        cc.lpfnHook = ColourHook;
+    cc.lCustData = 0x5EED;
+    Hook = Hooked();
     Found = Seen();
     Ticks = 0;
     PressMessage = c.message;
@@ -112,6 +138,17 @@ static void Run(const Case &c)
     CheckAt(__FILE__, __LINE__, std::strcmp(Found.title, "Color") == 0, "%s: title \"%s\"", c.name,
             Found.title);
     CheckAt(__FILE__, __LINE__, !IsWindow(Found.dialog), "%s: the dialog is still there", c.name);
+    if (c.flags & CC_ENABLEHOOK) {
+        CheckAt(__FILE__, __LINE__, Hook.initDialogs == 1, "%s: the hook heard %d WM_INITDIALOG",
+                c.name, Hook.initDialogs);
+        CheckAt(__FILE__, __LINE__, Hook.dialog == Found.dialog,
+                "%s: the hook's dialog is not the one shown", c.name);
+        CheckAt(__FILE__, __LINE__, Hook.custData == cc.lCustData,
+                "%s: WM_INITDIALOG's lParam is not a record with the caller's data", c.name);
+    } else {
+        CheckAt(__FILE__, __LINE__, Hook.initDialogs == 0, "%s: a hook ran without CC_ENABLEHOOK",
+                c.name);
+    }
 }
 
 int main()
@@ -129,6 +166,8 @@ int main()
         {"OK, not fully open", WM_COMMAND, IDOK, CC_RGBINIT, TRUE},
         {"Cancel", WM_COMMAND, IDCANCEL, CC_RGBINIT | CC_FULLOPEN, FALSE},
         {"the close box", WM_CLOSE, 0, CC_RGBINIT | CC_FULLOPEN, FALSE},
+        {"OK, hooked", WM_COMMAND, IDOK, CC_RGBINIT | CC_FULLOPEN | CC_ENABLEHOOK, TRUE},
+        {"Cancel, hooked", WM_COMMAND, IDCANCEL, CC_RGBINIT | CC_FULLOPEN | CC_ENABLEHOOK, FALSE},
     };
     SetForegroundWindow(Owner);
     for (const Case &c : cases)

@@ -188,6 +188,16 @@ int main(int argc, char **argv)
     CHECK(Foreign != NULL, "the foreign window is there");
     if (!Foreign)
         return CheckSummary("user_foreign");
+    // Whose window it is: ours belongs to this thread and process, the
+    // foreign one to another process.
+    DWORD oursProcess = 0, foreignProcess = 0;
+    CHECK_EQ(GetCurrentThreadId(), GetWindowThreadProcessId(Ours, &oursProcess));
+    CHECK_EQ(GetCurrentProcessId(), oursProcess);
+    CHECK(GetWindowThreadProcessId(Foreign, &foreignProcess) != 0, "the foreign window's thread");
+    CHECK(foreignProcess != 0 && foreignProcess != GetCurrentProcessId(),
+          "the foreign window's process is another: %lu", (unsigned long)foreignProcess);
+    foreignProcess = 12345;
+    CHECK_EQ(0, GetWindowThreadProcessId((HWND)(UINT_PTR)0x7FF0, &foreignProcess));
     // Under Wine the new window may still be raised once, without being
     // activated, a moment after its start-up and its answer: the starting
     // position is taken again until it holds over a further round trip.

@@ -18,6 +18,7 @@
 #include "checks_hung.h"
 #include "checks_pager.h"
 #include "checks_program.h"
+#include "checks_robust.h"
 #include "checks_settings.h"
 #include "checks_tray.h"
 #include "checks_windows.h"
@@ -172,6 +173,17 @@ static const Command Checks[] = {
      "Ctrl+Alt+Shift+Down carries the foreground window along"},
     {"hotkey-taken", CheckHotkeyTaken, nullptr,
      "a combination another program holds; the menu item frees all"},
+    {"pager-alt-f4", CheckPagerAltF4, nullptr,
+     "Alt+F4 on the pager hides it; a tray click shows it"},
+    {"pager-max-min", CheckPagerMaxMin, nullptr,
+     "the pager maximized or minimized from outside stays at its rectangle"},
+    {"timer-burst", CheckTimerBurst, nullptr, "10,000 posted WM_TIMER, then Quit within 2 s"},
+    {"colour-once", CheckColourOnce, nullptr,
+     "400 \"Box Color\" commands: one dialog; Quit with it open ends"},
+    {"box-once", CheckMessageBoxOnce, nullptr,
+     "300 tray clicks while off: one message box; Quit with it open ends"},
+    {"second-start", CheckSecondStart, nullptr,
+     "a second start ends with exit code 1 and moves nothing"},
 };
 
 static const Command Tools[] = {

@@ -15,6 +15,13 @@ enum {
     HoverPeriodTicks = 1,
 };
 
+// Messages among the program's own windows, in the range Windows leaves to
+// applications (WM_APP up).
+enum {
+    PagerRestoreMessage = WM_APP + 1,  // to the pager: undo a maximize or minimize from outside
+    PagerLostMessage = WM_APP + 2,     // to its owner: the window was destroyed, make it again
+};
+
 #define PAGER_CLASS_NAME "ostrelVOVClass"
 #define TOOLTIP_CLASS_NAME "TTWindowClass"
 
@@ -52,14 +59,24 @@ struct PagerRecord {
     int HoverTickCounter = 0;
     POINT CursorPos = {0, 0};      // cursor at the latest tick, screen coordinates
     POINT PrevCursorPos = {0, 0};  // cursor at the tick before
+    DWORD LastTickTime = 0;        // GetMessageTime of the timer message the latest tick ran for
+    bool TickedYet = false;        // this window's timer has run a tick
     HWND LastForeground = nullptr;
     // Following: the managed windows at the latest tick, and what holds back
     // the next foreground change.
     HWND FollowKnown[MaxTabledWindows] = {};
     int FollowKnownCount = 0;
     int FollowHoldTicks = 0;    // a managed window went away lately
-    HWND FollowSkip = nullptr;  // the window the latest box drag raised,
-    int FollowSkipTicks = 0;    // not followed for this many ticks
+    HWND FollowSkip = nullptr;  // the window the latest box drag dropped: not
+                                // followed until another window has been the
+                                // foreground one
+
+    // Its window's end and what may not open twice.
+    bool Destroying = false;         // the pager is destroying its own window
+    bool OwnerEnding = false;        // the owner is going (Quit): the pager's end is no loss
+    bool CreateFailureOpen = false;  // "Could not create VOV window." is up
+    bool ColorDialogOpen = false;    // a colour dialog is up
+    HWND ColorDialog = nullptr;      // its window, from its WM_INITDIALOG
 
     // The mouse.
     bool PagerMoveActive = false;
@@ -105,8 +122,12 @@ void SetPagerState(int target);
 void StartPagerTimer();
 void StopPagerTimer();
 void OnScreenResolutionChanged();
+// Undoes what another program did to the pager's window: maximized or
+// minimized, it is restored, shown or hidden as it was; wholly off the
+// screen, it comes back just inside. Every tick calls it.
+void KeepPagerInPlace();
 
-// The tick.
+// The tick. Only the pager's own timer ticks.
 void OnPagerTimer(HWND window, UINT_PTR timerId);
 
 // Painting and colours.

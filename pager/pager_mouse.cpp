@@ -168,13 +168,12 @@ int HitTestBox(POINT p)
 }
 
 // The release moved and so activated the dragged window: the user chose it
-// on the pager, and following must not take the desk to where it was dropped.
+// on the pager, and following must not take the desk to where it was
+// dropped, until another window has been the foreground one.
 static void NoteDraggedWindowActivated()
 {
-    enum { SkipTicks = 5 };  // its activation may be seen late
     Pager.LastForeground = GetForegroundWindow();
     Pager.FollowSkip = Pager.BoxDrag.Window;
-    Pager.FollowSkipTicks = SkipTicks;
 }
 
 static void FreeBoxDragObjects()

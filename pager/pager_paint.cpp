@@ -151,6 +151,30 @@ static void DrawBox(RECT rect, bool sticky)
         DrawStickyMark(Pager.PagerDC, box);
 }
 
+// The dialog's window, for a command that comes while it is up.
+static UINT_PTR CALLBACK ColourDialogHook(HWND dialog, UINT message, WPARAM, LPARAM)
+{
+    if (message != WM_INITDIALOG)
+        return 0;
+    Pager.ColorDialog = dialog;
+    return TRUE;  // the dialog sets the focus as usual
+}
+
+// One colour dialog at a time: a colour command that comes while one is up
+// (its loop dispatches the main window's messages) brings it to the front
+// instead of opening another inside it.
+static bool ColourDialogUp()
+{
+    if (!Pager.ColorDialogOpen)
+        return false;
+    HWND dialog = Pager.ColorDialog;
+    if (dialog != NULL && IsWindow(dialog)) {
+        SetForegroundWindow(dialog);
+        BringWindowToTop(dialog);
+    }
+    return true;
+}
+
 static COLORREF ChooseColour(COLORREF initial)
 {
     CHOOSECOLORA choose = {};
@@ -158,10 +182,14 @@ static COLORREF ChooseColour(COLORREF initial)
     choose.hwndOwner = Pager.PagerWindow;
     choose.rgbResult = initial;
     choose.lpCustColors = Settings.CustomColors;
-    choose.Flags = CC_RGBINIT | CC_FULLOPEN;
-    if (ChooseColorA(&choose))
-        return choose.rgbResult;
-    return initial;
+    choose.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ENABLEHOOK;
+    choose.lpfnHook = ColourDialogHook;
+    Pager.ColorDialogOpen = true;
+    Pager.ColorDialog = NULL;
+    BOOL chosen = ChooseColorA(&choose);
+    Pager.ColorDialogOpen = false;
+    Pager.ColorDialog = NULL;
+    return chosen ? choose.rgbResult : initial;
 }
 
 // The brush is made anew also after Cancel, from the unchanged colour.
@@ -180,7 +208,7 @@ static void ChooseIntoBrush(COLORREF *colour, HBRUSH *brush)
 
 void OnBackgroundColor()
 {
-    if (Pager.PagerWindow == NULL)
+    if (Pager.PagerWindow == NULL || ColourDialogUp())
         return;
     Settings.BackgroundColor = ChooseColour(Settings.BackgroundColor);
     // The brush is the class's and outlives its windows: a pager turned off
@@ -196,7 +224,7 @@ void OnBackgroundColor()
 
 void OnBoxColor()
 {
-    if (Pager.PagerWindow == NULL)
+    if (Pager.PagerWindow == NULL || ColourDialogUp())
         return;
     ChooseIntoBrush(&Settings.BoxColor, &PaintObjects.BoxBrush);
     RefreshPager(false);
@@ -204,7 +232,7 @@ void OnBoxColor()
 
 void OnGridColor()
 {
-    if (Pager.PagerWindow == NULL)
+    if (Pager.PagerWindow == NULL || ColourDialogUp())
         return;
     Settings.GridColor = ChooseColour(Settings.GridColor);
     // GridPen stays selected after a gridline change until the next paint; a
@@ -218,7 +246,7 @@ void OnGridColor()
 
 void OnOutlineColor()
 {
-    if (Pager.PagerWindow == NULL)
+    if (Pager.PagerWindow == NULL || ColourDialogUp())
         return;
     ChooseIntoBrush(&Settings.OutlineColor, &PaintObjects.OutlineBrush);
     RefreshPager(false);
@@ -226,7 +254,7 @@ void OnOutlineColor()
 
 void OnActiveBackgroundColor()
 {
-    if (Pager.PagerWindow == NULL)
+    if (Pager.PagerWindow == NULL || ColourDialogUp())
         return;
     ChooseIntoBrush(&Settings.AQBackColor, &PaintObjects.ActiveQuadrantBrush);
     RefreshPager(false);
@@ -244,7 +272,7 @@ static void RemakeActiveQuadrantPen()
 
 void OnActiveGridlineColor()
 {
-    if (Pager.PagerWindow == NULL)
+    if (Pager.PagerWindow == NULL || ColourDialogUp())
         return;
     Settings.AQLineColor = ChooseColour(Settings.AQLineColor);
     RemakeActiveQuadrantPen();

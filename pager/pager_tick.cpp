@@ -65,6 +65,18 @@ static void NoteDepartedWindows()
     Pager.FollowKnownCount = n;
 }
 
+// The program's own windows and no window at all are where the user was
+// when a box was dropped: only another window's turn in the foreground ends
+// the dropped window's exemption from following.
+static bool AnotherWindowThanTheDropped(HWND foreground)
+{
+    if (foreground == NULL || foreground == Pager.FollowSkip)
+        return false;
+    DWORD process = 0;
+    GetWindowThreadProcessId(foreground, &process);
+    return process != GetCurrentProcessId();
+}
+
 // A new foreground window that is managed brings its own quadrant in. The
 // z-order says nothing here: a window activated from the taskbar need not be
 // raised, and one shown without activation is on top before it is chosen.
@@ -72,8 +84,6 @@ static bool FollowForegroundWindow()
 {
     if (Pager.FollowHoldTicks > 0)
         Pager.FollowHoldTicks -= 1;
-    if (Pager.FollowSkipTicks > 0)
-        Pager.FollowSkipTicks -= 1;
     NoteDepartedWindows();
     if (!Settings.SwitchToActive)
         return false;
@@ -83,17 +93,19 @@ static bool FollowForegroundWindow()
         return false;
     HWND previous = Pager.LastForeground;
     Pager.LastForeground = foreground;
+    if (AnotherWindowThanTheDropped(foreground))
+        Pager.FollowSkip = NULL;
 
     ScanWindows();
     NoteDepartedWindows();
     int index = foreground != NULL ? FindTabledWindow(foreground) : -1;
     if (index >= 0) {
-        // The window a box drag raised was chosen on the pager, where it is.
+        // The window a box drag dropped was chosen on the pager, where it
+        // is; its activation may come however late (its program may sleep).
         bool held = Pager.FollowHoldTicks > 0 || (previous != NULL && WindowWentAway(previous)) ||
-                    (foreground == Pager.FollowSkip && Pager.FollowSkipTicks > 0) ||
+                    foreground == Pager.FollowSkip ||
                     WindowTable.Records[index].Sticky;  // on the screen whatever is active
         Pager.FollowHoldTicks = 0;
-        Pager.FollowSkipTicks = 0;
         if (!held) {
             Quadrant target = QuadrantHolding(WindowTable.Records[index].Rect);
             const Quadrant &active = DeskGeometry.ActiveQuadrant;
@@ -147,11 +159,14 @@ static int ScreenSaverRunning()
     return 0;
 }
 
-void OnPagerTimer(HWND, UINT_PTR)
+void OnPagerTimer(HWND, UINT_PTR timerId)
 {
+    if (timerId != PagerTimerId)
+        return;
     const HWND pager = Pager.PagerWindow;
     if (ScreenSaverRunning())
         return;
+    KeepPagerInPlace();
 
     Pager.ScanTickCounter += 1;
     Pager.HoverTickCounter += 1;

@@ -78,18 +78,32 @@ static void ShowTitleForBoxUnderMouse()
 
 RECT PlaceTitleTooltip(RECT pagerRect, SIZE textExtent, int screenW, int screenH)
 {
-    int width = textExtent.cx + 8;
-    int height = textExtent.cy + 4;
+    // At most the screen's size (a caption wider than that is cut at the
+    // right) and always wholly on it.
+    long long width = (long long)textExtent.cx + 8;
+    long long height = (long long)textExtent.cy + 4;
+    if (width > screenW)
+        width = screenW;
+    if (height > screenH)
+        height = screenH;
+    if (width < 0)
+        width = 0;
+    if (height < 0)
+        height = 0;
     long long pagerWidth = (long long)pagerRect.right - pagerRect.left;
     long long x = pagerRect.left + pagerWidth / 2 - width / 2;
+    if (x + width > screenW)
+        x = (long long)screenW - width;
     if (x < 0)
         x = 0;
-    else if (x + width > screenW)
-        x = (long long)screenW - width;
     // Under the pager; above it when there is no room below.
     long long y = pagerRect.bottom;
-    if (y >= 0 && y + height > screenH)
+    if (y + height > screenH)
         y = (long long)pagerRect.top - height;
+    if (y + height > screenH)
+        y = (long long)screenH - height;
+    if (y < 0)
+        y = 0;
     RECT place;
     place.left = (LONG)x;
     place.top = (LONG)y;

@@ -4,8 +4,9 @@
 
 #include "../settings/settings.h"
 
-static void OnPagerDestroy();
-static void OnPagerSize();
+static void OnPagerDestroy(HWND window);
+static void OnPagerSize(UINT kind);
+static void OnPagerClose();
 static LRESULT CALLBACK PagerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 PagerRecord Pager;
@@ -40,6 +41,10 @@ bool RegisterPagerClass(HINSTANCE instance)
 
 static void CreatePagerWindow()
 {
+    // While the failure message of an earlier try is up, nothing is tried
+    // again: each try would open another message over it.
+    if (Pager.CreateFailureOpen)
+        return;
     DWORD style = WS_POPUP | WS_THICKFRAME;
     if (Settings.StartSeen)
         style |= WS_VISIBLE;
@@ -48,8 +53,11 @@ static void CreatePagerWindow()
                                         Extent(r.left, r.right), Extent(r.top, r.bottom),
                                         Pager.Owner, NULL, Pager.Instance, NULL);
     ScanState.SkipWindow = Pager.PagerWindow;
+    Pager.TickedYet = false;
     if (Pager.PagerWindow == NULL) {
+        Pager.CreateFailureOpen = true;
         MessageBoxA(NULL, "Could not create VOV window.", "Error", MB_OK);
+        Pager.CreateFailureOpen = false;
         return;
     }
     StartPagerTimer();
@@ -72,8 +80,11 @@ static void DestroyPager()
 {
     AbandonMouseActions();
     StopPagerTimer();
-    if (Pager.PagerWindow != NULL)
+    if (Pager.PagerWindow != NULL) {
+        Pager.Destroying = true;
         DestroyWindow(Pager.PagerWindow);
+        Pager.Destroying = false;
+    }
     Pager.PagerWindow = NULL;
     ScanState.SkipWindow = NULL;
     Pager.PagerDC = NULL;
@@ -131,6 +142,22 @@ void StopPagerTimer()
         KillTimer(Pager.PagerWindow, PagerTimerId);
 }
 
+// The timer's messages come a period apart. One that comes sooner than half
+// a period after the latest tick's was posted by another program (it
+// carries the time of its posting) and runs no tick: a burst of them would
+// run a whole tick each.
+static bool TimerMessageIsDue(UINT_PTR id)
+{
+    if (id != PagerTimerId)
+        return false;
+    DWORD at = (DWORD)GetMessageTime();
+    if (Pager.TickedYet && (int)(at - Pager.LastTickTime) < PagerTimerPeriod / 2)
+        return false;
+    Pager.TickedYet = true;
+    Pager.LastTickTime = at;
+    return true;
+}
+
 static LRESULT CALLBACK PagerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     // Client coordinates are signed: a point left of or above the pager is negative.
@@ -138,16 +165,36 @@ static LRESULT CALLBACK PagerWndProc(HWND window, UINT message, WPARAM wParam, L
     int y = (int)(short)HIWORD(lParam);
     switch (message) {
     case WM_DESTROY:
-        OnPagerDestroy();
+        OnPagerDestroy(window);
         return 0;
+    case WM_CLOSE:
+        OnPagerClose();
+        return 0;
+    case WM_SYSCOMMAND:
+        // Alt+F4 comes as SC_CLOSE. Maximized or minimized the pager would
+        // cover the screen or be lost: it keeps its place and size.
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE:
+            OnPagerClose();
+            return 0;
+        case SC_MAXIMIZE:
+        case SC_MINIMIZE:
+            return 0;
+        default:
+            return DefWindowProcA(window, message, wParam, lParam);
+        }
     case WM_SIZE:
-        OnPagerSize();
+        OnPagerSize((UINT)wParam);
+        return 0;
+    case PagerRestoreMessage:
+        KeepPagerInPlace();
         return 0;
     case WM_PAINT:
         PaintPager(window);
         return 0;
     case WM_TIMER:
-        OnPagerTimer(window, (UINT_PTR)wParam);
+        if (TimerMessageIsDue((UINT_PTR)wParam))
+            OnPagerTimer(window, (UINT_PTR)wParam);
         return 0;
     case WM_MOUSEMOVE:
         OnPagerMouseMove(x, y);
@@ -179,20 +226,99 @@ static LRESULT CALLBACK PagerWndProc(HWND window, UINT message, WPARAM wParam, L
     }
 }
 
-static void OnPagerSize()
+static void OnPagerSize(UINT kind)
 {
     // CreateWindowExA sends WM_SIZE before the handle is known; EnsurePagerWindow
     // computes the geometry right after.
     if (Pager.PagerWindow == NULL)
         return;
+    // Maximized or minimized by another program (ShowWindow reaches no
+    // WM_SYSCOMMAND): undone once this change is over, and that rectangle
+    // is never the pager's.
+    if (kind == SIZE_MAXIMIZED || kind == SIZE_MINIMIZED || IsZoomed(Pager.PagerWindow) ||
+        IsIconic(Pager.PagerWindow)) {
+        PostMessageA(Pager.PagerWindow, PagerRestoreMessage, 0, 0);
+        return;
+    }
     GetWindowRect(Pager.PagerWindow, &Settings.PagerRect);
     RecomputePagerGeometry();
     RefreshPager(false);
 }
 
-static void OnPagerDestroy()
+// Alt+F4, SC_CLOSE and WM_CLOSE hide the pager as a click on the tray icon
+// does; a click there shows it again.
+static void OnPagerClose()
+{
+    if (Pager.PagerState == PagerShown)
+        SetPagerState(PagerHidden);
+}
+
+static void OnPagerDestroy(HWND window)
 {
     GatherAllWindows();
+    if (Pager.Destroying || Pager.OwnerEnding || window != Pager.PagerWindow)
+        return;
+    // Destroyed by something else. Every window is on the screen now, which
+    // becomes (0,0); the owner makes the pager again once this destruction
+    // is over, in the state it was in (its timer went with it).
+    AbandonMouseActions();
+    Pager.PagerWindow = NULL;
+    ScanState.SkipWindow = NULL;
+    Pager.PagerDC = NULL;
+    // The tooltip was the pager's and went first.
+    Tooltip.TooltipWindow = NULL;
+    Tooltip.TooltipShown = false;
+    // The pager's cell follows, and through the switch hook the tray picture.
+    DeskGeometry.ActiveQuadrant = Quadrant{0, 0};
+    UpdateActiveCell();
+    if (DeskHooks.Switched != NULL)
+        DeskHooks.Switched(DeskGeometry.ActiveQuadrant);
+    PostMessageA(Pager.Owner, PagerLostMessage, 0, 0);
+}
+
+// A pager that another program maximized or minimized is restored to its
+// own rectangle, shown or hidden as it was; one moved wholly off the screen
+// comes back just inside it at its size, as a stored one does at start-up.
+void KeepPagerInPlace()
+{
+    HWND pager = Pager.PagerWindow;
+    if (pager == NULL)
+        return;
+    if (IsZoomed(pager) || IsIconic(pager)) {
+        // A pager minimized from maximized is restored to maximized first.
+        for (int i = 0; i < 2 && (IsZoomed(pager) || IsIconic(pager)); i++)
+            ShowWindow(pager, SW_RESTORE);
+        if (Pager.PagerState != PagerShown)
+            ShowWindow(pager, SW_HIDE);
+        return;
+    }
+    // A move begun on the pager keeps the pointer, and so the pager, on the screen.
+    if (Pager.PagerMoveActive)
+        return;
+    RECT r = {0, 0, 0, 0};
+    if (!GetWindowRect(pager, &r))
+        return;
+    long long screenW = DeskGeometry.ScreenW, screenH = DeskGeometry.ScreenH;
+    if (screenW <= 0 || screenH <= 0)
+        return;
+    if (r.right > 0 && r.left < screenW && r.bottom > 0 && r.top < screenH)
+        return;
+    long long w = (long long)r.right - r.left, h = (long long)r.bottom - r.top;
+    long long x = r.left, y = r.top;
+    if (x < 0)
+        x = 0;
+    if (x + w > screenW)
+        x = screenW - w;
+    if (y < 0)
+        y = 0;
+    if (y + h > screenH)
+        y = screenH - h;
+    SetWindowPos(pager, NULL, (int)x, (int)y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT &stored = Settings.PagerRect;
+    stored.left = (LONG)x;
+    stored.top = (LONG)y;
+    stored.right = (LONG)(x + w);
+    stored.bottom = (LONG)(y + h);
 }
 
 void OnScreenResolutionChanged()
@@ -201,7 +327,9 @@ void OnScreenResolutionChanged()
     StopPagerTimer();
     if (Pager.PagerWindow != NULL) {
         // Gathers with the old screen size, while PagerState holds its value.
+        Pager.Destroying = true;
         DestroyWindow(Pager.PagerWindow);
+        Pager.Destroying = false;
         Pager.PagerWindow = NULL;
         ScanState.SkipWindow = NULL;
         Pager.PagerDC = NULL;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "support/checks.h"
 #include "support/program.h"
 
 namespace {
@@ -304,5 +305,135 @@ TEST_F(AppStartup, StopThenStartAgainInOneProcess)
     EXPECT_EQ(code, 0);
     EXPECT_EQ(sensitivity, 4);
 }
+
+// --- One copy at a time ------------------------------------------------------
+
+// Another copy runs: its mutex is held, and its main window, when it has one
+// yet, is another program's window of the main class.
+struct RunningCase {
+    const char *name;
+    bool mainWindow;
+};
+
+class AppSecondStart : public AppStartup, public ::testing::WithParamInterface<RunningCase> {};
+
+TEST_P(AppSecondStart, EndsWithOneTouchingNothingAndAsksTheRunningCopyForItsPager)
+{
+    const RunningCase &c = GetParam();
+    simwin::HoldNamedMutex(INSTANCE_MUTEX_NAME);
+    HWND running = nullptr;
+    if (c.mainWindow) {
+        simwin::WindowSpec spec;
+        spec.title = MAIN_CLASS_NAME;
+        spec.className = MAIN_CLASS_NAME;
+        spec.visible = false;
+        running = simwin::StageWindow(spec);
+    }
+    HWND away = simwin::StageWindow({"Away", "SimStagedWindow", {1100, 100, 1300, 250}});
+    HWND outside = simwin::StageWindow({"Outside", "SimStagedWindow", {9000, 9000, 9200, 9150}});
+    bool loopRan = false;
+    int code = RunWinMain({{0, [&] { loopRan = true; }}});
+
+    EXPECT_EQ(code, 1);
+    EXPECT_FALSE(loopRan);
+    EXPECT_EQ(simwin::LiveWindowCount(), 0);
+    EXPECT_TRUE(simwin::TrayIcons().empty());
+    EXPECT_FALSE(simwin::RegKeyExists(HKEY_CURRENT_USER, SETTINGS_KEY_PATH));
+    EXPECT_TRUE(simwin::WindowMoves().empty());
+    EXPECT_AT(away, 1100, 100);
+    EXPECT_AT(outside, 9000, 9000);
+    EXPECT_TRUE(simwin::ProgramHotkeys().empty());
+    EXPECT_TRUE(simwin::ProgramMutexes().empty());
+    EXPECT_TRUE(simwin::MessageBoxes().empty());
+    const std::vector<simwin::PostedMessage> &posted = simwin::PostedToStaged();
+    if (c.mainWindow) {
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted[0].window, running);
+        EXPECT_EQ(posted[0].message, (UINT)ShowPagerRequestMessage);
+    } else {
+        EXPECT_TRUE(posted.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Running, AppSecondStart,
+                         ::testing::Values(RunningCase{"WithItsMainWindow", true},
+                                           RunningCase{"StillStarting", false}),
+                         [](const ::testing::TestParamInfo<RunningCase> &info) {
+                             return info.param.name;
+                         });
+
+TEST_F(AppStartup, TheOnlyCopyHoldsTheMutexUntilItEnds)
+{
+    std::vector<std::string> during;
+    int code = RunWinMain({{100, [&] { during = simwin::ProgramMutexes(); }}, QuitAt(200)});
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(during, std::vector<std::string>{INSTANCE_MUTEX_NAME});
+    EXPECT_TRUE(simwin::ProgramMutexes().empty());
+    // A start after it runs as the first did.
+    ResetProgramState();
+    bool loopRan = false;
+    code = RunWinMain({{100, [&] { loopRan = true; }}, QuitAt(200)});
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(loopRan);
+}
+
+// A name taken by an object of another kind gives no mutex: then only
+// another copy's main window stops the start.
+TEST_F(AppStartup, WithoutAMutexOnlyAMainWindowStopsTheStart)
+{
+    simwin::FailNext(simwin::Op::CreateMutexA, 2);
+    bool loopRan = false;
+    int code = RunWinMain({{100, [&] { loopRan = true; }}, QuitAt(200)});
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(loopRan);
+
+    simwin::WindowSpec spec;
+    spec.title = MAIN_CLASS_NAME;
+    spec.className = MAIN_CLASS_NAME;
+    spec.visible = false;
+    HWND running = simwin::StageWindow(spec);
+    ResetProgramState();
+    code = RunWinMain({{100, [&] { loopRan = false; }}, QuitAt(200)});
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(loopRan);  // unchanged: the loop never ran
+    ASSERT_EQ(simwin::PostedToStaged().size(), 1u);
+    EXPECT_EQ(simwin::PostedToStaged()[0].window, running);
+}
+
+// What the running copy does when a second start asks for its pager.
+struct RequestCase {
+    const char *name;
+    int before;  // the pager's state; PagerNone: turned off
+    int after;
+};
+
+class AppPagerRequest : public AppStartup, public ::testing::WithParamInterface<RequestCase> {};
+
+TEST_P(AppPagerRequest, AHiddenPagerIsShownWhileTheManagerIsOn)
+{
+    const RequestCase &c = GetParam();
+    ASSERT_NE(StartProgram(), nullptr);
+    if (c.before == PagerHidden)
+        simwin::ClickTrayIcon(TrayIconId, WM_LBUTTONDOWN);
+    if (c.before == PagerNone)
+        ChooseTrayCommand(CMD_TURN_ON_OFF);
+    ASSERT_EQ(Pager.PagerState, c.before);
+    PostMessageA(App.MainWindow, ShowPagerRequestMessage, 0, 0);
+    simwin::Pump();
+    EXPECT_EQ(Pager.PagerState, c.after);
+    if (c.after == PagerShown) {
+        EXPECT_TRUE(IsWindowVisible(Pager.PagerWindow));
+    }
+    EXPECT_TRUE(simwin::MessageBoxes().empty());
+    StopProgram();
+}
+
+INSTANTIATE_TEST_SUITE_P(States, AppPagerRequest,
+                         ::testing::Values(RequestCase{"Hidden", PagerHidden, PagerShown},
+                                           RequestCase{"Shown", PagerShown, PagerShown},
+                                           RequestCase{"TurnedOff", PagerNone, PagerNone}),
+                         [](const ::testing::TestParamInfo<RequestCase> &info) {
+                             return info.param.name;
+                         });
 
 }  // namespace

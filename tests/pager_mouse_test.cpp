@@ -732,4 +732,97 @@ TEST_F(PagerCaptureTest, AWindowDroppedInAnotherQuadrantIsNotFollowedThere)
     EXPECT_EQ(DeskGeometry.ActiveQuadrant.Row, 1);
 }
 
+// However late the dropped window's activation comes, it is not followed
+// until another window has been the foreground one. The program's own
+// windows and no window at all are where the user was, not another window.
+enum class Between { Nothing, NoWindow, ThePager, AWindowOfTheProgram, AnotherWindow };
+
+struct LateCase {
+    const char *name;
+    Between between;
+    DWORD lateMs;  // from the drop to the dropped window's activation
+    bool followed;
+};
+
+class PagerLateActivationTest : public PagerCaptureTest,
+                                public ::testing::WithParamInterface<LateCase> {};
+
+TEST_P(PagerLateActivationTest, TheDroppedWindowIsFollowedOnlyAfterAnotherWindow)
+{
+    const LateCase &c = GetParam();
+    Settings.SwitchToActive = 1;
+    Settings.AQSOn = 0;
+    SetForegroundWindow(elsewhere);
+    simwin::Advance(200);
+    Drag(20, 20, 110, 80);  // into quadrant (1,1)
+    EXPECT_AT(editor, 820, 580);
+    // The user is on the pager; the window's own activation is yet to come.
+    simwin::SetForeground(Pager.PagerWindow);
+    simwin::Advance(200);
+
+    switch (c.between) {
+    case Between::Nothing:
+        break;
+    case Between::NoWindow:
+        simwin::SetForeground(nullptr);
+        break;
+    case Between::ThePager:
+        SetForegroundWindow(Pager.PagerWindow);
+        break;
+    case Between::AWindowOfTheProgram: {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = simwin::ProgramInstance();
+        wc.lpszClassName = "LateActivationDialog";
+        RegisterClassA(&wc);
+        HWND own =
+            CreateWindowExA(0, "LateActivationDialog", "A dialog", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                            200, 200, 100, 100, nullptr, nullptr, wc.hInstance, nullptr);
+        SetForegroundWindow(own);
+        break;
+    }
+    case Between::AnotherWindow:
+        SetForegroundWindow(elsewhere);
+        break;
+    }
+    simwin::Advance(c.lateMs);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 0);
+    simwin::SetForeground(editor);
+    simwin::Advance(200);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, c.followed ? 1 : 0);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Row, c.followed ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, PagerLateActivationTest,
+    ::testing::Values(LateCase{"SoonAfter", Between::Nothing, 0, false},
+                      LateCase{"AfterManyTicks", Between::Nothing, 2000, false},
+                      LateCase{"AMinuteLater", Between::Nothing, 60000, false},
+                      LateCase{"AfterNoWindow", Between::NoWindow, 1000, false},
+                      LateCase{"AfterThePager", Between::ThePager, 1000, false},
+                      LateCase{"AfterAWindowOfTheProgram", Between::AWindowOfTheProgram, 1000,
+                               false},
+                      LateCase{"AfterAnotherWindow", Between::AnotherWindow, 1000, true}),
+    [](const ::testing::TestParamInfo<LateCase> &info) { return info.param.name; });
+
+// A window whose program sleeps through the drop takes its moves when it
+// wakes and becomes the foreground window then: not followed either.
+TEST_F(PagerCaptureTest, ADroppedWindowThatWakesLateIsNotFollowed)
+{
+    Settings.SwitchToActive = 1;
+    Settings.AQSOn = 0;
+    SetForegroundWindow(elsewhere);
+    simwin::Advance(200);
+    DWORD wakes = simwin::Now() + 8000;
+    simwin::HangWindow(editor, wakes);
+    Drag(20, 20, 110, 80);
+    EXPECT_AT(editor, 100, 100);  // its moves wait for it
+    simwin::ScheduleAt(wakes, [this] { simwin::SetForeground(editor); });
+    simwin::Advance(9000);
+    EXPECT_AT(editor, 820, 580);
+    EXPECT_EQ(GetForegroundWindow(), editor);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 0);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Row, 0);
+}
+
 }  // namespace

@@ -210,7 +210,9 @@ TEST_P(PagerColourTest, OkStoresTheColourAndRepaintsInIt)
     EXPECT_EQ(seen.lStructSize, sizeof(CHOOSECOLORA));
     EXPECT_EQ(seen.hwndOwner, Pager.PagerWindow);
     EXPECT_EQ(seen.rgbResult, before);
-    EXPECT_EQ(seen.Flags, (DWORD)(CC_RGBINIT | CC_FULLOPEN));
+    // The hook finds the dialog for a command that comes while it is up.
+    EXPECT_EQ(seen.Flags, (DWORD)(CC_RGBINIT | CC_FULLOPEN | CC_ENABLEHOOK));
+    EXPECT_NE(seen.lpfnHook, nullptr);
     EXPECT_EQ(seen.lpCustColors, Settings.CustomColors);
     EXPECT_EQ(customSeen[1], 0xEFEFEFu);
     EXPECT_EQ(Settings.CustomColors[3], 0x00ABCDEFu);  // edited in place, saved later

@@ -676,4 +676,77 @@ INSTANTIATE_TEST_SUITE_P(Points, PagerMoveEndTest,
                              return info.param.name;
                          });
 
+// --- Only the pager's own timer ticks ----------------------------------------
+
+// What another program sends or posts to the pager as WM_TIMER 40 ms after
+// a tick of its timer: none of it runs a tick, which would follow "Right"
+// into quadrant (1,0).
+struct ForeignTimerCase {
+    const char *name;
+    UINT_PTR id;
+    bool sent;
+};
+
+class PagerForeignTimerTest : public PagerTickTest,
+                              public ::testing::WithParamInterface<ForeignTimerCase> {};
+
+TEST_P(PagerForeignTimerTest, RunsNoTickAndTheTimerGoesOn)
+{
+    const ForeignTimerCase &c = GetParam();
+    HWND right = Stage("Right", {700, 100, 900, 200});
+    StartPager();
+    Settings.SwitchToActive = 1;
+    Settings.AQSOn = 0;
+    simwin::Advance(140);  // the timer ticked at 100
+    ASSERT_EQ(Pager.ScanTickCounter, 1);
+    simwin::SetForeground(right);
+    CountScans();
+    for (int i = 0; i < 10000; i++) {
+        if (c.sent)
+            SendMessageA(Pager.PagerWindow, WM_TIMER, c.id, 0);
+        else
+            PostMessageA(Pager.PagerWindow, WM_TIMER, c.id, 0);
+    }
+    simwin::Pump();
+    OnPagerTimer(Pager.PagerWindow, c.id == PagerTimerId ? PagerTimerId + 1 : c.id);
+    EXPECT_EQ(Pager.ScanTickCounter, 1);
+    EXPECT_EQ(scans, 0);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 0);
+
+    // The timer's own ticks at 200, 300, 400 and 500: the first follows, the
+    // fifth scans.
+    simwin::Advance(60);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 1);
+    EXPECT_EQ(Pager.ScanTickCounter, 2);
+    simwin::Advance(300);
+    EXPECT_EQ(Pager.ScanTickCounter, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, PagerForeignTimerTest,
+    ::testing::Values(ForeignTimerCase{"PostedIdZero", 0, false},
+                      ForeignTimerCase{"PostedIdOne", 1, false},
+                      ForeignTimerCase{"PostedNextId", PagerTimerId + 1, false},
+                      ForeignTimerCase{"PostedIdFFFF", 0xFFFF, false},
+                      ForeignTimerCase{"SentIdOne", 1, true},
+                      ForeignTimerCase{"PostedOwnId", PagerTimerId, false},
+                      ForeignTimerCase{"SentOwnId", PagerTimerId, true}),
+    [](const ::testing::TestParamInfo<ForeignTimerCase> &info) { return info.param.name; });
+
+// A burst of the pager's own id long enough after the latest tick runs one
+// tick, not ten thousand.
+TEST_F(PagerTickTest, ABurstOfPostedTimersRunsOneTick)
+{
+    StartPager();
+    Settings.AQSOn = 0;
+    simwin::Advance(180);  // the timer ticked at 100
+    ASSERT_EQ(Pager.ScanTickCounter, 1);
+    CountScans();
+    for (int i = 0; i < 10000; i++)
+        PostMessageA(Pager.PagerWindow, WM_TIMER, PagerTimerId, 0);
+    simwin::Pump();
+    EXPECT_EQ(Pager.ScanTickCounter, 2);
+    EXPECT_EQ(scans, 0);
+}
+
 }  // namespace

@@ -145,6 +145,37 @@ TEST_F(PagerTooltipTest, TheCaptionIsReadNowAndCutTo49Characters)
     EXPECT_EQ(r.top, expected.top);
 }
 
+// 49 "W" of 14 pixels and the margins would be 694 pixels: wider than the
+// screen. Wherever the pager is, the tooltip covers the screen's width.
+TEST_F(PagerTooltipTest, FortyNineWideLettersGiveATooltipWithinTheScreen)
+{
+    struct Case {
+        const char *name;
+        POINT pager;  // the pager's top-left corner
+    } cases[] = {{"left", {0, 10}}, {"middle", {240, 100}}, {"right", {470, 300}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        simwin::EndProcess();
+        ResetProgramState();
+        for (HWND staged : simwin::TopLevelWindows())
+            simwin::DestroyStagedWindow(staged);
+        HWND w = Stage(std::string(49, 'W'), {100, 100, 300, 250});
+        PagerSetup setup;
+        setup.at = c.pager;
+        StartPager(setup);
+        Settings.AQSOn = 0;
+        POINT box = {12, 12};  // the window's box in the pager
+        Hover(box.x + 8, box.y + 8);
+        ASSERT_EQ(TicksUntilTooltip(9), 9);
+        RECT r = simwin::WindowRectOf(Tooltip.TooltipWindow);
+        EXPECT_EQ(r.left, 0);
+        EXPECT_EQ(r.right, 640);
+        EXPECT_GE(r.top, 0);
+        EXPECT_LE(r.bottom, 480);
+        EXPECT_NE(w, nullptr);
+    }
+}
+
 TEST_F(PagerTooltipTest, TheTopmostWindowsTitleWhereBoxesOverlap)
 {
     Stage("Lower", {0, 0, 320, 240});
@@ -320,8 +351,14 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"OffTheLeftEdge", {-20, 10, 40, 60}, {100, 16}, {0, 60, 108, 80}},
         PlacementCase{"OddWidth", {200, 100, 251, 150}, {101, 16}, {171, 150, 280, 170}},
         PlacementCase{"EndsOnTheBottomRow", {100, 400, 300, 460}, {100, 16}, {146, 460, 254, 480}},
-        // Above the screen: no room test, no clamping.
-        PlacementCase{"AboveTheScreen", {100, -100, 300, -10}, {100, 16}, {146, -10, 254, 10}}),
+        // Wherever the pager is, the tooltip is wholly on the screen.
+        PlacementCase{"AboveTheScreen", {100, -100, 300, -10}, {100, 16}, {146, 0, 254, 20}},
+        PlacementCase{"BelowTheScreen", {100, 500, 300, 560}, {100, 16}, {146, 460, 254, 480}},
+        PlacementCase{"RightOfTheScreen", {700, 10, 900, 60}, {100, 16}, {532, 60, 640, 80}},
+        // No wider than the screen: 49 letters of 14 pixels, 694 with the margins.
+        PlacementCase{"WiderThanTheScreen", {583, 12, 633, 52}, {686, 16}, {0, 52, 640, 72}},
+        PlacementCase{"AsWideAsTheScreen", {100, 12, 300, 52}, {632, 16}, {0, 52, 640, 72}},
+        PlacementCase{"TallerThanTheScreen", {100, 12, 300, 52}, {100, 600}, {146, 0, 254, 480}}),
     [](const ::testing::TestParamInfo<PlacementCase> &info) { return info.param.name; });
 
 }  // namespace

@@ -188,11 +188,41 @@ TEST_F(PagerWindowTest, AFailedCreationIsReportedAndTriedAgainAtTheNextRequest)
     EXPECT_NE(Pager.PagerDC, nullptr);
 }
 
+// Requests that come while the failure message is up (its loop runs the
+// tray icon's clicks) add no message over it; once it is closed, the next
+// request tries again.
+TEST_F(PagerWindowTest, AFailedCreationsMessageIsNotOpenedAgainWhileItIsUp)
+{
+    App.AppInstance = simwin::ProgramInstance();
+    ASSERT_TRUE(RegisterPagerClass(App.AppInstance));
+    Settings.PagerRect = OuterRectFor({100, 100}, 160, 120);
+    simwin::FailNext(simwin::Op::CreateWindowExA, "ostrelVOVClass", 1000);
+    size_t during = 0;
+    simwin::SetMessageBoxResponder([&](const simwin::MessageBoxRecord &) {
+        if (simwin::MessageBoxes().size() == 1) {
+            for (int i = 0; i < 300; i++)
+                SetPagerState(i % 2 ? PagerShown : PagerHidden);
+            during = simwin::MessageBoxes().size();
+        }
+        return IDOK;
+    });
+    SetPagerState(PagerShown);
+    EXPECT_EQ(during, 1u);
+    EXPECT_EQ(simwin::MessageBoxes().size(), 1u);
+    EXPECT_EQ(Pager.PagerWindow, nullptr);
+    SetPagerState(PagerShown);
+    EXPECT_EQ(simwin::MessageBoxes().size(), 2u);
+    simwin::FailNext(simwin::Op::CreateWindowExA, "ostrelVOVClass", 0);
+    SetPagerState(PagerShown);
+    EXPECT_NE(Pager.PagerWindow, nullptr);
+}
+
 TEST_F(PagerWindowTest, TheExitPathFindsTheWindowAlreadyGone)
 {
     StartPager();
     HWND old = Pager.PagerWindow;
-    DestroyWindow(old);  // as the owner's destruction does it
+    Pager.OwnerEnding = true;  // Quit: the owner's WM_CLOSE
+    DestroyWindow(old);        // as the owner's destruction does it
     EXPECT_EQ(Pager.PagerWindow, old);
     EXPECT_EQ(Pager.PagerState, PagerShown);
     SetPagerState(PagerNone);

@@ -153,6 +153,22 @@ bool PressHotkey(UINT modifiers, UINT virtualKey);
 void HoldHotkey(UINT modifiers, UINT virtualKey);
 void ReleaseHeldHotkey(UINT modifiers, UINT virtualKey);
 
+// --- Other programs ----------------------------------------------------------
+// Another process holds a mutex of this name (CreateMutexA of it then says
+// ERROR_ALREADY_EXISTS) until it is released.
+void HoldNamedMutex(const std::string &name);
+void ReleaseNamedMutex(const std::string &name);
+// The names of the mutexes the program's handles keep open, sorted.
+std::vector<std::string> ProgramMutexes();
+// What the program posted to staged windows (other programs' windows), in order.
+struct PostedMessage {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+const std::vector<PostedMessage> &PostedToStaged();
+
 // --- Message boxes ---------------------------------------------------------
 struct MessageBoxRecord {
     HWND owner;
@@ -191,6 +207,7 @@ enum class Op {
     GetWindowPlacement,
     GetWindowRect,
     IsWindowVisible,
+    CreateMutexA,  // null, ERROR_INVALID_HANDLE: the name is another kind of object's
 };
 void FailNext(Op operation, int count = 1);
 void FailNext(Op operation, const std::string &className, int count = 1);

@@ -112,12 +112,14 @@ void CloseBox(HWND dialog);  // the caption's close box (WM_SYSCOMMAND SC_CLOSE)
 HWND OpenDialog();           // the innermost open dialog, or null
 
 // --- Colour dialog -----------------------------------------------------------------
-// Called while ChooseColorA is open with the dialog's copy of the record
+// The dialog is a window ("#32770", "Color", OK and Cancel, owned by hwndOwner) for as long as
+// ChooseColorA is open; with CC_ENABLEHOOK the hook sees its messages first, WM_INITDIALOG with a
+// copy of the record. The responder is called while it is up with the dialog's copy of the record
 // (starting from rgbResult, with or without CC_RGBINIT, as under Wine); may change rgbResult and
 // lpCustColors (the caller's array, kept also on Cancel) and Advance(). Returns true for OK, which
-// alone hands rgbResult back. Default: a dialog window ("#32770", "Color", OK and Cancel, owned by
-// hwndOwner) is up while what is already queued is dispatched, so the program's own code may press
-// it; then Cancel.
+// alone hands rgbResult back; a dialog closed meanwhile (pressed by the program's own code, gone
+// with its owner) gives what was pressed, or Cancel. Default: what is already queued is
+// dispatched, so the program's own code may press it; then Cancel.
 void SetColorResponder(std::function<bool(CHOOSECOLORA &)> responder);
 int ColorDialogCount();
 

@@ -31,11 +31,32 @@ void WINAPI Sleep(DWORD milliseconds);
 
 // --- Process, module, errors -----------------------------------------------------------
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
+// The program is one process with one thread; each staged window is of a
+// process and thread of its own (GetWindowThreadProcessId).
+DWORD WINAPI GetCurrentProcessId(void);
+DWORD WINAPI GetCurrentThreadId(void);
 DWORD WINAPI GetLastError(void);
 void WINAPI SetLastError(DWORD error);
 int WINAPI MulDiv(int number, int numerator, int denominator);
 // The system's version: the high bit set on Windows 95 (see simwin::SetWindows95).
 DWORD WINAPI GetVersion(void);
+
+// --- Named mutexes -------------------------------------------------------------------------
+#ifndef _SECURITY_ATTRIBUTES_DEFINED
+#define _SECURITY_ATTRIBUTES_DEFINED
+typedef struct _SECURITY_ATTRIBUTES {
+    DWORD nLength;
+    LPVOID lpSecurityDescriptor;
+    BOOL bInheritHandle;
+} SECURITY_ATTRIBUTES, *PSECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
+#endif
+
+// A name already in use, by this process or another, gives a handle to that
+// mutex and ERROR_ALREADY_EXISTS. Names compare case-sensitively. Ownership
+// (initialOwner, ReleaseMutex) is not modelled.
+HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCSTR name);
+// For the mutex handles above; any other handle fails with ERROR_INVALID_HANDLE.
+BOOL WINAPI CloseHandle(HANDLE handle);
 
 // --- ANSI strings ------------------------------------------------------------------------
 int WINAPI lstrcmpA(LPCSTR a, LPCSTR b);
@@ -47,6 +68,7 @@ int WINAPI lstrlenA(LPCSTR text);
 
 // ANSI names, as in a build without UNICODE.
 #define GetModuleHandle GetModuleHandleA
+#define CreateMutex CreateMutexA
 #define lstrcmp lstrcmpA
 #define lstrcmpi lstrcmpiA
 #define lstrcpy lstrcpyA

@@ -818,6 +818,9 @@ BOOL WINAPI IsWindowVisible(HWND window);
 BOOL WINAPI IsIconic(HWND window);
 BOOL WINAPI IsZoomed(HWND window);
 BOOL WINAPI IsWindowEnabled(HWND window);
+// The window's thread, and its process into `process` (may be null); 0 for
+// no window.
+DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD process);
 BOOL WINAPI EnableWindow(HWND window, BOOL enable);
 BOOL WINAPI IsChild(HWND parent, HWND window);
 
@@ -870,6 +873,9 @@ BOOL WINAPI ReleaseCapture(void);
 // -----------------------------------------------------------------------------------------------------
 BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT remove);
+// When the message last taken off the queue was posted (a WM_TIMER or
+// WM_PAINT: when it was made up), in GetTickCount milliseconds.
+LONG WINAPI GetMessageTime(void);
 BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI SendMessageCallbackA(HWND window, UINT message, WPARAM wParam, LPARAM lParam,

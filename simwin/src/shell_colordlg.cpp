@@ -67,16 +67,27 @@ struct ColorTemplate {
 struct ColorDialog {
     bool ended = false;
     bool ok = false;
+    LPCCHOOKPROC hook = nullptr;  // with CC_ENABLEHOOK
+    CHOOSECOLORA *record = nullptr;
 };
 
+// The hook sees every message first and WM_INITDIALOG with the record; what
+// it handles (a nonzero result) the dialog itself leaves alone.
 INT_PTR CALLBACK ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG) {
         SetWindowLongPtrA(dialog, GWLP_USERDATA, lParam);
+        auto *state = reinterpret_cast<ColorDialog *>(lParam);
+        if (state && state->hook)
+            state->hook(dialog, WM_INITDIALOG, 0, LPARAM(state->record));
         return TRUE;
     }
     auto *state = reinterpret_cast<ColorDialog *>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
-    if (message != WM_COMMAND || !state)
+    if (!state)
+        return FALSE;
+    if (state->hook && state->hook(dialog, message, wParam, lParam))
+        return TRUE;
+    if (message != WM_COMMAND)
         return FALSE;
     WORD id = LOWORD(wParam);
     if (id != IDOK && id != IDCANCEL)
@@ -87,10 +98,10 @@ INT_PTR CALLBACK ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     return TRUE;
 }
 
-// Without a responder the dialog is a window of its own: what is already
-// waiting is dispatched (the program's code may press OK or Cancel or close
-// it), and then the user cancels.
-bool RunColorDialog(HWND owner, HWND *shown)
+// The dialog window: up while the responder answers, or without one while
+// what is already waiting is dispatched (the program's code may press OK or
+// Cancel or close it), and then the user cancels.
+HWND MakeColorDialog(HWND owner, ColorDialog *state)
 {
     ColorTemplate t;
     t.Dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE);
@@ -102,15 +113,8 @@ bool RunColorDialog(HWND owner, HWND *shown)
     t.Text("Color");
     t.Button(BS_DEFPUSHBUTTON, 4, IDOK, "OK");
     t.Button(BS_PUSHBUTTON, 52, IDCANCEL, "Cancel");
-    ColorDialog state;
-    HWND dialog = CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(t.words),
-                                             owner, ColorDialogProc, LPARAM(&state));
-    if (!dialog)
-        return false;
-    *shown = dialog;
-    // What the program posted before runs now; the user then cancels.
-    Pump();
-    return state.ok;
+    return CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(t.words), owner,
+                                      ColorDialogProc, LPARAM(state));
 }
 
 }  // namespace
@@ -121,8 +125,8 @@ using namespace simwin;
 // The responder sees the dialog's own copy of the record and the caller's
 // custom colours, which it edits in place as the dialog does. rgbResult
 // changes only on OK. Measured under Wine: the dialog starts from rgbResult
-// with or without CC_RGBINIT (OK at once gives it back), and lStructSize is
-// not checked.
+// with or without CC_RGBINIT (OK at once gives it back), lStructSize is not
+// checked, and a hook's WM_INITDIALOG gets a copy of the record.
 BOOL WINAPI ChooseColorA(LPCHOOSECOLORA lpcc)
 {
     if (!lpcc)
@@ -135,8 +139,23 @@ BOOL WINAPI ChooseColorA(LPCHOOSECOLORA lpcc)
     bool reenable = owner && IsWindowEnabled(owner);
     if (reenable)
         EnableWindow(owner, FALSE);
-    HWND dialog = nullptr;
-    bool ok = Responder() ? Responder()(shown) : RunColorDialog(owner, &dialog);
+    ColorDialog state;
+    state.hook = (lpcc->Flags & CC_ENABLEHOOK) ? lpcc->lpfnHook : nullptr;
+    state.record = &shown;
+    HWND dialog = MakeColorDialog(owner, &state);
+    bool ok = false;
+    if (Responder()) {
+        bool answer = Responder()(shown);
+        // Closed meanwhile by the program's code, or gone with its owner.
+        if (state.ended)
+            ok = state.ok;
+        else
+            ok = answer && !(dialog && !IsWindow(dialog));
+    } else {
+        // What the program posted before runs now; the user then cancels.
+        Pump();
+        ok = state.ok;
+    }
     // The owner is enabled again before the dialog goes, so it is active again.
     if (reenable && IsWindow(owner))
         EnableWindow(owner, TRUE);

@@ -46,6 +46,7 @@ void EndProcess()
     ForgetCallbacks();
     ForgetInputWindow(nullptr);
     ForgetHotkeys(nullptr, true);
+    ForgetProcessMutexes();
 }
 
 void SetForeground(HWND window)

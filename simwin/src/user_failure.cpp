@@ -38,6 +38,7 @@ const OpName OpNames[] = {
     {Op::GetWindowRect, "GetWindowRect"},
     {Op::IsWindowVisible, "IsWindowVisible"},
     {Op::GetWindowTextW, "GetWindowTextW"},
+    {Op::CreateMutexA, "CreateMutexA"},
 };
 
 bool Take(Op operation, const std::string &className)

@@ -47,6 +47,16 @@ void WINAPI SetLastError(DWORD error)
     lastError = error;
 }
 
+// Numbers as Wine gives its first processes and threads: multiples of 4.
+DWORD WINAPI GetCurrentProcessId(void)
+{
+    return 0x20;
+}
+DWORD WINAPI GetCurrentThreadId(void)
+{
+    return 0x24;
+}
+
 // Windows 95 (4.0, build 950, high bit set), or Windows 7 as Wine 8 reports itself.
 DWORD WINAPI GetVersion(void)
 {

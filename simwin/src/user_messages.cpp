@@ -63,6 +63,7 @@ DWORD Tick()
 
 bool logging = false;
 std::vector<LoggedMessage> messageLog;
+std::vector<PostedMessage> postedToStaged;
 int procDepth = 0;  // window procedures running now, for the log
 
 const ResetStep resetQueue([] {
@@ -81,6 +82,7 @@ const ResetStep resetQueue([] {
     actionOrder = 0;
     logging = false;
     messageLog.clear();
+    postedToStaged.clear();
     procDepth = 0;
 });
 
@@ -196,7 +198,7 @@ void SetCursorFor(const MSG &m)
 }
 
 // One retrieval at the current time, without waiting.
-bool TryGet(MSG *msg, HWND filter, UINT min, UINT max, bool remove, bool allowQuit)
+bool TakeOne(MSG *msg, HWND filter, UINT min, UINT max, bool remove, bool allowQuit)
 {
     RunDueCallbacks();
     for (;;) {
@@ -243,6 +245,20 @@ bool TryGet(MSG *msg, HWND filter, UINT min, UINT max, bool remove, bool allowQu
         }
     }
     return false;
+}
+
+// GetMessageTime: the time of the latest message taken off the queue, when
+// it was posted (or, for WM_TIMER and WM_PAINT, made up).
+LONG lastMessageTime = 0;
+const ResetStep resetMessageTime([] { lastMessageTime = 0; });
+
+bool TryGet(MSG *msg, HWND filter, UINT min, UINT max, bool remove, bool allowQuit)
+{
+    if (!TakeOne(msg, filter, min, max, remove, allowQuit))
+        return false;
+    if (remove)
+        lastMessageTime = LONG(msg->time);
+    return true;
 }
 
 bool NextEvent(uint64_t *at, HWND filter)
@@ -411,6 +427,11 @@ const std::vector<LoggedMessage> &MessageLog()
     return messageLog;
 }
 
+const std::vector<PostedMessage> &PostedToStaged()
+{
+    return postedToStaged;
+}
+
 std::vector<LoggedMessage> MessagesTo(HWND window)
 {
     std::vector<LoggedMessage> mine;
@@ -520,8 +541,10 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             return FALSE;
         }
         // Another process's queue: the message leaves this thread.
-        if (w->staged)
+        if (w->staged) {
+            postedToStaged.push_back({window, message, wParam, lParam});
             return TRUE;
+        }
     }
     queue.push_back(Make(window, message, wParam, lParam));
     return TRUE;
@@ -576,6 +599,11 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax,
     return TRUE;
 }
 
+LONG WINAPI GetMessageTime(void)
+{
+    return lastMessageTime;
+}
+
 LRESULT WINAPI DispatchMessageA(const MSG *msg)
 {
     if (!msg)
@@ -587,7 +615,14 @@ LRESULT WINAPI DispatchMessageA(const MSG *msg)
                        : Delivery::Dispatched;
     if (msg->message == WM_TIMER && msg->lParam) {
         // A timer with a TIMERPROC runs it instead of the window procedure.
+        // One that names a procedure no timer has is dropped (Wine does so):
+        // another program posted it, and nothing is at that address.
         TIMERPROC proc = (TIMERPROC)msg->lParam;
+        bool known = false;
+        for (const Timer &t : timers)
+            known = known || t.proc == proc;
+        if (!known)
+            return 0;
         return Deliver(msg->hwnd, WM_TIMER, msg->wParam, msg->lParam, how, [&]() -> LRESULT {
             proc(msg->hwnd, WM_TIMER, (UINT_PTR)msg->wParam, GetTickCount());
             return 0;
@@ -683,6 +718,12 @@ LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM l
         EndPaint(window, &ps);
         return 0;
     }
+    case WM_SYSKEYDOWN:
+        // Alt+F4 closes the top-level window: SC_CLOSE is posted to it, not
+        // sent (conformance/user_popup_frame.cpp).
+        if (wParam == VK_F4 && (lParam & (1 << 29)))
+            PostMessageA(TopLevelOf(window), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
         case SC_CLOSE:

@@ -169,6 +169,9 @@ void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // --- The system (user_kernel.cpp) ----------------------------------------------------
 bool Windows95();  // simwin::SetWindows95
 
+// --- Named mutexes (kernel_mutex.cpp) ---------------------------------------------------
+void ForgetProcessMutexes();  // EndProcess: the program's handles close
+
 // --- Input (user_input.cpp) ----------------------------------------------------------
 POINT Cursor();
 void ForgetInputWindow(HWND window);
