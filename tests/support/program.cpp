@@ -13,7 +13,9 @@ void ResetProgramState()
     DeskGeometry = DeskGeometryRecord{};
     WindowTable = WindowTableRecord{};
     RescueList = RescueListRecord{};
-    UnrescuedList = RescueListRecord{};
+    WindowLedger = WindowLedgerRecord{};
+    Session = SessionRecord{};
+    StoredSession = SessionRecord{};
     OutstandingMoves = OutstandingMovesRecord{};
     DeskHooks = DeskHooksRecord{};
     // As the program's start-up does.
