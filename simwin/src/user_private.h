@@ -158,9 +158,9 @@ void ForgetHungWindow(HWND window);  // DestroyStagedWindow
 // A call that waits for the window's thread (SetWindowPlacement): the
 // clock moves on until it answers, and the moves queued to it land first.
 void AwaitWindowThread(HWND window);
-void RunDueCallbacks();              // message retrieval
-bool NextCallbackAt(uint64_t *at);   // false when none is waiting
-void ForgetCallbacks();              // EndProcess
+void RunDueCallbacks();             // message retrieval
+bool NextCallbackAt(uint64_t *at);  // false when none is waiting
+void ForgetCallbacks();             // EndProcess
 
 // --- The screen (user_metrics.cpp) -------------------------------------------------
 int ScreenWidth();
