@@ -14,9 +14,20 @@ enum {
     // A restore position is set with SetWindowPlacement, which waits for the
     // window's thread; that thread is asked first, for at most this long...
     PlacementAnswerMs = 25,
-    // ...and no more threads are asked once a gathering has spent this long.
+    // ...and no more threads are asked once the gatherings of this moment
+    // (Quit gathers three times in a row) have spent this long,
     PlacementBudgetMs = 150,
+    // ...the moment lasting this long.
+    PlacementMomentMs = 1000,
 };
+
+// When the time for asking threads began, for the gatherings of one moment.
+struct PlacementTimeRecord {
+    bool Started = false;
+    DWORD Since = 0;
+};
+
+static PlacementTimeRecord PlacementTime;
 
 // Position only, like every move of the desk.
 enum { LedgerMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE };
@@ -147,11 +158,11 @@ static POINT GatheredPosition(HWND window, const RECT &rect, WindowKind kind, bo
 // The window's thread answers now, so a call that waits for it will not
 // wait long; a thread of this program always does. Once the gathering has
 // spent its time on threads that do not, none is asked any more.
-static bool AnswersNow(HWND window, DWORD gatherStart)
+static bool AnswersNow(HWND window)
 {
     if (GetWindowThreadProcessId(window, NULL) == GetCurrentThreadId())
         return true;
-    if (GetTickCount() - gatherStart >= (DWORD)PlacementBudgetMs)
+    if (GetTickCount() - PlacementTime.Since >= (DWORD)PlacementBudgetMs)
         return false;
     DWORD_PTR result = 0;
     return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
@@ -162,7 +173,7 @@ static bool AnswersNow(HWND window, DWORD gatherStart)
 // the moves of the desk do not move: it is put onto the screen by itself,
 // the window keeping its state and activating nothing. False when its
 // thread did not answer and it is left for a later gathering.
-static bool PlaceRestorePosition(HWND window, DWORD gatherStart)
+static bool PlaceRestorePosition(HWND window)
 {
     WINDOWPLACEMENT p = {};
     p.length = sizeof(p);
@@ -176,7 +187,7 @@ static bool PlaceRestorePosition(HWND window, DWORD gatherStart)
     POINT at = GatheredPosition(window, normal, WindowKind::Normal, IsStickyWindow(window));
     if (at.x == normal.left && at.y == normal.top)
         return true;
-    if (!AnswersNow(window, gatherStart))
+    if (!AnswersNow(window))
         return false;
     OffsetRect(&p.rcNormalPosition, (int)((long long)at.x - normal.left),
                (int)((long long)at.y - normal.top));
@@ -192,7 +203,11 @@ static bool PlaceRestorePosition(HWND window, DWORD gatherStart)
 
 void PlaceLedgerRestorePositions()
 {
-    const DWORD start = GetTickCount();
+    const DWORD now = GetTickCount();
+    if (!PlacementTime.Started || now - PlacementTime.Since >= (DWORD)PlacementMomentMs) {
+        PlacementTime.Started = true;
+        PlacementTime.Since = now;
+    }
     WindowLedgerRecord &l = WindowLedger;
     for (int i = l.Count - 1; i >= 0; i--) {
         LedgerEntry &e = l.Entries[i];
@@ -201,7 +216,7 @@ void PlaceLedgerRestorePositions()
             RemoveEntry(i);
             continue;
         }
-        e.Kept = !PlaceRestorePosition(e.Handle, start);
+        e.Kept = !PlaceRestorePosition(e.Handle);
     }
 }
 
