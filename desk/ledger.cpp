@@ -296,7 +296,8 @@ bool TakeOverDeskSession()
     DeskGeometryRecord &g = DeskGeometry;
     const DWORD columns = (DWORD)SaneGridSize(g.Columns), rows = (DWORD)SaneGridSize(g.Rows);
     // Unsigned: a stored negative number is a huge one, outside every grid.
-    const bool resume = s.Running == 1 && s.Columns == columns && s.Rows == rows &&
+    const bool resume = s.KnownValues == (unsigned)SessionValuesAllKnown && s.Running == 1 &&
+                        s.Columns == columns && s.Rows == rows &&
                         s.ScreenWidth == (DWORD)g.ScreenW && s.ScreenHeight == (DWORD)g.ScreenH &&
                         g.ScreenW > 0 && g.ScreenH > 0 && s.ActiveColumn < columns &&
                         s.ActiveRow < rows;

@@ -222,7 +222,7 @@ bool ShouldFail(Op operation, const std::string &className);
 // What the end of the program's process takes with it, so a test can start
 // the program again: its windows (gone without messages), window classes,
 // timers, queued messages, a pending WM_QUIT, focus and capture, its
-// exception filter and its process id. The screen,
+// exception filter and its process id; the shell drops its tray icons. The screen,
 // the staged windows, the clock and the other parts' state stay.
 void EndProcess();
 // Everything back as a new test process finds it: no windows (staged ones

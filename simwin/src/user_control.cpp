@@ -47,6 +47,7 @@ void EndProcess()
     ForgetInputWindow(nullptr);
     ForgetHotkeys(nullptr, true);
     ForgetProcessFilter();
+    ForgetDeadWindowsTrayIcons();
 }
 
 void SetForeground(HWND window)
