@@ -169,35 +169,82 @@ static bool AnswersNow(HWND window)
                                PlacementAnswerMs, &result) != 0;
 }
 
+static bool SameRect(const RECT &a, const RECT &b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Its restore position read by restoring it: back in its normal state
+// without activation, hidden while it is moved, then minimized again (and
+// hidden again if it was), activating nothing. Each call waits for the
+// window's thread, which has just answered.
+static void RestoreMoveMinimize(HWND window, bool sticky)
+{
+    const bool hidden = !IsWindowVisible(window);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    ShowWindow(window, SW_HIDE);
+    RECT rect;
+    if (GetWindowRect(window, &rect)) {
+        POINT at = GatheredPosition(window, rect, WindowKind::Normal, sticky);
+        if (at.x != rect.left || at.y != rect.top)
+            MoveDeskWindow(window, at.x, at.y, LedgerMoveFlags);
+    }
+    ShowWindow(window, SW_SHOWMINNOACTIVE);
+    if (hidden)
+        ShowWindow(window, SW_HIDE);
+}
+
 // A minimized or maximized window restores to its normal rectangle, which
 // the moves of the desk do not move: it is put onto the screen by itself,
 // the window keeping its state and activating nothing. False when its
 // thread did not answer and it is left for a later gathering.
-static bool PlaceRestorePosition(HWND window)
+//
+// Windows reads and sets another program's restore position with
+// GetWindowPlacement and SetWindowPlacement. Wine 8 reports the present
+// rectangle instead and sets nothing (conformance/user_restore_place): a
+// minimized window is then restored, moved and minimized again; a maximized
+// one cannot be without activating it, but its frame is gathered.
+static bool PlaceRestorePosition(const LedgerEntry &entry)
 {
+    const HWND window = entry.Handle;
     WINDOWPLACEMENT p = {};
     p.length = sizeof(p);
-    if (!GetWindowPlacement(window, &p))
+    RECT present;
+    if (!GetWindowPlacement(window, &p) || !GetWindowRect(window, &present))
         return true;
     const bool minimized = p.showCmd == SW_SHOWMINIMIZED || IsIconic(window);
     const bool maximized = !minimized && (p.showCmd == SW_SHOWMAXIMIZED || IsZoomed(window));
     if (!minimized && !maximized)
         return true;
-    const RECT &normal = p.rcNormalPosition;
-    POINT at = GatheredPosition(window, normal, WindowKind::Normal, IsStickyWindow(window));
-    if (at.x == normal.left && at.y == normal.top)
+    const bool sticky = IsStickyWindow(window);
+    const RECT normal = p.rcNormalPosition;
+    const bool readable = !SameRect(normal, present);
+    if (readable) {
+        POINT at = GatheredPosition(window, normal, WindowKind::Normal, sticky);
+        if (at.x == normal.left && at.y == normal.top)
+            return true;
+        if (!AnswersNow(window))
+            return false;
+        OffsetRect(&p.rcNormalPosition, (int)((long long)at.x - normal.left),
+                   (int)((long long)at.y - normal.top));
+        // Each keeps its state and activates nothing.
+        if (!IsWindowVisible(window))
+            p.showCmd = SW_HIDE;
+        else
+            p.showCmd = minimized ? SW_SHOWMINNOACTIVE : SW_SHOWNA;
+        p.flags = (p.flags & WPF_RESTORETOMAXIMIZED) | WPF_ASYNCWINDOWPLACEMENT;
+        if (SetWindowPlacement(window, &p))
+            return true;
+    }
+    // One that restores maximized lands on the screen whatever its normal
+    // rectangle; one last put on the screen by the desk is there still.
+    const Quadrant &active = DeskGeometry.ActiveQuadrant;
+    if (!minimized || (p.flags & WPF_RESTORETOMAXIMIZED) ||
+        (!readable && entry.Placed.Column == active.Column && entry.Placed.Row == active.Row))
         return true;
-    if (!AnswersNow(window))
+    if (!readable && !AnswersNow(window))
         return false;
-    OffsetRect(&p.rcNormalPosition, (int)((long long)at.x - normal.left),
-               (int)((long long)at.y - normal.top));
-    // Each keeps its state and activates nothing (conformance/user_restore_place).
-    if (!IsWindowVisible(window))
-        p.showCmd = SW_HIDE;
-    else
-        p.showCmd = minimized ? SW_SHOWMINNOACTIVE : SW_SHOWNA;
-    p.flags = (p.flags & WPF_RESTORETOMAXIMIZED) | WPF_ASYNCWINDOWPLACEMENT;
-    SetWindowPlacement(window, &p);
+    RestoreMoveMinimize(window, sticky);
     return true;
 }
 
@@ -216,7 +263,7 @@ void PlaceLedgerRestorePositions()
             RemoveEntry(i);
             continue;
         }
-        e.Kept = !PlaceRestorePosition(e.Handle);
+        e.Kept = !PlaceRestorePosition(e);
     }
 }
 

@@ -121,6 +121,14 @@ RECT WindowRectOf(HWND window)
     return w ? ScreenRectOf(*w) : RECT{0, 0, 0, 0};
 }
 
+RECT NormalRectOf(HWND window)
+{
+    Window *w = Live(window);
+    if (!w)
+        return RECT{0, 0, 0, 0};
+    return (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->normal : ScreenRectOf(*w);
+}
+
 std::vector<HWND> TopLevelWindows()
 {
     return ZOrder();
