@@ -11,20 +11,23 @@ static_assert((int)MaxLedgerWindows <= (int)MaxSessionWindows, "the whole ledger
 
 enum {
     ReferenceOffset = 32,  // the reference point, 32 pixels in from the top-left corner
-    // A restore position is set with SetWindowPlacement, which waits for the
-    // window's thread; that thread is asked first, for at most this long...
+    // A restore position is put right by calls that wait for the window's
+    // thread; that thread is asked first, for at most this long...
     PlacementAnswerMs = 25,
     // ...and no more threads are asked once the gatherings of this moment
-    // (Quit gathers three times in a row) have spent this long,
+    // (Quit gathers three times in a row) have waited this long in all for
+    // threads that did not answer,
     PlacementBudgetMs = 150,
     // ...the moment lasting this long.
     PlacementMomentMs = 1000,
 };
 
-// When the time for asking threads began, for the gatherings of one moment.
+// The time spent on threads that did not answer, in the gatherings of one
+// moment.
 struct PlacementTimeRecord {
     bool Started = false;
-    DWORD Since = 0;
+    DWORD Since = 0;       // when the moment began
+    DWORD Unanswered = 0;  // ms waited in vain since
 };
 
 static PlacementTimeRecord PlacementTime;
@@ -162,11 +165,15 @@ static bool AnswersNow(HWND window)
 {
     if (GetWindowThreadProcessId(window, NULL) == GetCurrentThreadId())
         return true;
-    if (GetTickCount() - PlacementTime.Since >= (DWORD)PlacementBudgetMs)
+    if (PlacementTime.Unanswered >= (DWORD)PlacementBudgetMs)
         return false;
     DWORD_PTR result = 0;
-    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
-                               PlacementAnswerMs, &result) != 0;
+    const DWORD asked = GetTickCount();
+    if (SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, PlacementAnswerMs,
+                            &result) != 0)
+        return true;
+    PlacementTime.Unanswered += GetTickCount() - asked;
+    return false;
 }
 
 static bool SameRect(const RECT &a, const RECT &b)
@@ -254,6 +261,7 @@ void PlaceLedgerRestorePositions()
     if (!PlacementTime.Started || now - PlacementTime.Since >= (DWORD)PlacementMomentMs) {
         PlacementTime.Started = true;
         PlacementTime.Since = now;
+        PlacementTime.Unanswered = 0;
     }
     WindowLedgerRecord &l = WindowLedger;
     for (int i = l.Count - 1; i >= 0; i--) {
