@@ -269,7 +269,7 @@ static void OnPagerDestroy(HWND window)
     Tooltip.TooltipWindow = NULL;
     Tooltip.TooltipShown = false;
     // The pager's cell follows, and through the switch hook the tray picture.
-    DeskGeometry.ActiveQuadrant = Quadrant{0, 0};
+    ResetActiveQuadrant();
     UpdateActiveCell();
     if (DeskHooks.Switched != NULL)
         DeskHooks.Switched(DeskGeometry.ActiveQuadrant);

@@ -98,6 +98,23 @@ TEST_F(DeskSwitch, TargetsOutsideTheGridAreRefused)
     }
 }
 
+// The message is up in a loop of its own, in which ticks go on: another
+// attempt meanwhile shows no second one; once it is closed, the next does.
+TEST_F(DeskSwitch, AnAttemptWhileTheMessageIsUpShowsNoSecondOne)
+{
+    int nested = 0;
+    simwin::SetMessageBoxResponder([&](const simwin::MessageBoxRecord &) {
+        if (nested++ < 3)
+            SwitchToQuadrant(Quadrant{0, 2});
+        return IDOK;
+    });
+    SwitchToQuadrant(Quadrant{2, 0});
+    EXPECT_EQ(simwin::MessageBoxes().size(), 1u);
+    SwitchToQuadrant(Quadrant{2, 0});
+    EXPECT_EQ(simwin::MessageBoxes().size(), 2u);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 0);
+}
+
 TEST_F(DeskSwitch, WindowMovedSinceTheLatestScanJumpsBack)
 {
     HWND a = Stage("A", RECT{100, 100, 300, 250});
@@ -238,7 +255,7 @@ static LRESULT CALLBACK StubbornProc(HWND window, UINT message, WPARAM wParam, L
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-TEST_F(DeskSwitch, GatheringTriesARefusingWindowOnceMoreWithoutWaiting)
+TEST_F(DeskSwitch, AWindowThatRefusedItsRescueIsGatheredWithoutWaiting)
 {
     WNDCLASSA wc = {};
     wc.lpfnWndProc = StubbornProc;
@@ -251,7 +268,8 @@ TEST_F(DeskSwitch, GatheringTriesARefusingWindowOnceMoreWithoutWaiting)
     refusing = true;
     DWORD before = simwin::Now();
     ScanWindows(0);
-    EXPECT_GE(simwin::Now() - before, 1000u);
+    ScanWindows(0);
+    EXPECT_EQ(simwin::Now(), before);
     EXPECT_AT(window, -1500, 100);
 
     // It takes moves again by the time the program gathers.

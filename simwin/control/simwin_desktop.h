@@ -28,6 +28,11 @@ void SetScreenSaverRunning(bool running);  // SystemParametersInfoA(SPI_GETSCREE
 // that fails (0, ERROR_CALL_NOT_IMPLEMENTED, the buffer untouched).
 // TextOutW and GetTextExtentPoint32W work on both, as on Windows 95.
 void SetWindows95(bool windows95);
+// Window placement of another process's (a staged) window as Windows
+// documents it: GetWindowPlacement reads its restore position and
+// SetWindowPlacement sets it. The default is Wine 8's: the present
+// rectangle is reported as the normal one and SetWindowPlacement fails.
+void SetPlacementAcrossProcesses(bool works);
 
 // --- Foreign top-level windows -------------------------------------------
 struct WindowSpec {
@@ -37,6 +42,7 @@ struct WindowSpec {
     int showCmd = SW_SHOWNORMAL;       // as GetWindowPlacement reports it
     bool visible = true;
     std::u16string wideTitle = {};  // when not empty, the caption instead of `title`
+    DWORD processId = 0;            // its program's process; 0: a process of its own
 };
 
 // Staged windows go on top of the z-order of non-topmost windows.
@@ -47,7 +53,10 @@ void SetCaptionBytes(HWND window, const std::vector<char> &bytes);
 // Caption in UTF-16, of any units (lone surrogates too); the ANSI calls read
 // each unit as its Windows-1252 byte or '?'.
 void SetCaptionWide(HWND window, const std::u16string &caption);
-RECT WindowRectOf(HWND window);       // GetWindowRect without the API
+RECT WindowRectOf(HWND window);  // GetWindowRect without the API
+// The restore position as the window's own program reads it (for a window in
+// its normal state, its rectangle).
+RECT NormalRectOf(HWND window);
 std::vector<HWND> TopLevelWindows();  // z-order from the top, all of them
 // Called by EnumWindows after it has delivered window number `index`
 // (0-based) to the callback; the hook may create or destroy windows.
@@ -74,6 +83,22 @@ void HangWindow(HWND window, DWORD until);
 // A staged window whose program keeps it where it is: every move of it, made
 // at once or queued, changes no position (size and z-order still change).
 void RefuseMoves(HWND window, bool refuse);
+
+// --- Processes -----------------------------------------------------------------
+// GetWindowThreadProcessId: the program's windows belong to its process and
+// thread; a staged window to the process of its WindowSpec, with a thread of
+// its own. A new process of the program (after EndProcess) has a new id.
+DWORD ProgramProcessId();
+// The handle now names a window of another program (a handle used again).
+void SetWindowProcess(HWND window, DWORD processId);
+// An exception no handler of the program took: the filter that
+// SetUnhandledExceptionFilter installed is called with that code, on the
+// caller's stack, as the system calls it; returns what it returned, or
+// EXCEPTION_CONTINUE_SEARCH (0) when none is installed.
+LONG RaiseUnhandledException(DWORD code);
+// TerminateProcess of the program's own process has been called, with this
+// exit code. The process is not ended by it: the test ends it (EndProcess).
+bool ProcessTerminated(UINT *exitCode = nullptr);
 
 // --- Virtual time ----------------------------------------------------------
 // GetTickCount reads this clock; Sleep advances it without dispatching.
@@ -221,7 +246,8 @@ bool ShouldFail(Op operation, const std::string &className);
 // --- The program's process ----------------------------------------------------
 // What the end of the program's process takes with it, so a test can start
 // the program again: its windows (gone without messages), window classes,
-// timers, queued messages, a pending WM_QUIT, focus and capture. The screen,
+// timers, queued messages, a pending WM_QUIT, focus and capture, its
+// exception filter and its process id; the shell drops its tray icons. The screen,
 // the staged windows, the clock and the other parts' state stay.
 void EndProcess();
 // Everything back as a new test process finds it: no windows (staged ones

@@ -47,6 +47,8 @@ void EndProcess()
     ForgetInputWindow(nullptr);
     ForgetHotkeys(nullptr, true);
     ForgetProcessMutexes();
+    ForgetProcessFilter();
+    ForgetDeadWindowsTrayIcons();
 }
 
 void SetForeground(HWND window)
@@ -74,6 +76,8 @@ HWND StageWindow(const WindowSpec &wanted)
         w->style |= WS_MAXIMIZE;
     w->rect = wanted.rect;
     w->normal = wanted.rect;
+    w->processId = wanted.processId != 0 ? wanted.processId : NewStagedProcessId();
+    w->threadId = w->processId + 4;
     HWND h = NewWindow(std::move(w));
     ZInsertTop(h);
     return h;
@@ -116,6 +120,14 @@ RECT WindowRectOf(HWND window)
 {
     Window *w = Live(window);
     return w ? ScreenRectOf(*w) : RECT{0, 0, 0, 0};
+}
+
+RECT NormalRectOf(HWND window)
+{
+    Window *w = Live(window);
+    if (!w)
+        return RECT{0, 0, 0, 0};
+    return (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->normal : ScreenRectOf(*w);
 }
 
 std::vector<HWND> TopLevelWindows()

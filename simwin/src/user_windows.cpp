@@ -629,22 +629,6 @@ HWND WINAPI GetTopWindow(HWND window)
     return w && !w->children.empty() ? w->children.front() : nullptr;
 }
 
-DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD process)
-{
-    Window *w = Live(window);
-    if (!w) {
-        SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    // A staged window's process and thread follow from its handle (a
-    // multiple of 4), so each is another program's and none is ours.
-    DWORD pid = w->staged ? DWORD(uintptr_t(window) * 2) : GetCurrentProcessId();
-    DWORD tid = w->staged ? pid + 4 : GetCurrentThreadId();
-    if (process)
-        *process = pid;
-    return tid;
-}
-
 HWND WINAPI GetDesktopWindow(void)
 {
     if (!desktopWindow)
