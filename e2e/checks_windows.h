@@ -102,8 +102,9 @@ static void CheckEveryKind()
 
 // --- A window outside the whole area ---------------------------------------------
 
-// A window moved far outside the virtual area comes back onto the screen
-// after about a second.
+// A window moved far outside the virtual area comes back onto the screen at
+// the next periodic scan (every 500 ms), without a wait; 1.5 s allows for a
+// loaded machine.
 static void CheckOffAreaRescue()
 {
     ResetSettings();
@@ -121,7 +122,7 @@ static void CheckOffAreaRescue()
     std::snprintf(expected, sizeof expected, "window at (%d, %d)", ex, ey);
     POINT p = WindowAt(probe);
     Report(back, "place", expected, "(%ld, %ld)", p.x, p.y);
-    Report(back && took >= 900 && took <= 3000, "delay", "back after 900 to 3000 ms",
+    Report(back && took <= 1500, "delay", "back within 1500 ms",
            back ? "after %lu ms" : "not back after %lu ms", took);
     CloseProgram(5000);
 }
@@ -218,8 +219,8 @@ static void CheckOffAreaFarLeft()
     CloseProgram(5000);
 }
 
-// A window that takes no moves, left far outside: one wait of a second for
-// it, then none, while it stays where it is.
+// A window that takes no moves, left far outside: the program waits for it
+// not even once, while it stays where it is.
 static bool StubbornRefuses = false;
 
 static LRESULT CALLBACK StubbornProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -243,7 +244,7 @@ static void CheckOffAreaRefusing()
     StubbornRefuses = true;
     int stalls = 0;
     DWORD longest = LongestStall(5000, &stalls);
-    Report(stalls == 1, "one-wait", "one wait of a second in 5 s", "%d, longest answer %lu ms",
+    Report(stalls == 0, "no-wait", "no wait of a second in 5 s", "%d, longest answer %lu ms",
            stalls, longest);
     POINT p = WindowAt(stubborn);
     Report(p.x == -1500 && p.y == 100, "stayed", "the window still at (-1500, 100)", "(%ld, %ld)",

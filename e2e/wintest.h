@@ -289,6 +289,7 @@ struct ReplyFigures {
     double longestMs = 0, medianMs = 0;
     int over100 = 0;     // answers that took over 100 ms
     int overLoaded = 0;  // of those, while the idle window was slow too
+    double slowMs = 0;   // the time spent in those answers
     double longestUnloadedMs = 0;
 };
 
@@ -316,6 +317,7 @@ static ReplyFigures FiguresOf(const ReplyProbe &probe, const ReplyProbe &control
         bool loaded = MachineSlowDuring(control, s.sentMs, s.sentMs + s.tookMs);
         if (s.tookMs > SlowReplyMs) {
             ++f.over100;
+            f.slowMs += s.tookMs;
             if (loaded)
                 ++f.overLoaded;
         }

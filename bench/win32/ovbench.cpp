@@ -846,7 +846,8 @@ static int RandomUse(int seconds)
 // answer is on this machine at that moment. One phase after another, the
 // program running throughout.
 
-static void ProbeResults(const char *phase, const ReplyProbe &program, const ReplyProbe &control)
+static void ProbeResults(const char *phase, const ReplyProbe &program, const ReplyProbe &control,
+                         int seconds)
 {
     ReplyFigures f = FiguresOf(program, control), c = FiguresOf(control, control);
     Say("RESULT probe_%s_replies %d", phase, f.replies);
@@ -854,6 +855,7 @@ static void ProbeResults(const char *phase, const ReplyProbe &program, const Rep
     Say("RESULT probe_%s_longest_ms %.2f", phase, f.longestMs);
     Say("RESULT probe_%s_over100 %d", phase, f.over100);
     Say("RESULT probe_%s_over100_machine_slow %d", phase, f.overLoaded);
+    Say("RESULT probe_%s_in_slow_replies_percent %.1f", phase, f.slowMs / (seconds * 10.0));
     Say("RESULT probe_%s_unanswered %d", phase, f.unanswered);
     Say("RESULT probe_%s_idle_window_longest_ms %.2f", phase, c.longestMs);
 }
@@ -875,7 +877,7 @@ static void ProbePhase(const char *phase, int seconds, const IdleAnswerer &idle,
     }
     StopReplyProbe(program);
     StopReplyProbe(control);
-    ProbeResults(phase, program, control);
+    ProbeResults(phase, program, control, seconds);
 }
 
 // One step of the churn: a window moved anywhere within two screens of the
