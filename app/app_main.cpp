@@ -145,6 +145,30 @@ void RestorePager(int state)
         SetPagerState(PagerShown);
 }
 
+// An exception that nothing handled, on any thread: another program may
+// start one in this process. The windows the manager moved go back onto the
+// screen by moves queued for their own threads, the tray icon goes, the
+// running mark is cleared and the process ends at once, with the exception's
+// code. Nothing here waits for another thread or needs the main thread's
+// records to be whole.
+static LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS *exception)
+{
+    // A fault in here comes back here: then the process only ends.
+    static bool handling = false;
+    if (!handling) {
+        handling = true;
+        GatherAfterCrash();
+        if (TrayIconData.hWnd != nullptr)
+            Shell_NotifyIconA(NIM_DELETE, &TrayIconData);
+        ClearSessionMark();
+    }
+    UINT code = 1;
+    if (exception != nullptr && exception->ExceptionRecord != nullptr)
+        code = (UINT)exception->ExceptionRecord->ExceptionCode;
+    TerminateProcess(GetCurrentProcess(), code);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
 static void ReportFailedStart(const char *text)
 {
     // Marked first: the end of the session may come while the box is up.
@@ -169,6 +193,15 @@ void InitDeskManager()
     LoadSettings();
     // The grid loaded divides the pager and picks the tray pictures.
     UseGridSize(Settings.Columns, Settings.Rows);
+    // After a kill or a crash, the quadrant the windows are still laid out
+    // for; the moved windows that are left, to be gathered at the end.
+    TakeOverDeskSession();
+    // A program without its main window ends right here and never ends
+    // cleanly: it leaves no mark.
+    if (App.MainWindow != nullptr) {
+        SetDeskSessionRunning(true);
+        SetUnhandledExceptionFilter(OnUnhandledException);
+    }
     CreatePaintObjects();
     RecomputePagerGeometry();
     UpdateActiveCell();
@@ -188,18 +221,21 @@ static void ShutdownDeskManager()
     DeletePaintObjects();
     GatherAllWindows();
     SaveSettings();
+    // A clean end: the next start begins as on a fresh desktop.
+    SetDeskSessionRunning(false);
 }
 
 void ResumeDeskManager()
 {
     App.SessionShutDown = false;
+    SetDeskSessionRunning(true);
     // Whatever a command made meanwhile goes; the colours are those in force.
     DeletePaintObjects();
     CreatePaintObjects();
     if (!TrayMenus.Enabled)
         return;  // turned off before or meanwhile: it stays off until Turn On
     // The shutdown gathered every window onto the visible screen.
-    DeskGeometry.ActiveQuadrant = Quadrant{0, 0};
+    ResetActiveQuadrant();
     UpdateActiveCell();
     RestorePager(App.SessionPagerState);
     UpdateTrayIcon(DeskGeometry.ActiveQuadrant);

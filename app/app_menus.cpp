@@ -192,7 +192,7 @@ static void TurnOnOff()
         UnregisterDeskHotkeys();
         SetPagerState(PagerNone);
         // All windows now lie on the visible screen, which becomes (0, 0).
-        DeskGeometry.ActiveQuadrant = Quadrant{0, 0};
+        ResetActiveQuadrant();
     } else if (App.SessionShutDown) {
         // Asked to run again while shut down for the session: as if the end
         // of the session had been cancelled.

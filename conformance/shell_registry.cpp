@@ -1,5 +1,6 @@
-// The registry calls the program makes: dispositions of RegCreateKeyExA, and
-// RegQueryValueExA with a 4-byte buffer on values of several types and sizes.
+// The registry calls the program makes: dispositions of RegCreateKeyExA,
+// RegQueryValueExA with a 4-byte buffer on values of several types and sizes,
+// and REG_BINARY values of any length read back whole.
 #include <windows.h>
 
 #include "check.h"
@@ -127,11 +128,48 @@ static void TestQueries()
     CHECK_EQ(ERROR_SUCCESS, RegCloseKey(key));
 }
 
+// A value of records: its size asked first, then read into a buffer of that
+// size or more; a smaller one gets ERROR_MORE_DATA and nothing is trusted.
+static void TestBinaryRoundTrip()
+{
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    char noClass[] = "";
+    RegCreateKeyExA(HKEY_CURRENT_USER, TEST_KEY, 0, noClass, REG_OPTION_NON_VOLATILE,
+                    KEY_ALL_ACCESS, nullptr, &key, &disposition);
+    static BYTE records[16 * 300];
+    for (unsigned i = 0; i < sizeof records; i++)
+        records[i] = (BYTE)(i * 7 + 3);
+    const DWORD lengths[] = {0, 16, 48, sizeof records};
+    for (DWORD length : lengths) {
+        CHECK_EQ(ERROR_SUCCESS, RegSetValueExA(key, "Records", 0, REG_BINARY, records, length));
+        DWORD type = 0, size = 0;
+        CHECK_EQ(ERROR_SUCCESS, RegQueryValueExA(key, "Records", nullptr, &type, nullptr, &size));
+        CHECK_EQ(REG_BINARY, type);
+        CHECK_EQ(length, size);
+        static BYTE back[16 * 300 + 16];
+        size = sizeof back;
+        CHECK_EQ(ERROR_SUCCESS, RegQueryValueExA(key, "Records", nullptr, &type, back, &size));
+        CHECK_EQ(length, size);
+        CHECK(std::memcmp(back, records, length) == 0, "%lu bytes read back as written",
+              (unsigned long)length);
+        if (length > 16) {
+            size = length - 1;
+            CHECK_EQ(ERROR_MORE_DATA,
+                     RegQueryValueExA(key, "Records", nullptr, &type, back, &size));
+            CHECK_EQ(length, size);
+        }
+    }
+    CHECK_EQ(ERROR_SUCCESS, RegDeleteValueA(key, "Records"));
+    RegCloseKey(key);
+}
+
 int main()
 {
     DeleteTestKey();
     TestDispositions();
     TestQueries();
+    TestBinaryRoundTrip();
     HKEY key;
     RegOpenKeyExA(HKEY_CURRENT_USER, TEST_KEY, 0, KEY_ALL_ACCESS, &key);
     RegDeleteValueA(key, "Dword"), RegDeleteValueA(key, "Eight"), RegDeleteValueA(key, "Text");

@@ -1,7 +1,7 @@
 // Another process's window, as the program moves it: SetWindowPos without
 // SWP_NOACTIVATE makes it the foreground window and raises it, HWND_TOP
-// raises it without activating it, and its text, class and state read like
-// our own.
+// raises it without activating it, its text, class and state read like our
+// own, and GetWindowThreadProcessId names its own process and thread.
 // Under Wine the foreign window is this program started again as a child;
 // over the layer it is a staged window.
 #include "check.h"
@@ -211,6 +211,18 @@ int main(int argc, char **argv)
     CHECK_EQ(12, GetClassNameA(Foreign, text, sizeof text));
     CHECK_STR("ForeignChild", text);
     CHECK(IsWindowVisible(Foreign), "visible");
+
+    // What tells a window from another that later got the same handle.
+    DWORD process = 0, thread = GetWindowThreadProcessId(Foreign, &process);
+    CHECK(thread != 0 && thread != GetCurrentThreadId(), "the foreign window's thread: %lu",
+          (unsigned long)thread);
+    CHECK(process != 0 && process != GetCurrentProcessId(), "the foreign window's process: %lu",
+          (unsigned long)process);
+    CHECK_EQ(thread, GetWindowThreadProcessId(Foreign, NULL));
+    process = 0;
+    CHECK_EQ(GetCurrentThreadId(), GetWindowThreadProcessId(Ours, &process));
+    CHECK_EQ(GetCurrentProcessId(), process);
+
     CHECK(!DestroyWindow(Foreign), "another process's window cannot be destroyed");
     CHECK(IsWindow(Foreign), "and is still there");
 
@@ -274,5 +286,8 @@ int main(int argc, char **argv)
 
     EndForeign();
     DestroyWindow(Ours);
+    process = 12345;
+    CHECK_EQ(0, GetWindowThreadProcessId(Ours, &process));
+    CHECK_EQ(12345, process);
     return CheckSummary("user_foreign");
 }

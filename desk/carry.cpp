@@ -14,25 +14,6 @@ static bool MayCarryWindow(const WindowRecord &Record)
     return !Record.Sticky;
 }
 
-static void RemoveFromTable(int index)
-{
-    WindowTableRecord &t = WindowTable;
-    for (int i = index; i + 1 < t.Count; i++)
-        t.Records[i] = t.Records[i + 1];
-    t.Count--;
-}
-
-// Back at its slot, at the place it was sent to: the switch rescans only at
-// the next tick, and a switch before that must move it too.
-static void PutBackInTable(int index, const WindowRecord &record)
-{
-    WindowTableRecord &t = WindowTable;
-    for (int i = t.Count; i > index; i--)
-        t.Records[i] = t.Records[i - 1];
-    t.Records[index] = record;
-    t.Count++;
-}
-
 bool NumberedQuadrant(int Number, Quadrant *Target)
 {
     const int columns = SaneGridSize(DeskGeometry.Columns), rows = SaneGridSize(DeskGeometry.Rows);
@@ -74,18 +55,22 @@ bool CarryWindowToQuadrant(HWND Window, Quadrant Target)
     const bool moves = place.x != record.Rect.left || place.y != record.Rect.top;
     const bool switches =
         Target.Column != g.ActiveQuadrant.Column || Target.Row != g.ActiveQuadrant.Row;
-    // Out of the table for the switch, which moves every window it holds,
-    // and back in after it at its place. One on the screen already stands
-    // there and is not moved at all.
+    // The switch moves every window the table holds but the sticky ones: for
+    // the switch its record counts as sticky, and after it the record has
+    // the place it was sent to, since the switch rescans only at the next
+    // tick and a switch before that must move it too. One on the screen
+    // already stands there and is not moved at all. (Taking the record out
+    // and back in would shift the table twice, which the compiler makes a
+    // call of the C runtime's memmove.)
     if (switches)
-        RemoveFromTable(index);
+        WindowTable.Records[index].Sticky = true;
     if (moves)
         MoveDeskWindow(Window, place.x, place.y, CarryMoveFlags);
     if (switches) {
         SwitchToQuadrant(Target);
-        WindowRecord placed = record;
+        WindowRecord &placed = WindowTable.Records[index];
+        placed = record;
         OffsetRect(&placed.Rect, place.x - record.Rect.left, place.y - record.Rect.top);
-        PutBackInTable(index, placed);
     } else if (moves) {
         ScanWindows();
     }

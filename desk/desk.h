@@ -71,14 +71,13 @@ struct ScanStateRecord {
 extern WindowTableRecord WindowTable;
 extern RescueListRecord RescueList;
 extern ScanStateRecord ScanState;
-// Windows still off-area after the latest rescue, with the rectangle it left
-// them at: found there again, they are not waited for or rescued again
-// (gathering tries them once more).
-extern RescueListRecord UnrescuedList;
 
 // A scan returns the number of windows tabled when the table changed or is
-// newly empty, and ScanNothingChanged otherwise. A nested scan (within a
-// scan's rescue) rescues nothing itself.
+// newly empty, and ScanNothingChanged otherwise. Windows found outside the
+// whole virtual area are rescued at once: their moves are queued, nothing
+// waits for them, and they count at their targets until they answer; one
+// found outside again is rescued again. A nested scan (the rescan after a
+// rescue) rescues nothing itself.
 enum { ScanNothingChanged = -1 };
 enum ScanDepth : bool { ScanFromTop = false, ScanNested = true };
 int ScanWindows(bool Nested = ScanFromTop);
@@ -116,11 +115,15 @@ struct OutstandingMovesRecord {
 
 extern OutstandingMovesRecord OutstandingMoves;
 
+// Both note the window in the ledger.
 void MoveDeskWindow(HWND Window, long long X, long long Y, UINT Flags);
 void QueueDeskWindowMove(HWND Window, const RECT &From, long long X, long long Y, UINT Flags);
 void ProbeOutstandingMoves();
 void RaiseDeskWindow(HWND Window);
 void AtOutstandingTarget(HWND Window, RECT *Rect);
+// The top-left corner a window's moves still on their way end at; false
+// when none is. Reads the records only: safe from another thread.
+bool OutstandingTarget(HWND Window, POINT *Target);
 void SettleOutstandingMoves();
 int NotRespondingCount();
 
@@ -150,9 +153,61 @@ struct DeskHooksRecord {
 
 extern DeskHooksRecord DeskHooks;
 
-// Switching and gathering.
+// Switching and gathering. Gathering brings every tabled window and every
+// window of the ledger onto the screen, and empties the ledger of them.
 void SwitchToQuadrant(Quadrant Target);
 void GatherAllWindows();
+// Quadrant (0,0) becomes the active one, where a gathering has put every
+// window.
+void ResetActiveQuadrant();
+
+// The ledger of moved windows (ledger.cpp): every window that a move of the
+// desk has put somewhere, with the quadrant it was put in, whatever happens
+// to it later (hidden, minimized, renamed, pushed below the 75th), until it
+// is destroyed or a gathering has brought it onto the screen. A handle goes
+// with its window's process, so a handle that another program's window has
+// got since is not taken for it.
+enum { MaxLedgerWindows = 1024 };  // many times the table: windows leave it in many ways
+
+struct LedgerEntry {
+    HWND Handle;
+    DWORD ProcessId;
+    Quadrant Placed;  // holding its reference point after the latest move
+    bool Kept;        // the latest gathering could not bring it onto the screen
+};
+
+struct WindowLedgerRecord {
+    LedgerEntry Entries[MaxLedgerWindows] = {};
+    int Count = 0;
+};
+
+extern WindowLedgerRecord WindowLedger;
+
+void NoteMovedWindow(HWND Window, long long X, long long Y);
+int FindLedgerEntry(HWND Window);
+// Entries of windows that no longer exist go.
+void ForgetDestroyedWindows();
+// Gathering's part for the ledger: restore positions first, frames after
+// the table's own.
+void PlaceLedgerRestorePositions();
+void GatherLedgerWindows();
+void ForgetGatheredWindows();
+
+// The session (ledger.cpp): the active quadrant, the grid, the screen and
+// the ledger, kept in the registry as they change while the manager runs.
+// What changed since the latest write is written.
+void StoreDeskSession();
+// At start-up, once the screen and the grid are in force: after an end
+// that was not clean, with the same grid and screen, the quadrant it was in
+// comes back as the active one, where its windows still are (true); the
+// ledger's windows that still exist are taken over either way.
+bool TakeOverDeskSession();
+// Running (from start-up until a clean end), or ended cleanly.
+void SetDeskSessionRunning(bool Running);
+// From any thread, the desk's records read only: every tabled and ledger
+// window that is not minimized onto the screen with moves queued for its own
+// thread; nothing waits for one.
+void GatherAfterCrash();
 
 // Motion switching.
 struct MotionStateRecord {

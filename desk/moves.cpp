@@ -121,6 +121,7 @@ void MoveDeskWindow(HWND Window, long long X, long long Y, UINT Flags)
     SetWindowPos(Window, NULL, x, y, 0, 0, Flags | SWP_ASYNCWINDOWPOS);
     if (Flags & SWP_NOMOVE)
         return;
+    NoteMovedWindow(Window, x, y);
     RecordTarget(Window, x, y, nullptr);
     Probe(FindOutstanding(Window));
 }
@@ -129,8 +130,10 @@ void QueueDeskWindowMove(HWND Window, const RECT &From, long long X, long long Y
 {
     int x = (int)X, y = (int)Y;
     SetWindowPos(Window, NULL, x, y, 0, 0, Flags | SWP_ASYNCWINDOWPOS);
-    if (!(Flags & SWP_NOMOVE))
-        RecordTarget(Window, x, y, &From);
+    if (Flags & SWP_NOMOVE)
+        return;
+    NoteMovedWindow(Window, x, y);
+    RecordTarget(Window, x, y, &From);
 }
 
 void ProbeOutstandingMoves()
@@ -173,6 +176,18 @@ void AtOutstandingTarget(HWND Window, RECT *Rect)
     Rect->top = e.Target.y;
     Rect->right = (LONG)(e.Target.x + w);
     Rect->bottom = (LONG)(e.Target.y + h);
+}
+
+bool OutstandingTarget(HWND Window, POINT *Target)
+{
+    const OutstandingMovesRecord &m = OutstandingMoves;
+    int count = m.Count < 0 ? 0 : (m.Count > MaxOutstandingMoves ? MaxOutstandingMoves : m.Count);
+    for (int i = 0; i < count; i++)
+        if (m.Entries[i].Handle == Window) {
+            *Target = m.Entries[i].Target;
+            return true;
+        }
+    return false;
 }
 
 void SettleOutstandingMoves()

@@ -8,14 +8,11 @@ static void RescueOffAreaWindows();
 WindowTableRecord WindowTable;
 RescueListRecord RescueList;
 ScanStateRecord ScanState;
-RescueListRecord UnrescuedList;
 
 enum {
-    OffAreaMargin = 32,   // how far a window may stray before it is rescued
-    RescueWaitMs = 1000,  // let a window that is being placed settle first
-    RescueSleepStepMs = 50,
-    TitleLimit = 34,  // caption read with its NUL
-    ClassLimit = 19,  // class name read with its NUL
+    OffAreaMargin = 32,  // how far a window may stray before it is rescued
+    TitleLimit = 34,     // caption read with its NUL
+    ClassLimit = 19,     // class name read with its NUL
 };
 
 // Windows that are part of the shell or of tools that manage themselves.
@@ -79,43 +76,6 @@ static bool SameRect(const RECT &a, const RECT &b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-static int FindUnrescued(HWND window)
-{
-    for (int i = 0; i < UnrescuedList.Count; i++)
-        if (UnrescuedList.Entries[i].Handle == window)
-            return i;
-    return -1;
-}
-
-static void ForgetUnrescued(int index)
-{
-    RescueListRecord &u = UnrescuedList;
-    u.Entries[index] = u.Entries[--u.Count];
-}
-
-// The windows the rescue is about to move, where they are now. Its moves are
-// queued and land later, so only a later scan can tell which ones refused:
-// those are found again at the same place.
-static void RememberUnrescued()
-{
-    RescueListRecord &u = UnrescuedList;
-    for (int i = 0; i < RescueList.Count; i++) {
-        const WindowRecord &entry = RescueList.Entries[i];
-        int index = FindUnrescued(entry.Handle);
-        if (index >= 0)
-            u.Entries[index] = entry;
-        else if (u.Count < MaxTabledWindows)
-            u.Entries[u.Count++] = entry;
-    }
-}
-
-static void ForgetVanishedUnrescued()
-{
-    for (int i = UnrescuedList.Count - 1; i >= 0; i--)
-        if (!IsWindow(UnrescuedList.Entries[i].Handle))
-            ForgetUnrescued(i);
-}
-
 static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
 {
     WindowTableRecord &t = WindowTable;
@@ -153,7 +113,6 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     RECT rect = {0, 0, 0, 0};
     if (!GetWindowRect(window, &rect))
         return TRUE;
-    const RECT real = rect;
     // A window that has not yet answered its latest move counts where it
     // was sent, unless it is found landed there.
     AtOutstandingTarget(window, &rect);
@@ -179,22 +138,10 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     else
         slot.Sticky = IsStickyWindow(window);
 
-    // Moved since the rescue failed (by the user, or the move came through
-    // late): rescued again if it is outside again.
-    int unrescued = FindUnrescued(window);
-    if (unrescued >= 0 && !SameRect(UnrescuedList.Entries[unrescued].Rect, real)) {
-        ForgetUnrescued(unrescued);
-        unrescued = -1;
-    }
-
     const RECT &bounds = ScanState.VirtualBounds;
     long long x1 = (long long)rect.left + OffAreaMargin, y1 = (long long)rect.top + OffAreaMargin;
     long long x2 = (long long)rect.right - OffAreaMargin, y2 = (long long)rect.top - OffAreaMargin;
     if (!Inside(bounds, x1, y1) && !Inside(bounds, x2, y2)) {
-        // Still where the latest rescue left it: it refuses to move, and
-        // waiting for it again would only freeze the program again.
-        if (unrescued >= 0)
-            return TRUE;
         // Full list: the rest wait for the next scan. The slot is reused.
         if (RescueList.Count < MaxTabledWindows)
             RescueList.Entries[RescueList.Count++] = slot;
@@ -219,12 +166,19 @@ static void ComputeVirtualBounds()
     b.bottom = (SaneGridSize(g.Rows) - g.ActiveQuadrant.Row) * g.ScreenH + OffAreaMargin;
 }
 
-// Blocks the thread on purpose: no tick may run between finding and moving.
-static void WaitBeforeRescue()
+// What a scan that rescued nothing reports.
+static int ScanResult()
 {
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < (DWORD)RescueWaitMs)
-        Sleep(RescueSleepStepMs);
+    const WindowTableRecord &t = WindowTable;
+    if (ScanState.ScanChanged) {
+        ScanState.EmptyReported = false;
+        return t.Count;
+    }
+    if (t.Count == 0 && !ScanState.EmptyReported) {
+        ScanState.EmptyReported = true;
+        return 0;
+    }
+    return ScanNothingChanged;
 }
 
 int ScanWindows(bool Nested)
@@ -236,30 +190,28 @@ int ScanWindows(bool Nested)
     RescueList.Count = 0;
     t.Count = 0;
     ComputeVirtualBounds();
-    ForgetVanishedUnrescued();
     EnumWindows(ScanOneWindow, 0);
     // For the moves the scan did not find landed.
     ProbeOutstandingMoves();
     SettleOutstandingMoves();
+    if (Nested)
+        return ScanResult();
 
-    if (RescueList.Count > 0 && !Nested) {
-        WaitBeforeRescue();
-        RescueList.Count = 0;
-        ScanWindows(ScanNested);
-        RememberUnrescued();
+    // No wait: the moves are queued for the windows' threads, and the rescan
+    // counts each window at its target until it answers. One that refuses,
+    // or that its program puts outside again, is found outside by a later
+    // scan and rescued again, no later than any other.
+    int result;
+    if (RescueList.Count > 0) {
         RescueOffAreaWindows();
         ScanWindows(ScanNested);
-        return t.Count;
+        result = t.Count;
+    } else {
+        result = ScanResult();
     }
-    if (ScanState.ScanChanged) {
-        ScanState.EmptyReported = false;
-        return t.Count;
-    }
-    if (t.Count == 0 && !ScanState.EmptyReported) {
-        ScanState.EmptyReported = true;
-        return 0;
-    }
-    return ScanNothingChanged;
+    ForgetDestroyedWindows();
+    StoreDeskSession();
+    return result;
 }
 
 static void RescueOffAreaWindows()

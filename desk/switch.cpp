@@ -10,6 +10,10 @@ enum { DeskMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE };
 
 DeskHooksRecord DeskHooks;
 
+// The message about a target outside the grid is up: asking again while it
+// is (a tick of its own loop) shows no second one.
+static bool NeverNeverLandShown = false;
+
 static void MoveWindowTo(HWND window, long long x, long long y)
 {
     MoveDeskWindow(window, x, y, DeskMoveFlags);
@@ -27,7 +31,11 @@ void SwitchToQuadrant(Quadrant Target)
         return;
     if (Target.Column < 0 || Target.Column >= SaneGridSize(g.Columns) || Target.Row < 0 ||
         Target.Row >= SaneGridSize(g.Rows)) {
-        MessageBoxA(NULL, "Attempt to switch into Never Never Land", "Error", MB_OK);
+        if (!NeverNeverLandShown) {
+            NeverNeverLandShown = true;
+            MessageBoxA(NULL, "Attempt to switch into Never Never Land", "Error", MB_OK);
+            NeverNeverLandShown = false;
+        }
         return;
     }
     g.PreviousQuadrant = g.ActiveQuadrant;
@@ -38,6 +46,13 @@ void SwitchToQuadrant(Quadrant Target)
     ScanState.RescanDue = true;
     if (DeskHooks.Switched != nullptr)
         DeskHooks.Switched(g.ActiveQuadrant);
+    StoreDeskSession();
+}
+
+void ResetActiveQuadrant()
+{
+    DeskGeometry.ActiveQuadrant = Quadrant{0, 0};
+    StoreDeskSession();
 }
 
 static void MoveAllWindows()
@@ -63,6 +78,9 @@ static void MoveAllWindows()
 void GatherAllWindows()
 {
     ScanWindows();
+    // Before the frames are moved: putting a maximized window's restore
+    // position in place may move its frame too.
+    PlaceLedgerRestorePositions();
     for (int i = 0; i < WindowTable.Count; i++) {
         const WindowRecord &r = WindowTable.Records[i];
         // On the screen already, where the user keeps it.
@@ -71,13 +89,11 @@ void GatherAllWindows()
             continue;
         MoveWindowTo(r.Handle, p.x, p.y);
     }
-    // One more try, without a wait, for the windows the latest rescue left
-    // outside: a gather leaves out of reach nothing that can be moved.
-    for (int i = 0; i < UnrescuedList.Count; i++) {
-        const WindowRecord &r = UnrescuedList.Entries[i];
-        POINT p = VisibleScreenPosition(r);
-        MoveWindowTo(r.Handle, p.x, p.y);
-    }
+    // The moved windows the table does not hold: hidden, minimized, renamed,
+    // of an excluded class, below the 75th.
+    GatherLedgerWindows();
     // Nothing may scan after this (Quit, turned off): every answer is asked for now.
     ProbeOutstandingMoves();
+    ForgetGatheredWindows();
+    StoreDeskSession();
 }

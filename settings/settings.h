@@ -45,6 +45,7 @@ extern SettingsDisplayRecord SettingsDisplay;
 // Where the settings and the sticky classes' subkey live in the registry.
 #define SETTINGS_KEY_PATH "SOFTWARE\\Ostrel Inc.\\Ostrel Virtual Window Manager"
 #define STICKY_KEY_PATH SETTINGS_KEY_PATH "\\Sticky"
+#define SESSION_KEY_PATH SETTINGS_KEY_PATH "\\Session"
 
 // The 39 stored values, in the order a save writes them (settings.cpp).
 enum class SettingsGroup {
@@ -123,3 +124,47 @@ void RemoveStickyClass(const char *name);
 void LoadStickyClasses();
 // Into the opened "Sticky" subkey.
 void SaveStickyClasses(HKEY key);
+
+// The manager's state while it runs, kept in the "Session" subkey as it
+// changes, so that a start after a kill or a crash can take it over: a mark
+// that it runs, the active quadrant, the grid and the screen it was measured
+// on (REG_DWORD each), and the windows it has moved ("Windows", REG_BINARY:
+// per window four little-endian DWORDs, handle, process id, column, row).
+// The desk fills the record; this side only stores and reads it.
+enum { MaxSessionWindows = 1024 };
+
+struct SessionWindowRecord {
+    DWORD Handle;       // the window handle's 32 bits
+    DWORD ProcessId;    // of the window's program: a handle used again is another window
+    DWORD Column, Row;  // the quadrant it was put in
+};
+
+struct SessionRecord {
+    DWORD Running = 0;  // 1 while the manager runs; 0 after a clean end
+    DWORD ActiveColumn = 0, ActiveRow = 0;
+    DWORD Columns = 0, Rows = 0;
+    DWORD ScreenWidth = 0, ScreenHeight = 0;
+    int WindowCount = 0;
+    SessionWindowRecord Windows[MaxSessionWindows] = {};
+    // Of StoredSession only: the values known to be in the subkey as they
+    // are here (bit n for the n-th DWORD above, in that order), and "Windows".
+    unsigned KnownValues = 0;
+    bool WindowsKnown = false;
+};
+
+// What the desk has now.
+extern SessionRecord Session;
+// What the subkey holds as far as this run knows: read at start, then what
+// was written.
+extern SessionRecord StoredSession;
+
+// Reads the subkey into StoredSession. It is outside input: a value that is
+// not a 4-byte REG_DWORD reads as 0, a "Windows" that is not REG_BINARY or
+// not whole records, or holds more than MaxSessionWindows, as no windows.
+void LoadSession();
+// Writes the values of Session that differ from StoredSession, each once;
+// nothing at all when none does.
+void StoreSession();
+// "Running" 0, written at once and from any thread, as the process ends
+// after a crash; nothing else is read or written.
+void ClearSessionMark();

@@ -219,18 +219,14 @@ TEST_F(DeskScan, VirtualBoundsGrowTheAreaByThirtyTwo)
     EXPECT_EQ(b.bottom, 600 + 32);
 }
 
-TEST_F(DeskScan, StrayWindowIsRescuedAfterOneSecond)
+TEST_F(DeskScan, StrayWindowIsRescuedAtOnce)
 {
     HWND inside = Stage("Inside", RECT{1000, 700, 1200, 900});
     HWND stray = Stage("Stray", RECT{2000, 100, 2400, 400});
     simwin::ClearWindowMoves();
     DWORD before = simwin::Now();
     int result = ScanWindows(0);
-    DWORD waited = simwin::Now() - before;
-
-    // The wait sleeps in steps rather than spinning on the clock.
-    EXPECT_GE(waited, 1000u);
-    EXPECT_LT(waited, 1100u);
+    EXPECT_EQ(simwin::Now(), before) << "nothing waited";
 
     RECT r = simwin::WindowRectOf(stray);
     EXPECT_EQ(r.left, 80);
@@ -248,10 +244,11 @@ TEST_F(DeskScan, StrayWindowIsRescuedAfterOneSecond)
     EXPECT_GE(IndexOf(inside), 0);
     EXPECT_EQ(RescueList.Count, 0);
 
-    // Nothing left to rescue: no further wait.
-    before = simwin::Now();
+    // Nothing left to rescue.
+    simwin::ClearWindowMoves();
     EXPECT_EQ(ScanWindows(0), -1);
     EXPECT_EQ(simwin::Now(), before);
+    EXPECT_TRUE(simwin::WindowMoves().empty());
 }
 
 TEST_F(DeskScan, OffAreaTestUsesBothReferencePoints)
@@ -569,9 +566,7 @@ TEST_F(DeskScan, OneRescueBringsAnyWindowOntoTheScreen)
         RECT r = simwin::WindowRectOf(window);
         MoveTo(window, r.left + c.dx, r.top + c.dy);
 
-        DWORD waited = ScanWait();
-        EXPECT_GE(waited, 1000u);
-        EXPECT_LT(waited, 1100u);
+        EXPECT_EQ(ScanWait(), 0u);
         EXPECT_AT(window, c.x, c.y);
         EXPECT_GE(IndexOf(window), 0);
         EXPECT_EQ(ScanWait(), 0u);
@@ -579,69 +574,86 @@ TEST_F(DeskScan, OneRescueBringsAnyWindowOntoTheScreen)
     }
 }
 
-TEST_F(DeskScan, AWindowThatRefusesToMoveIsWaitedForOnce)
+// Rescue moves of the window made by the latest scan.
+static int RescuesOf(HWND window)
+{
+    int n = 0;
+    for (const simwin::MoveRecord &m : simwin::WindowMoves())
+        n += m.window == window && !(m.flags & SWP_NOMOVE);
+    return n;
+}
+
+// No wait for a window that refuses its rescue: it is tried again at every
+// scan, and it stays out of the table while it is outside.
+TEST_F(DeskScan, AWindowThatRefusesToMoveIsTriedAgainAtEveryScanWithoutAWait)
 {
     HWND window = Stubborn::Create(RECT{-1500, 100, -1300, 250});
     Stubborn::Refusing = true;
-    EXPECT_GE(ScanWait(), 1000u);
-    EXPECT_AT(window, -1500, 100);
-    for (int i = 0; i < 5; i++)
-        EXPECT_EQ(ScanWait(), 0u) << "scan " << i;
-    EXPECT_EQ(IndexOf(window), -1);
+    for (int i = 0; i < 5; i++) {
+        SCOPED_TRACE(testing::Message() << "scan " << i);
+        simwin::ClearWindowMoves();
+        EXPECT_EQ(ScanWait(), 0u);
+        EXPECT_EQ(RescuesOf(window), 1);
+        EXPECT_AT(window, -1500, 100);
+        EXPECT_EQ(IndexOf(window), -1);
+    }
 
-    // Moved off-area elsewhere: one more try, then peace again.
-    Stubborn::UserMoves(window, -2000, 100);
-    EXPECT_GE(ScanWait(), 1000u);
-    EXPECT_EQ(ScanWait(), 0u);
-
-    // Brought back in and out again to the old place: rescued again.
-    Stubborn::UserMoves(window, 100, 100);
-    EXPECT_EQ(ScanWait(), 0u);
-    EXPECT_GE(IndexOf(window), 0);
-    Stubborn::UserMoves(window, -2000, 100);
-    EXPECT_GE(ScanWait(), 1000u);
-    EXPECT_EQ(ScanWait(), 0u);
-
-    // Once it takes moves, the next stray place is rescued for good.
+    // Once it takes moves, the next scan rescues it for good.
     Stubborn::Refusing = false;
     Stubborn::UserMoves(window, -1500, 100);
-    EXPECT_GE(ScanWait(), 1000u);
+    EXPECT_EQ(ScanWait(), 0u);
     EXPECT_AT(window, 420, 100);
     EXPECT_GE(IndexOf(window), 0);
+    simwin::ClearWindowMoves();
     EXPECT_EQ(ScanWait(), 0u);
+    EXPECT_EQ(RescuesOf(window), 0);
     DestroyWindow(window);
 }
 
-// The rescue's move is queued: a window that answers only later and then
-// refuses it is found at its old place again, and not waited for again.
-TEST_F(DeskScan, AWindowThatRefusesLateIsWaitedForOnce)
+// The rescue's move is queued: a window that does not answer counts at its
+// target, in the table, and is not moved again while it sleeps; awake, it
+// refuses, and each scan after that tries again.
+TEST_F(DeskScan, AWindowThatRefusesLateIsTriedAgainOnceItHasAnswered)
 {
     HWND window = Stage("Late", RECT{-1500, 100, -1300, 250});
     simwin::RefuseMoves(window, true);
     simwin::HangWindow(window, simwin::Now() + 3000);
-    EXPECT_GE(ScanWait(), 1000u);
+    simwin::ClearWindowMoves();
     EXPECT_EQ(ScanWait(), 0u);
+    EXPECT_EQ(RescuesOf(window), 1);
+    ASSERT_GE(IndexOf(window), 0);
+    EXPECT_EQ(WindowTable.Records[IndexOf(window)].Rect.left, 420);
+    simwin::ClearWindowMoves();
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(ScanWait(), 0u) << "scan " << i;
+    EXPECT_EQ(RescuesOf(window), 0) << "nothing more is sent while it sleeps";
+
     simwin::Advance(3000);
     EXPECT_AT(window, -1500, 100);
-    for (int i = 0; i < 5; i++)
-        EXPECT_EQ(ScanWait(), 0u) << "scan " << i;
-    EXPECT_EQ(IndexOf(window), -1);
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(testing::Message() << "scan " << i << " after it woke");
+        simwin::ClearWindowMoves();
+        EXPECT_EQ(ScanWait(), 0u);
+        EXPECT_EQ(RescuesOf(window), 1);
+        simwin::Pump();  // its answer
+    }
 }
 
 TEST_F(DeskScan, ARefusingWindowDoesNotHoldUpTheRescueOfOthers)
 {
     HWND stubborn = Stubborn::Create(RECT{-1500, 100, -1300, 250});
     Stubborn::Refusing = true;
-    EXPECT_GE(ScanWait(), 1000u);
+    EXPECT_EQ(ScanWait(), 0u);
     HWND stray = Stage("Stray", RECT{3000, 100, 3200, 250});
-    EXPECT_GE(ScanWait(), 1000u);
+    EXPECT_EQ(ScanWait(), 0u);
     EXPECT_AT(stray, 440, 100);
     EXPECT_AT(stubborn, -1500, 100);
-    EXPECT_EQ(ScanWait(), 0u);
-    // Gone: forgotten, and nothing else waits for it.
+    EXPECT_GE(FindLedgerEntry(stubborn), 0);
+    // Gone: forgotten by the next scan.
     DestroyWindow(stubborn);
     EXPECT_EQ(ScanWait(), 0u);
-    EXPECT_EQ(UnrescuedList.Count, 0);
+    EXPECT_EQ(FindLedgerEntry(stubborn), -1);
+    EXPECT_GE(FindLedgerEntry(stray), 0);
 }
 
 }  // namespace

@@ -238,7 +238,7 @@ static LRESULT CALLBACK StubbornProc(HWND window, UINT message, WPARAM wParam, L
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-TEST_F(DeskSwitch, GatheringTriesARefusingWindowOnceMoreWithoutWaiting)
+TEST_F(DeskSwitch, AWindowThatRefusedItsRescueIsGatheredWithoutWaiting)
 {
     WNDCLASSA wc = {};
     wc.lpfnWndProc = StubbornProc;
@@ -251,7 +251,8 @@ TEST_F(DeskSwitch, GatheringTriesARefusingWindowOnceMoreWithoutWaiting)
     refusing = true;
     DWORD before = simwin::Now();
     ScanWindows(0);
-    EXPECT_GE(simwin::Now() - before, 1000u);
+    ScanWindows(0);
+    EXPECT_EQ(simwin::Now(), before);
     EXPECT_AT(window, -1500, 100);
 
     // It takes moves again by the time the program gathers.

@@ -37,6 +37,7 @@ struct WindowSpec {
     int showCmd = SW_SHOWNORMAL;       // as GetWindowPlacement reports it
     bool visible = true;
     std::u16string wideTitle = {};  // when not empty, the caption instead of `title`
+    DWORD processId = 0;            // its program's process; 0: a process of its own
 };
 
 // Staged windows go on top of the z-order of non-topmost windows.
@@ -74,6 +75,22 @@ void HangWindow(HWND window, DWORD until);
 // A staged window whose program keeps it where it is: every move of it, made
 // at once or queued, changes no position (size and z-order still change).
 void RefuseMoves(HWND window, bool refuse);
+
+// --- Processes -----------------------------------------------------------------
+// GetWindowThreadProcessId: the program's windows belong to its process and
+// thread; a staged window to the process of its WindowSpec, with a thread of
+// its own. A new process of the program (after EndProcess) has a new id.
+DWORD ProgramProcessId();
+// The handle now names a window of another program (a handle used again).
+void SetWindowProcess(HWND window, DWORD processId);
+// An exception no handler of the program took: the filter that
+// SetUnhandledExceptionFilter installed is called with that code, on the
+// caller's stack, as the system calls it; returns what it returned, or
+// EXCEPTION_CONTINUE_SEARCH (0) when none is installed.
+LONG RaiseUnhandledException(DWORD code);
+// TerminateProcess of the program's own process has been called, with this
+// exit code. The process is not ended by it: the test ends it (EndProcess).
+bool ProcessTerminated(UINT *exitCode = nullptr);
 
 // --- Virtual time ----------------------------------------------------------
 // GetTickCount reads this clock; Sleep advances it without dispatching.
@@ -204,7 +221,8 @@ bool ShouldFail(Op operation, const std::string &className);
 // --- The program's process ----------------------------------------------------
 // What the end of the program's process takes with it, so a test can start
 // the program again: its windows (gone without messages), window classes,
-// timers, queued messages, a pending WM_QUIT, focus and capture. The screen,
+// timers, queued messages, a pending WM_QUIT, focus and capture, its
+// exception filter and its process id. The screen,
 // the staged windows, the clock and the other parts' state stay.
 void EndProcess();
 // Everything back as a new test process finds it: no windows (staged ones

@@ -31,11 +31,47 @@ void WINAPI Sleep(DWORD milliseconds);
 
 // --- Process, module, errors -----------------------------------------------------------
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
+// The pseudo handle (HANDLE)-1, which stands for the calling process.
+HANDLE WINAPI GetCurrentProcess(void);
+DWORD WINAPI GetCurrentProcessId(void);
+DWORD WINAPI GetCurrentThreadId(void);
+// Of the program's own process: recorded with its exit code (see
+// simwin::ProcessTerminated); the call returns, and the test ends the process.
+BOOL WINAPI TerminateProcess(HANDLE process, UINT exitCode);
 DWORD WINAPI GetLastError(void);
 void WINAPI SetLastError(DWORD error);
 int WINAPI MulDiv(int number, int numerator, int denominator);
 // The system's version: the high bit set on Windows 95 (see simwin::SetWindows95).
 DWORD WINAPI GetVersion(void);
+
+// --- Exceptions --------------------------------------------------------------------------
+#define EXCEPTION_MAXIMUM_PARAMETERS 15
+#define EXCEPTION_CONTINUE_SEARCH 0
+#define EXCEPTION_EXECUTE_HANDLER 1
+#define EXCEPTION_ACCESS_VIOLATION 0xC0000005L
+
+typedef struct _EXCEPTION_RECORD {
+    DWORD ExceptionCode;
+    DWORD ExceptionFlags;
+    struct _EXCEPTION_RECORD *ExceptionRecord;
+    PVOID ExceptionAddress;
+    DWORD NumberParameters;
+    ULONG_PTR ExceptionInformation[EXCEPTION_MAXIMUM_PARAMETERS];
+} EXCEPTION_RECORD, *PEXCEPTION_RECORD;
+
+// The processor's registers: nothing the layer fills in.
+typedef struct _CONTEXT CONTEXT, *PCONTEXT;
+
+typedef struct _EXCEPTION_POINTERS {
+    PEXCEPTION_RECORD ExceptionRecord;
+    PCONTEXT ContextRecord;
+} EXCEPTION_POINTERS, *PEXCEPTION_POINTERS, *LPEXCEPTION_POINTERS;
+
+typedef LONG(WINAPI *PTOP_LEVEL_EXCEPTION_FILTER)(struct _EXCEPTION_POINTERS *exceptionInfo);
+typedef PTOP_LEVEL_EXCEPTION_FILTER LPTOP_LEVEL_EXCEPTION_FILTER;
+// Stored; simwin::RaiseUnhandledException calls it as the system would.
+LPTOP_LEVEL_EXCEPTION_FILTER WINAPI
+SetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_FILTER filter);
 
 // --- ANSI strings ------------------------------------------------------------------------
 int WINAPI lstrcmpA(LPCSTR a, LPCSTR b);

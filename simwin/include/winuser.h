@@ -832,6 +832,13 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width,
 BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL WINAPI BringWindowToTop(HWND window);
 BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT *placement);
+// The normal rectangle (the restore position of a minimized or maximized
+// window, else the window's own), then ShowWindow with showCmd. Another
+// thread's window is waited for, WPF_ASYNCWINDOWPLACEMENT or not, as Wine does.
+BOOL WINAPI SetWindowPlacement(HWND window, const WINDOWPLACEMENT *placement);
+// The thread that made the window; the process, when processId is not null.
+// 0 for a window that does not exist.
+DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD processId);
 
 LONG WINAPI GetWindowLongA(HWND window, int index);
 LONG WINAPI SetWindowLongA(HWND window, int index, LONG value);
@@ -874,6 +881,15 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI SendMessageCallbackA(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                  SENDASYNCPROC callback, ULONG_PTR data);
+#define SMTO_NORMAL 0x0000
+#define SMTO_BLOCK 0x0001
+#define SMTO_ABORTIFHUNG 0x0002
+#define SMTO_NOTIMEOUTIFNOTHUNG 0x0008
+// Waits for another thread's window at most `timeout` ms: 0 (ERROR_TIMEOUT)
+// when it has not answered by then, at once with SMTO_ABORTIFHUNG when its
+// thread has not run for 5 s (the system's rule for a hung window).
+LRESULT WINAPI SendMessageTimeoutA(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT flags, UINT timeout, PDWORD_PTR result);
 LRESULT WINAPI DispatchMessageA(const MSG *msg);
 BOOL WINAPI TranslateMessage(const MSG *msg);
 void WINAPI PostQuitMessage(int exitCode);

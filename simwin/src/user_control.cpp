@@ -46,6 +46,7 @@ void EndProcess()
     ForgetCallbacks();
     ForgetInputWindow(nullptr);
     ForgetHotkeys(nullptr, true);
+    ForgetProcessFilter();
 }
 
 void SetForeground(HWND window)
@@ -73,6 +74,8 @@ HWND StageWindow(const WindowSpec &wanted)
         w->style |= WS_MAXIMIZE;
     w->rect = wanted.rect;
     w->normal = wanted.rect;
+    w->processId = wanted.processId != 0 ? wanted.processId : NewStagedProcessId();
+    w->threadId = w->processId + 4;
     HWND h = NewWindow(std::move(w));
     ZInsertTop(h);
     return h;

@@ -26,8 +26,13 @@ struct QueuedMove {
 
 struct Hang {
     uint64_t until = 0;             // virtual clock
+    uint64_t since = 0;             // when its thread last ran
     std::vector<QueuedMove> moves;  // in the order they were made
 };
+
+// The system counts a window as hung once its thread has not looked at its
+// queue for this long (IsHungAppWindow, SMTO_ABORTIFHUNG).
+constexpr uint64_t HungAfterMs = 5000;
 std::unordered_map<HWND, Hang> hangs;
 bool landing = false;
 std::vector<HWND> refusing;  // staged windows whose program keeps them where they are
@@ -109,6 +114,18 @@ void ForgetHungWindow(HWND window)
     hangs.erase(window);
 }
 
+void AwaitWindowThread(HWND window)
+{
+    Window *w = Live(window);
+    if (!w || !w->staged)
+        return;
+    auto it = hangs.find(window);
+    if (it == hangs.end() || it->second.until <= Clock())
+        return;
+    Sleep(DWORD(it->second.until - Clock()));
+    LandDueMoves(window);
+}
+
 void RunDueCallbacks()
 {
     for (;;) {
@@ -152,7 +169,10 @@ void HangWindow(HWND window, DWORD until)
     if (!Live(window))
         return;
     int32_t delta = int32_t(until - Now());
-    hangs[window].until = delta <= 0 ? Clock() : Clock() + uint64_t(delta);
+    Hang &h = hangs[window];
+    if (h.until <= Clock())
+        h.since = Clock();
+    h.until = delta <= 0 ? Clock() : Clock() + uint64_t(delta);
 }
 
 void RefuseMoves(HWND window, bool refuse)
@@ -188,4 +208,36 @@ BOOL WINAPI SendMessageCallbackA(HWND window, UINT message, WPARAM wParam, LPARA
         callbacks.push_back(
             {AnswersAt(window), callbackOrder++, window, message, data, result, callback});
     return TRUE;
+}
+
+LRESULT WINAPI SendMessageTimeoutA(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT flags, UINT timeout, PDWORD_PTR result)
+{
+    Window *w = Live(window);
+    if (!w) {
+        SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (w->staged) {
+        auto it = hangs.find(window);
+        if (it != hangs.end() && it->second.until > Clock()) {
+            if ((flags & SMTO_ABORTIFHUNG) && Clock() - it->second.since >= HungAfterMs) {
+                SetLastErrorValue(ERROR_TIMEOUT);
+                return 0;
+            }
+            uint64_t wait = it->second.until - Clock();
+            if (wait > timeout) {
+                Sleep(timeout);
+                SetLastErrorValue(ERROR_TIMEOUT);
+                return 0;
+            }
+            // It wakes in time: it makes what was queued to it, then answers.
+            Sleep(DWORD(wait));
+            LandDueMoves(window);
+        }
+    }
+    LRESULT answer = SendMessageA(window, message, wParam, lParam);
+    if (result)
+        *result = (DWORD_PTR)answer;
+    return 1;
 }

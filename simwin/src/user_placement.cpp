@@ -734,3 +734,36 @@ BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT *placement)
     placement->rcNormalPosition = (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->normal : w->rect;
     return TRUE;
 }
+
+// Measured under Wine 8 (conformance/user_restore_place): the call waits for
+// another thread's window also with WPF_ASYNCWINDOWPLACEMENT; a minimized or
+// maximized window keeps its state and takes the rectangle as its restore
+// position; then the show command applies, SW_SHOWMINNOACTIVE, SW_SHOWNA and
+// SW_HIDE without activating anything.
+BOOL WINAPI SetWindowPlacement(HWND window, const WINDOWPLACEMENT *placement)
+{
+    if (!Live(window) || !placement) {
+        SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    AwaitWindowThread(window);
+    Window *w = Live(window);
+    if (!w)
+        return FALSE;
+    const RECT r = placement->rcNormalPosition;
+    if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) {
+        w->normal = r;
+        if (w->style & WS_MINIMIZE)
+            w->restoreMaximized = (placement->flags & WPF_RESTORETOMAXIMIZED) != 0;
+    } else {
+        // In its normal state the window itself goes there, as a move of its
+        // program's would (a program that refuses moves refuses this one).
+        const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+        if (!QueueOrWait(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, flags))
+            PositionWindow(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                           flags);
+    }
+    if (Live(window))
+        ShowWindow(window, (int)placement->showCmd);
+    return TRUE;
+}

@@ -62,6 +62,10 @@ struct Window {
     bool counted = false;   // made by CreateWindowExA
     bool needSize = false;  // overlapped windows get WM_SIZE/WM_MOVE at their first show
     int stagedShowCmd = SW_SHOWNORMAL;
+    // A staged window's program: its process and its one thread. The
+    // program's own windows belong to the program's (ProgramProcessId).
+    DWORD processId = 0;
+    DWORD threadId = 0;
 
     bool updatePending = false;
     RECT update = {0, 0, 0, 0};  // bounding rectangle of the update region, client coordinates
@@ -151,9 +155,12 @@ void LandDueMoves(HWND window);
 // when the call is done with; false when the caller makes the move now.
 bool QueueOrWait(HWND window, HWND after, int x, int y, int cx, int cy, UINT flags);
 void ForgetHungWindow(HWND window);  // DestroyStagedWindow
-void RunDueCallbacks();              // message retrieval
-bool NextCallbackAt(uint64_t *at);   // false when none is waiting
-void ForgetCallbacks();              // EndProcess
+// A call that waits for the window's thread (SetWindowPlacement): the
+// clock moves on until it answers, and the moves queued to it land first.
+void AwaitWindowThread(HWND window);
+void RunDueCallbacks();             // message retrieval
+bool NextCallbackAt(uint64_t *at);  // false when none is waiting
+void ForgetCallbacks();             // EndProcess
 
 // --- The screen (user_metrics.cpp) -------------------------------------------------
 int ScreenWidth();
@@ -168,6 +175,11 @@ void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // --- The system (user_kernel.cpp) ----------------------------------------------------
 bool Windows95();  // simwin::SetWindows95
+
+// --- Processes (kernel_process.cpp) ------------------------------------------------------
+DWORD ProgramThreadId();
+DWORD NewStagedProcessId();  // a process of its own for each staged window
+void ForgetProcessFilter();  // EndProcess: the next process has installed none
 
 // --- Input (user_input.cpp) ----------------------------------------------------------
 POINT Cursor();

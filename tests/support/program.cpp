@@ -13,7 +13,9 @@ void ResetProgramState()
     DeskGeometry = DeskGeometryRecord{};
     WindowTable = WindowTableRecord{};
     RescueList = RescueListRecord{};
-    UnrescuedList = RescueListRecord{};
+    WindowLedger = WindowLedgerRecord{};
+    Session = SessionRecord{};
+    StoredSession = SessionRecord{};
     OutstandingMoves = OutstandingMovesRecord{};
     DeskHooks = DeskHooksRecord{};
     // As the program's start-up does.
@@ -147,4 +149,36 @@ void StageStoredSettings(const std::vector<std::pair<std::string, DWORD>> &overr
     }
     for (const auto &v : values)
         simwin::RegStageDword(HKEY_CURRENT_USER, SETTINGS_KEY_PATH, v.first, v.second);
+}
+
+void KillProgram()
+{
+    simwin::EndProcess();
+    ResetProgramState();
+}
+
+DWORD SessionDword(const std::string &name)
+{
+    DWORD type = 0;
+    std::vector<uint8_t> data;
+    if (!simwin::RegRead(HKEY_CURRENT_USER, SESSION_KEY_PATH, name, &type, &data) ||
+        data.size() != 4)
+        return 0xDEADBEEF;
+    return data[0] | data[1] << 8 | data[2] << 16 | (DWORD)data[3] << 24;
+}
+
+std::vector<SessionWindowRecord> SessionWindows()
+{
+    DWORD type = 0;
+    std::vector<uint8_t> data;
+    std::vector<SessionWindowRecord> records;
+    if (!simwin::RegRead(HKEY_CURRENT_USER, SESSION_KEY_PATH, "Windows", &type, &data))
+        return records;
+    auto word = [&](size_t at) {
+        return (DWORD)data[at] | (DWORD)data[at + 1] << 8 | (DWORD)data[at + 2] << 16 |
+               (DWORD)data[at + 3] << 24;
+    };
+    for (size_t at = 0; at + 16 <= data.size(); at += 16)
+        records.push_back({word(at), word(at + 4), word(at + 8), word(at + 12)});
+    return records;
 }

@@ -27,6 +27,12 @@
 //                         a complete settings key as a previous run of the
 //                         program with default settings would have left it,
 //                         with some values replaced ({"Rows", 3}, ...).
+//   KillProgram()         the program's process ends as a kill ends it: none
+//                         of its shutdown runs; the records are then those of
+//                         a new process (the desktop and registry stay).
+//   SessionDword(name)    a 4-byte value of the "Session" subkey, 0xDEADBEEF
+//                         when there is none.
+//   SessionWindows()      the records of its "Windows" value.
 #pragma once
 
 #include <windows.h>
@@ -66,3 +72,7 @@ void ChooseTrayCommand(UINT id);
 int TrayPictureId();
 
 void StageStoredSettings(const std::vector<std::pair<std::string, DWORD>> &overrides = {});
+
+void KillProgram();
+DWORD SessionDword(const std::string &name);
+std::vector<SessionWindowRecord> SessionWindows();
