@@ -298,6 +298,47 @@ static void ExpectRestoreAt(const char *name, HWND window, int x, int y)
            "(%ld, %ld)", wp.rcNormalPosition.left, wp.rcNormalPosition.top);
 }
 
+// A second process of ours sets the restore position of `window`: the
+// driver's tool "placement".
+static void SetPlacementFromOutside(int argc, char **argv)
+{
+    HWND window = argc > 0 ? (HWND)(UINT_PTR)std::strtoul(argv[0], nullptr, 16) : nullptr;
+    int x = argc > 2 ? std::atoi(argv[1]) : 0, y = argc > 2 ? std::atoi(argv[2]) : 0;
+    WINDOWPLACEMENT wp = PlacementOf(window);
+    OffsetRect(&wp.rcNormalPosition, x - wp.rcNormalPosition.left, y - wp.rcNormalPosition.top);
+    wp.showCmd = SW_SHOWMINNOACTIVE;
+    if (!SetWindowPlacement(window, &wp))
+        ++Failures;
+}
+
+// Whether another process can move the restore position of a minimized
+// window of ours, which gathering must do. Wine 8 keeps a window's restore
+// position in its own process: GetWindowPlacement from another one reads
+// the current frame, and SetWindowPlacement fails.
+static bool OtherProcessSetsPlacement()
+{
+    HWND scratch = StageWindow("Placement probe", 30, 30, 120, 80, false);
+    ShowWindow(scratch, SW_SHOWMINNOACTIVE);
+    char self[MAX_PATH], line[MAX_PATH + 64];
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    std::snprintf(line, sizeof line, "\"%s\" placement %lx 70 50", self,
+                  (unsigned long)(UINT_PTR)scratch);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION helper = {};
+    if (!CreateProcessA(nullptr, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &helper))
+        return false;
+    WaitFor(10000, [&] { return WaitForSingleObject(helper.hProcess, 0) == WAIT_OBJECT_0; });
+    CloseHandle(helper.hProcess);
+    CloseHandle(helper.hThread);
+    Pump(100);
+    WINDOWPLACEMENT wp = PlacementOf(scratch);
+    bool moved = wp.rcNormalPosition.left == 70 && wp.rcNormalPosition.top == 50;
+    DestroyWindow(scratch);
+    return moved;
+}
+
 // The first start writes the whole key; then following the active window is
 // turned off, so that maximizing a window (which activates it) moves nothing.
 static bool StoreNoFollowing()
@@ -314,6 +355,7 @@ static bool StoreNoFollowing()
 static void CheckLedgerAwayStates()
 {
     ResetSettings();
+    bool placeable = OtherProcessSetsPlacement();
     if (!StoreNoFollowing())
         return;
     HWND hidden = StageCounted("Hidden later", 40, 40, 160, 100, false);
@@ -363,14 +405,19 @@ static void CheckLedgerAwayStates()
            IsWindowVisible(hidden) ? "shown" : "hidden");
     Report(IsIconic(minimized) != 0, "still-minimized", "the minimized window still minimized",
            IsIconic(minimized) ? "minimized" : "not minimized");
-    ExpectRestoreAt("minimized-restore", minimized, 300, 60);
     Report(IsMaximizedWindow(maximized), "still-maximized", "the maximized window still maximized",
            IsMaximizedWindow(maximized) ? "maximized" : "not maximized");
-    ExpectRestoreAt("maximized-restore", maximized, 120, 260);
     RECT r = WindowRectOf(maximized);
     int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
     Report(cx >= 0 && cx < 640 && cy >= 0 && cy < 480, "maximized-on-screen",
            "the maximized frame's centre on the screen", "(%d, %d)", cx, cy);
+    if (!placeable) {
+        Skip("restore-positions", "on this system another process cannot set a window's restore "
+                                  "position (SetWindowPlacement fails, as under Wine 8)");
+        return;
+    }
+    ExpectRestoreAt("minimized-restore", minimized, 300, 60);
+    ExpectRestoreAt("maximized-restore", maximized, 120, 260);
     // Restored (the program has ended), each comes back where it was.
     ShowWindow(minimized, SW_SHOWNOACTIVATE);
     ShowWindow(maximized, SW_SHOWNOACTIVATE);

@@ -190,6 +190,8 @@ static const Command Tools[] = {
     {"locate", nullptr, Locate, "[SECONDS]  print the pager's and the taskbar's rectangles"},
     {"samples", nullptr, RunSamples,
      "       four sample windows, one per quadrant (runs until killed)"},
+    {"placement", nullptr, SetPlacementFromOutside,
+     "HWND X Y  move a minimized window's restore position (from another process)"},
 };
 
 static int Run(const Command &c, int argc, char **argv)
