@@ -598,19 +598,27 @@ static bool TrayHoldsIconOf(HWND main)
     return Shell_NotifyIconA(NIM_MODIFY, &data) != 0;
 }
 
-// With windows in every quadrant and (1,1) active, a thread started in the
-// program's process at an invalid address: its exception goes unhandled.
-// Within 1 s the program has ended, every window is on the screen, the tray
-// icon is gone and the mark is cleared.
+// With 75 windows in every quadrant (as many as the table holds) and (1,1)
+// active, a thread started in the program's process at an invalid address:
+// its exception goes unhandled. Within 1 s the program has ended, every
+// window is on the screen, the tray icon is gone and the mark is cleared.
 static void CheckCrashThread()
 {
     ResetSettings();
     std::vector<Placed> placed = StageTwoPerQuadrant();
+    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    static char names[67][16];
+    for (int i = 0; i < 67; ++i) {
+        std::snprintf(names[i], sizeof names[i], "more %02d", i);
+        int q = i % 4, x = (q % 2) * sw + 20 + (i * 37) % 460,
+            y = (q / 2) * sh + 20 + (i * 23) % 340;
+        placed.push_back({names[i], StageCounted(names[i], x, y, 110, 70, false), x, y});
+    }
     if (!StartProgram() || !PagerWindow())
         return;
     ClickCellWithMouse(1, 1);
     bool switched = SwitchedTo(placed, 1, 1, 3000);
-    Report(switched, "switched", "all eight moved by (-640, -480)", "not moved: %s",
+    Report(switched, "switched", "all 75 moved by (-640, -480)", "not moved: %s",
            Names(NotAt(placed, -640, -480)).c_str());
     PutCursor(320, 240);
     ExpectRunningMark("running", 1, 2000);
