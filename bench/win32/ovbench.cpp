@@ -1106,9 +1106,13 @@ static void RestartAndCheck(const char *name, const std::vector<Placed> &placed,
     Pump(700);
     Check(QuitProgram(), (n + ".quit").c_str(), "the program ends after Quit");
     Pump(200);
-    bool gathered = WaitFor(3000, [&] { return AllOnScreen(placed); });
+    // Each at its place within its own quadrant.
+    std::vector<RECT> gatheredAt = first;
+    for (RECT &r : gatheredAt)
+        OffsetRect(&r, -(r.left / ScreenW) * ScreenW, -(r.top / ScreenH) * ScreenH);
+    bool gathered = WaitFor(3000, [&] { return AllAt(placed, gatheredAt) && AllOnScreen(placed); });
     Check(gathered, (n + ".gathered").c_str(),
-          "every window on the screen after Quit; at " + Positions(placed));
+          "every window at its place on the screen after Quit; at " + Positions(placed));
     Check(SessionValue("Running") == 0, (n + ".clean-end").c_str(),
           "the running mark cleared at Quit: " + SessionValues());
 }
