@@ -287,6 +287,7 @@ static void StopIdleAnswerer(IdleAnswerer &idle)
 struct ReplyFigures {
     int replies = 0, unanswered = 0;
     double longestMs = 0, medianMs = 0;
+    int over50 = 0;      // answers that took over 50 ms
     int over100 = 0;     // answers that took over 100 ms
     int overLoaded = 0;  // of those, while the idle window was slow too
     double slowMs = 0;   // the time spent in those answers
@@ -315,6 +316,8 @@ static ReplyFigures FiguresOf(const ReplyProbe &probe, const ReplyProbe &control
             ++f.unanswered;
         f.longestMs = std::max(f.longestMs, s.tookMs);
         bool loaded = MachineSlowDuring(control, s.sentMs, s.sentMs + s.tookMs);
+        if (s.tookMs > SlowReplyMs / 2)
+            ++f.over50;
         if (s.tookMs > SlowReplyMs) {
             ++f.over100;
             f.slowMs += s.tookMs;

@@ -18,8 +18,9 @@
 //                         then idle until OV_SIGNAL\done
 //   ovbench probe SECS    the program's answers to a probe sending WM_NULL
 //                         every 10 ms, for SECS in each of: idle, a churn of
-//                         120 windows, a window jumping outside after each
-//                         rescue, a window going back to the same place
+//                         120 windows, the same churn within the grid, a
+//                         window jumping outside after each rescue, a window
+//                         going back to the same place
 //   ovbench kill-switch   kill while quadrant (1,1) is active, restart, check
 //   ovbench kill-drag     kill during a box drag, restart, check
 //
@@ -853,6 +854,7 @@ static void ProbeResults(const char *phase, const ReplyProbe &program, const Rep
     Say("RESULT probe_%s_replies %d", phase, f.replies);
     Say("RESULT probe_%s_median_ms %.2f", phase, f.medianMs);
     Say("RESULT probe_%s_longest_ms %.2f", phase, f.longestMs);
+    Say("RESULT probe_%s_over50 %d", phase, f.over50);
     Say("RESULT probe_%s_over100 %d", phase, f.over100);
     Say("RESULT probe_%s_over100_machine_slow %d", phase, f.overLoaded);
     Say("RESULT probe_%s_in_slow_replies_percent %.1f", phase, f.slowMs / (seconds * 10.0));
@@ -881,18 +883,24 @@ static void ProbePhase(const char *phase, int seconds, const IdleAnswerer &idle,
 }
 
 // One step of the churn: a window moved anywhere within two screens of the
-// grid (often outside the whole virtual area, so the program rescues it),
-// moved on the screen, or destroyed and another made.
-static void ChurnStep(int *steps)
+// grid (often outside the whole virtual area, so the program rescues it) or,
+// `inside`, anywhere within the grid; moved on the screen; or destroyed and
+// another made.
+static void ChurnStep(int *steps, bool inside)
 {
     ++*steps;
     BenchWindow &w = Windows[RandomBelow((int)Windows.size())];
     switch (RandomBelow(4)) {
     case 0:
     case 1:
-        SetWindowPos(w.handle, nullptr, RandomBelow(ScreenW * 5) - 2 * ScreenW,
-                     RandomBelow(ScreenH * 5) - 2 * ScreenH, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (inside)
+            SetWindowPos(w.handle, nullptr, RandomBelow(GridColumns * ScreenW - 110),
+                         RandomBelow(GridRows * ScreenH - 70), 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        else
+            SetWindowPos(w.handle, nullptr, RandomBelow(ScreenW * 5) - 2 * ScreenW,
+                         RandomBelow(ScreenH * 5) - 2 * ScreenH, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         break;
     case 2:
         SetWindowPos(w.handle, nullptr, RandomBelow(ScreenW - 110), RandomBelow(ScreenH - 70), 0, 0,
@@ -939,19 +947,23 @@ static int ProbeCost(int seconds)
     Pump(1500);
     ProbePhase("idle", seconds, idle, [] {});
 
-    DestroyBenchWindows();
-    for (int i = 0; i < 120; ++i) {
-        char caption[32];
-        std::snprintf(caption, sizeof caption, "churn window %03d", i);
-        AddWindow(caption, 8 + (i % 12) * 42, 8 + (i / 12) * 40, 110, 70);
+    // The churn, and the same within the grid, where nothing is rescued.
+    for (bool inside : {false, true}) {
+        const char *phase = inside ? "churn120_inside" : "churn120";
+        DestroyBenchWindows();
+        for (int i = 0; i < 120; ++i) {
+            char caption[32];
+            std::snprintf(caption, sizeof caption, "churn window %03d", i);
+            AddWindow(caption, 8 + (i % 12) * 42, 8 + (i / 12) * 40, 110, 70);
+        }
+        Pump(1500);
+        int steps = 0;
+        ProbePhase(phase, seconds, idle, [&] {
+            for (int i = 0; i < 3; ++i)
+                ChurnStep(&steps, inside);
+        });
+        Say("RESULT probe_%s_steps %d", phase, steps);
     }
-    Pump(1500);
-    int steps = 0;
-    ProbePhase("churn120", seconds, idle, [&] {
-        for (int i = 0; i < 3; ++i)
-            ChurnStep(&steps);
-    });
-    Say("RESULT probe_churn120_steps %d", steps);
     DestroyBenchWindows();
 
     RegisterFighterClass();
