@@ -151,12 +151,13 @@ void RestorePager(int state)
 // running mark is cleared and the process ends at once, with the exception's
 // code. Nothing here waits for another thread or needs the main thread's
 // records to be whole.
+// A fault in the filter comes back to it: then the process only ends.
+static bool HandlingCrash = false;
+
 static LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS *exception)
 {
-    // A fault in here comes back here: then the process only ends.
-    static bool handling = false;
-    if (!handling) {
-        handling = true;
+    if (!HandlingCrash) {
+        HandlingCrash = true;
         GatherAfterCrash();
         if (TrayIconData.hWnd != nullptr)
             Shell_NotifyIconA(NIM_DELETE, &TrayIconData);
@@ -200,6 +201,7 @@ void InitDeskManager()
     // cleanly: it leaves no mark.
     if (App.MainWindow != nullptr) {
         SetDeskSessionRunning(true);
+        HandlingCrash = false;
         SetUnhandledExceptionFilter(OnUnhandledException);
     }
     CreatePaintObjects();

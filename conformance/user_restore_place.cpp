@@ -1,11 +1,14 @@
-// The restore position of another thread's window, as gathering puts it onto
-// the screen: SetWindowPlacement keeps a minimized, maximized or hidden
-// window in its state and activates nothing with the show commands
-// SW_SHOWMINNOACTIVE, SW_SHOWNA and SW_HIDE, and the window restores to the
-// rectangle given. It waits for a thread that sleeps, WPF_ASYNCWINDOWPLACEMENT
-// or not, while SendMessageTimeoutA gives up after its time-out: so the
-// program asks the thread first.
-// Under Wine the window belongs to a second thread of this program; over the
+// The restore position of another process's minimized window, as gathering
+// puts it onto the screen. Under Wine GetWindowPlacement reports the
+// window's present rectangle (the icon's) as its normal one and
+// SetWindowPlacement does nothing; what works is a restore without
+// activation (SW_SHOWNOACTIVATE), which shows the real normal rectangle, then
+// a move and SW_SHOWMINNOACTIVE, hidden in between and after if the window
+// was hidden: it keeps its state, nothing is activated and its program finds
+// the new restore position. ShowWindow waits for a process that sleeps,
+// while SendMessageTimeoutA gives up after its time-out: so the program asks
+// first.
+// Under Wine the window is this program started again as a child; over the
 // layer it is a staged window.
 #include "check.h"
 
@@ -16,83 +19,86 @@
 static HWND Ours = NULL;
 static HWND Other = NULL;
 
+static const UINT SleepAsk = WM_APP, ShowAsk = WM_APP + 1, NormalAsk = WM_APP + 2;
+
 static void PumpFor(DWORD ms);
-static void StartOther();
-static void ShowOther(int command);  // ShowWindow from the window's own thread
-static void Hang(DWORD ms);          // the window's thread sleeps for ms from now
+static HWND StartOther(const char *self);
+static void ShowOther(int command);  // ShowWindow by the window's own program
+static RECT OwnNormal();             // the restore position as its own program reads it
+static void Hang(DWORD ms);          // the window's program sleeps for ms from now
 static void EndOther();
 
-static int Answers = 0;
-
-static void CALLBACK Answered(HWND, UINT, ULONG_PTR, LRESULT)
-{
-    ++Answers;
-}
-
-// Everything asked of the window's thread so far is done once it answers.
-static bool AwaitAnswer()
-{
-    int before = Answers;
-    SendMessageCallbackA(Other, WM_NULL, 0, 0, Answered, 0);
-    for (int i = 0; i < 150 && Answers == before; ++i)
-        PumpFor(20);
-    return Answers > before;
-}
-
 #ifdef _WIN32
-static HANDLE Ready, Sleeping, Thread;
+static PROCESS_INFORMATION Child;
 
 static LRESULT CALLBACK OtherProc(HWND w, UINT message, WPARAM wp, LPARAM lp)
 {
-    if (message == WM_APP) {
-        SetEvent(Sleeping);
+    if (message == SleepAsk) {
         Sleep((DWORD)wp);
         return 0;
     }
-    if (message == WM_APP + 1) {
+    if (message == ShowAsk) {
         ShowWindow(w, (int)wp);
         return 0;
+    }
+    if (message == NormalAsk) {
+        WINDOWPLACEMENT p = {};
+        p.length = sizeof p;
+        GetWindowPlacement(w, &p);
+        return MAKELONG((short)p.rcNormalPosition.left, (short)p.rcNormalPosition.top);
     }
     if (message == WM_DESTROY)
         PostQuitMessage(0);
     return DefWindowProcA(w, message, wp, lp);
 }
 
-static DWORD WINAPI OtherThread(LPVOID)
+static int RunChild()
 {
     WNDCLASSA wc = {};
     wc.lpfnWndProc = OtherProc;
     wc.hInstance = GetModuleHandleA(NULL);
     wc.lpszClassName = "UserRestorePlaceOther";
     RegisterClassA(&wc);
-    Other = CreateWindowExA(0, "UserRestorePlaceOther", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                            100, 100, 200, 150, NULL, NULL, wc.hInstance, NULL);
-    SetEvent(Ready);
+    CreateWindowExA(0, "UserRestorePlaceOther", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
+                    200, 150, NULL, NULL, wc.hInstance, NULL);
     MSG msg;
     while (GetMessageA(&msg, NULL, 0, 0) > 0)
         DispatchMessageA(&msg);
     return 0;
 }
 
-static void StartOther()
+static HWND StartOther(const char *self)
 {
-    Ready = CreateEventA(NULL, FALSE, FALSE, NULL);
-    Sleeping = CreateEventA(NULL, FALSE, FALSE, NULL);
-    Thread = CreateThread(NULL, 0, OtherThread, NULL, 0, NULL);
-    WaitForSingleObject(Ready, 5000);
+    char command[600];
+    std::snprintf(command, sizeof command, "\"%s\" child", self);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    if (!CreateProcessA(NULL, command, NULL, NULL, FALSE, 0, NULL, NULL, &si, &Child))
+        return NULL;
+    HWND w = NULL;
+    for (int i = 0; i < 200 && !(w = FindWindowA("UserRestorePlaceOther", "Other")); ++i)
+        Sleep(50);
+    return w;
 }
 
 static void ShowOther(int command)
 {
-    SendMessageA(Other, WM_APP + 1, (WPARAM)command, 0);
+    SendMessageA(Other, ShowAsk, (WPARAM)command, 0);
     PumpFor(50);
+}
+
+static RECT OwnNormal()
+{
+    LRESULT at = SendMessageA(Other, NormalAsk, 0, 0);
+    int x = (short)LOWORD(at), y = (short)HIWORD(at);
+    RECT r = {x, y, x + 200, y + 150};
+    return r;
 }
 
 static void Hang(DWORD ms)
 {
-    PostMessageA(Other, WM_APP, ms, 0);
-    CHECK(WaitForSingleObject(Sleeping, 5000) == WAIT_OBJECT_0,
-          "the window's thread went to sleep");
+    PostMessageA(Other, SleepAsk, ms, 0);
+    PumpFor(50);
 }
 
 static void PumpFor(DWORD ms)
@@ -112,22 +118,31 @@ static void PumpFor(DWORD ms)
 static void EndOther()
 {
     PostMessageA(Other, WM_CLOSE, 0, 0);
-    CHECK(WaitForSingleObject(Thread, 5000) == WAIT_OBJECT_0, "the window's thread ends");
-    CloseHandle(Thread);
+    DWORD waited = WaitForSingleObject(Child.hProcess, 5000);
+    CHECK(waited == WAIT_OBJECT_0, "the other program ends when its window closes");
+    if (waited != WAIT_OBJECT_0)
+        TerminateProcess(Child.hProcess, 1);
+    CloseHandle(Child.hProcess);
+    CloseHandle(Child.hThread);
 }
 #else
-static void StartOther()
+static HWND StartOther(const char *)
 {
     simwin::WindowSpec staged;
     staged.title = "Other";
     staged.className = "UserRestorePlaceOther";
     staged.rect = {100, 100, 300, 250};
-    Other = simwin::StageWindow(staged);
+    return simwin::StageWindow(staged);
 }
 
 static void ShowOther(int command)
 {
     ShowWindow(Other, command);
+}
+
+static RECT OwnNormal()
+{
+    return simwin::NormalRectOf(Other);
 }
 
 static void Hang(DWORD ms)
@@ -146,12 +161,6 @@ static void EndOther()
 }
 #endif
 
-static RECT Rect(int left, int top, int right, int bottom)
-{
-    RECT r = {left, top, right, bottom};
-    return r;
-}
-
 static bool Same(const RECT &a, const RECT &b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -165,99 +174,95 @@ static WINDOWPLACEMENT PlacementOf(HWND w)
     return p;
 }
 
-// The window's restore position moved to `normal`, its state as it is.
-static BOOL PlaceRestored(RECT normal, UINT showCmd)
+// Minimized by its own program from (x, y), hidden too when asked.
+static void MinimizeAt(int x, int y, bool hide)
 {
-    WINDOWPLACEMENT p = PlacementOf(Other);
-    p.rcNormalPosition = normal;
-    p.showCmd = showCmd;
-    p.flags = (p.flags & WPF_RESTORETOMAXIMIZED) | WPF_ASYNCWINDOWPLACEMENT;
-    return SetWindowPlacement(Other, &p);
+    ShowOther(SW_RESTORE);
+    SetWindowPos(Other, NULL, x, y, 200, 150, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowOther(SW_SHOWMINNOACTIVE);
+    if (hide)
+        ShowOther(SW_HIDE);
+    SetForegroundWindow(Ours);
+    PumpFor(50);
 }
 
-struct StateCase {
+static void CheckPlacementIsNotReadOrSet()
+{
+    MinimizeAt(-440, -280, false);
+    RECT icon;
+    GetWindowRect(Other, &icon);
+    WINDOWPLACEMENT p = PlacementOf(Other);
+    CHECK_EQ(SW_SHOWMINIMIZED, p.showCmd);
+    RECT own = OwnNormal();
+    CHECK(own.left == -440 && own.top == -280, "its own program reads (%ld,%ld)", (long)own.left,
+          (long)own.top);
+    WINE_DIFFERS("another process's window: GetWindowPlacement reports its present rectangle");
+    CHECK(Same(p.rcNormalPosition, icon), "read from outside: (%ld,%ld), the icon's",
+          (long)p.rcNormalPosition.left, (long)p.rcNormalPosition.top);
+
+    p.rcNormalPosition = own;
+    OffsetRect(&p.rcNormalPosition, 640, 480);
+    p.showCmd = SW_SHOWMINNOACTIVE;
+    p.flags = WPF_ASYNCWINDOWPLACEMENT;
+    WINE_DIFFERS("another process's window: SetWindowPlacement fails");
+    CHECK(!SetWindowPlacement(Other, &p), "SetWindowPlacement is refused");
+    PumpFor(50);
+    own = OwnNormal();
+    CHECK(own.left == -440 && own.top == -280 && IsIconic(Other), "and changes nothing");
+}
+
+struct SequenceCase {
     const char *name;
-    int makeCommand;  // from the normal state, by its own thread
-    bool hide;        // then hidden by its own thread
-    UINT showCmd;     // what the program passes to keep that state
-    bool iconic, zoomed;
+    bool hidden;
 };
 
-static void CheckStatesKept()
+// What gathering does with a minimized window whose restore position it
+// cannot read: every step without activating it.
+static void CheckRestoreMoveMinimize()
 {
-    const RECT normal = Rect(60, 40, 260, 190);
-    static const StateCase cases[] = {
-        {"minimized", SW_SHOWMINNOACTIVE, false, SW_SHOWMINNOACTIVE, true, false},
-        {"maximized", SW_MAXIMIZE, false, SW_SHOWNA, false, true},
-        {"hidden and minimized", SW_SHOWMINNOACTIVE, true, SW_HIDE, true, false},
-        {"hidden and maximized", SW_MAXIMIZE, true, SW_HIDE, false, true},
-        {"hidden", SW_SHOWNA, true, SW_HIDE, false, false},
-    };
-    for (const StateCase &c : cases) {
-        ShowOther(SW_RESTORE);
-        SetWindowPos(Other, NULL, 100, 100, 200, 150, SWP_NOZORDER | SWP_NOACTIVATE);
-        ShowOther(c.makeCommand);
-        if (c.hide)
-            ShowOther(SW_HIDE);
-        SetForegroundWindow(Ours);
-        PumpFor(50);
+    static const SequenceCase cases[] = {{"minimized", false}, {"hidden and minimized", true}};
+    for (const SequenceCase &c : cases) {
+        MinimizeAt(-440, -280, c.hidden);
         HWND foreground = GetForegroundWindow();
         CHECK(foreground == Ours, "%s: our window is the foreground window", c.name);
-        RECT before;
-        GetWindowRect(Other, &before);
 
         DWORD start = GetTickCount();
-        CHECK(PlaceRestored(normal, c.showCmd), "%s: SetWindowPlacement", c.name);
-        CHECK(GetTickCount() - start < 300, "%s: an awake thread answers at once", c.name);
-        // A maximized one keeps its frame where the program puts it after.
-        if (c.zoomed)
-            SetWindowPos(Other, NULL, -4, -4, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
-        CHECK(AwaitAnswer(), "%s: the window's thread answers", c.name);
+        ShowWindow(Other, SW_SHOWNOACTIVATE);
+        RECT restored;
+        GetWindowRect(Other, &restored);
+        CHECK(restored.left == -440 && restored.top == -280 && !IsIconic(Other),
+              "%s: restored at (%ld,%ld), its normal rectangle", c.name, (long)restored.left,
+              (long)restored.top);
+        ShowWindow(Other, SW_HIDE);
+        SetWindowPos(Other, NULL, 200, 200, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+        ShowWindow(Other, SW_SHOWMINNOACTIVE);
+        if (c.hidden)
+            ShowWindow(Other, SW_HIDE);
+        DWORD took = GetTickCount() - start;
+        CHECK(took < 300, "%s: an awake program does it at once: %lu ms", c.name,
+              (unsigned long)took);
+        PumpFor(50);
 
-        WINDOWPLACEMENT p = PlacementOf(Other);
-        CHECK(Same(p.rcNormalPosition, normal), "%s: restore position (%ld,%ld)-(%ld,%ld)", c.name,
-              (long)p.rcNormalPosition.left, (long)p.rcNormalPosition.top,
-              (long)p.rcNormalPosition.right, (long)p.rcNormalPosition.bottom);
-        CHECK((IsWindowVisible(Other) != 0) == !c.hide, "%s: visible %d", c.name,
+        CHECK(IsIconic(Other), "%s: minimized again", c.name);
+        CHECK((IsWindowVisible(Other) != 0) == !c.hidden, "%s: visible %d", c.name,
               IsWindowVisible(Other));
-        CHECK((IsIconic(Other) != 0) == c.iconic && (IsZoomed(Other) != 0) == c.zoomed,
-              "%s: iconic %d zoomed %d", c.name, IsIconic(Other), IsZoomed(Other));
         CHECK(GetForegroundWindow() == foreground, "%s: nothing activated", c.name);
-        RECT now;
-        GetWindowRect(Other, &now);
-        if (c.iconic) {
-            CHECK(Same(now, before), "%s: the icon stays at (%ld,%ld)", c.name, (long)now.left,
-                  (long)now.top);
-        } else if (c.zoomed) {
-            CHECK(now.left == -4 && now.top == -4 &&
-                      now.right - now.left == before.right - before.left,
-                  "%s: the frame at (%ld,%ld)-(%ld,%ld)", c.name, (long)now.left, (long)now.top,
-                  (long)now.right, (long)now.bottom);
-        } else {
-            CHECK(Same(now, normal), "%s: the window itself at (%ld,%ld)", c.name, (long)now.left,
-                  (long)now.top);
-        }
-
-        // Restored by its own program, it comes back where it was put.
+        RECT own = OwnNormal();
+        CHECK(own.left == 200 && own.top == 200, "%s: its program's restore position (%ld,%ld)",
+              c.name, (long)own.left, (long)own.top);
+        // Restored by its own program, it comes back there.
         ShowOther(SW_RESTORE);
-        if (c.hide)
-            ShowOther(SW_SHOWNA);
-        AwaitAnswer();
-        GetWindowRect(Other, &now);
-        CHECK(Same(now, normal) && !IsIconic(Other) && !IsZoomed(Other),
-              "%s: restored at (%ld,%ld)-(%ld,%ld)", c.name, (long)now.left, (long)now.top,
-              (long)now.right, (long)now.bottom);
+        RECT r;
+        GetWindowRect(Other, &r);
+        CHECK(r.left == 200 && r.top == 200 && !IsIconic(Other), "%s: restored at (%ld,%ld)",
+              c.name, (long)r.left, (long)r.top);
     }
 }
 
-static void CheckSleepingThread()
+static void CheckSleepingProgram()
 {
-    ShowOther(SW_SHOWMINNOACTIVE);
-    SetForegroundWindow(Ours);
-    PumpFor(50);
-
-    // Asked without waiting for long, a sleeping thread does not answer.
+    MinimizeAt(-440, -280, false);
     Hang(700);
     DWORD_PTR result = 1;
     DWORD start = GetTickCount();
@@ -265,43 +270,46 @@ static void CheckSleepingThread()
     LRESULT answered =
         SendMessageTimeoutA(Other, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, 100, &result);
     DWORD took = GetTickCount() - start;
-    CHECK(answered == 0, "no answer from a sleeping thread");
+    CHECK(answered == 0, "no answer from a sleeping program");
     CHECK_EQ(ERROR_TIMEOUT, GetLastError());
     CHECK(took >= 80 && took < 400, "gave up after its time-out: %lu ms", (unsigned long)took);
 
-    // The placement itself waits for it.
     start = GetTickCount();
-    CHECK(PlaceRestored(Rect(80, 60, 280, 210), SW_SHOWMINNOACTIVE), "SetWindowPlacement asleep");
+    ShowWindow(Other, SW_SHOWNOACTIVATE);
     took = GetTickCount() - start;
-    CHECK(took >= 300, "SetWindowPlacement waited for the thread: %lu ms", (unsigned long)took);
-    CHECK(IsIconic(Other), "still minimized");
+    CHECK(took >= 300, "ShowWindow waited for the program: %lu ms", (unsigned long)took);
+    CHECK(!IsIconic(Other), "and restored it");
 
-    // Awake, it answers at once.
     start = GetTickCount();
     answered =
         SendMessageTimeoutA(Other, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, 100, &result);
-    CHECK(answered != 0, "an awake thread answers");
+    CHECK(answered != 0, "an awake program answers");
     CHECK(GetTickCount() - start < 100, "at once");
-    ShowOther(SW_RESTORE);
 }
 
-int main()
+int main(int argc, char **argv)
 {
+#ifdef _WIN32
+    if (argc > 1 && std::strcmp(argv[1], "child") == 0)
+        return RunChild();
+#endif
+    (void)argc;
     WNDCLASSA wc = {};
     wc.lpfnWndProc = DefWindowProcA;
     wc.hInstance = GetModuleHandleA(NULL);
     wc.lpszClassName = "UserRestorePlace";
     CHECK(RegisterClassA(&wc) != 0, "RegisterClassA");
-    StartOther();
-    CHECK(Other != NULL, "the other thread's window is there");
-    if (!Other)
-        return CheckSummary("user_restore_place");
     Ours = CreateWindowExA(0, "UserRestorePlace", "Ours", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
                            200, 150, NULL, NULL, wc.hInstance, NULL);
+    Other = StartOther(argv[0]);
+    CHECK(Other != NULL, "the other program's window is there");
+    if (!Other)
+        return CheckSummary("user_restore_place");
     SetForegroundWindow(Ours);
-    PumpFor(100);
-    CheckStatesKept();
-    CheckSleepingThread();
+    PumpFor(200);
+    CheckPlacementIsNotReadOrSet();
+    CheckRestoreMoveMinimize();
+    CheckSleepingProgram();
     EndOther();
     DestroyWindow(Ours);
     return CheckSummary("user_restore_place");

@@ -11,20 +11,23 @@ static_assert((int)MaxLedgerWindows <= (int)MaxSessionWindows, "the whole ledger
 
 enum {
     ReferenceOffset = 32,  // the reference point, 32 pixels in from the top-left corner
-    // A restore position is set with SetWindowPlacement, which waits for the
-    // window's thread; that thread is asked first, for at most this long...
+    // A restore position is put right by calls that wait for the window's
+    // thread; that thread is asked first, for at most this long...
     PlacementAnswerMs = 25,
     // ...and no more threads are asked once the gatherings of this moment
-    // (Quit gathers three times in a row) have spent this long,
+    // (Quit gathers three times in a row) have waited this long in all for
+    // threads that did not answer,
     PlacementBudgetMs = 150,
     // ...the moment lasting this long.
     PlacementMomentMs = 1000,
 };
 
-// When the time for asking threads began, for the gatherings of one moment.
+// The time spent on threads that did not answer, in the gatherings of one
+// moment.
 struct PlacementTimeRecord {
     bool Started = false;
-    DWORD Since = 0;
+    DWORD Since = 0;       // when the moment began
+    DWORD Unanswered = 0;  // ms waited in vain since
 };
 
 static PlacementTimeRecord PlacementTime;
@@ -162,42 +165,93 @@ static bool AnswersNow(HWND window)
 {
     if (GetWindowThreadProcessId(window, NULL) == GetCurrentThreadId())
         return true;
-    if (GetTickCount() - PlacementTime.Since >= (DWORD)PlacementBudgetMs)
+    if (PlacementTime.Unanswered >= (DWORD)PlacementBudgetMs)
         return false;
     DWORD_PTR result = 0;
-    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
-                               PlacementAnswerMs, &result) != 0;
+    const DWORD asked = GetTickCount();
+    if (SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK, PlacementAnswerMs,
+                            &result) != 0)
+        return true;
+    PlacementTime.Unanswered += GetTickCount() - asked;
+    return false;
+}
+
+static bool SameRect(const RECT &a, const RECT &b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Its restore position read by restoring it: back in its normal state
+// without activation, hidden while it is moved, then minimized again (and
+// hidden again if it was), activating nothing. Each call waits for the
+// window's thread, which has just answered.
+static void RestoreMoveMinimize(HWND window, bool sticky)
+{
+    const bool hidden = !IsWindowVisible(window);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    ShowWindow(window, SW_HIDE);
+    RECT rect;
+    if (GetWindowRect(window, &rect)) {
+        POINT at = GatheredPosition(window, rect, WindowKind::Normal, sticky);
+        if (at.x != rect.left || at.y != rect.top)
+            MoveDeskWindow(window, at.x, at.y, LedgerMoveFlags);
+    }
+    ShowWindow(window, SW_SHOWMINNOACTIVE);
+    if (hidden)
+        ShowWindow(window, SW_HIDE);
 }
 
 // A minimized or maximized window restores to its normal rectangle, which
 // the moves of the desk do not move: it is put onto the screen by itself,
 // the window keeping its state and activating nothing. False when its
 // thread did not answer and it is left for a later gathering.
-static bool PlaceRestorePosition(HWND window)
+//
+// Windows reads and sets another program's restore position with
+// GetWindowPlacement and SetWindowPlacement. Wine 8 reports the present
+// rectangle instead and sets nothing (conformance/user_restore_place): a
+// minimized window is then restored, moved and minimized again; a maximized
+// one cannot be without activating it, but its frame is gathered.
+static bool PlaceRestorePosition(const LedgerEntry &entry)
 {
+    const HWND window = entry.Handle;
     WINDOWPLACEMENT p = {};
     p.length = sizeof(p);
-    if (!GetWindowPlacement(window, &p))
+    RECT present;
+    if (!GetWindowPlacement(window, &p) || !GetWindowRect(window, &present))
         return true;
     const bool minimized = p.showCmd == SW_SHOWMINIMIZED || IsIconic(window);
     const bool maximized = !minimized && (p.showCmd == SW_SHOWMAXIMIZED || IsZoomed(window));
     if (!minimized && !maximized)
         return true;
-    const RECT &normal = p.rcNormalPosition;
-    POINT at = GatheredPosition(window, normal, WindowKind::Normal, IsStickyWindow(window));
-    if (at.x == normal.left && at.y == normal.top)
+    const bool sticky = IsStickyWindow(window);
+    const RECT normal = p.rcNormalPosition;
+    const bool readable = !SameRect(normal, present);
+    if (readable) {
+        POINT at = GatheredPosition(window, normal, WindowKind::Normal, sticky);
+        if (at.x == normal.left && at.y == normal.top)
+            return true;
+        if (!AnswersNow(window))
+            return false;
+        OffsetRect(&p.rcNormalPosition, (int)((long long)at.x - normal.left),
+                   (int)((long long)at.y - normal.top));
+        // Each keeps its state and activates nothing.
+        if (!IsWindowVisible(window))
+            p.showCmd = SW_HIDE;
+        else
+            p.showCmd = minimized ? SW_SHOWMINNOACTIVE : SW_SHOWNA;
+        p.flags = (p.flags & WPF_RESTORETOMAXIMIZED) | WPF_ASYNCWINDOWPLACEMENT;
+        if (SetWindowPlacement(window, &p))
+            return true;
+    }
+    // One that restores maximized lands on the screen whatever its normal
+    // rectangle; one last put on the screen by the desk is there still.
+    const Quadrant &active = DeskGeometry.ActiveQuadrant;
+    if (!minimized || (p.flags & WPF_RESTORETOMAXIMIZED) ||
+        (!readable && entry.Placed.Column == active.Column && entry.Placed.Row == active.Row))
         return true;
-    if (!AnswersNow(window))
+    if (!readable && !AnswersNow(window))
         return false;
-    OffsetRect(&p.rcNormalPosition, (int)((long long)at.x - normal.left),
-               (int)((long long)at.y - normal.top));
-    // Each keeps its state and activates nothing (conformance/user_restore_place).
-    if (!IsWindowVisible(window))
-        p.showCmd = SW_HIDE;
-    else
-        p.showCmd = minimized ? SW_SHOWMINNOACTIVE : SW_SHOWNA;
-    p.flags = (p.flags & WPF_RESTORETOMAXIMIZED) | WPF_ASYNCWINDOWPLACEMENT;
-    SetWindowPlacement(window, &p);
+    RestoreMoveMinimize(window, sticky);
     return true;
 }
 
@@ -207,6 +261,7 @@ void PlaceLedgerRestorePositions()
     if (!PlacementTime.Started || now - PlacementTime.Since >= (DWORD)PlacementMomentMs) {
         PlacementTime.Started = true;
         PlacementTime.Since = now;
+        PlacementTime.Unanswered = 0;
     }
     WindowLedgerRecord &l = WindowLedger;
     for (int i = l.Count - 1; i >= 0; i--) {
@@ -216,7 +271,7 @@ void PlaceLedgerRestorePositions()
             RemoveEntry(i);
             continue;
         }
-        e.Kept = !PlaceRestorePosition(e.Handle);
+        e.Kept = !PlaceRestorePosition(e);
     }
 }
 
@@ -296,7 +351,8 @@ bool TakeOverDeskSession()
     DeskGeometryRecord &g = DeskGeometry;
     const DWORD columns = (DWORD)SaneGridSize(g.Columns), rows = (DWORD)SaneGridSize(g.Rows);
     // Unsigned: a stored negative number is a huge one, outside every grid.
-    const bool resume = s.Running == 1 && s.Columns == columns && s.Rows == rows &&
+    const bool resume = s.KnownValues == (unsigned)SessionValuesAllKnown && s.Running == 1 &&
+                        s.Columns == columns && s.Rows == rows &&
                         s.ScreenWidth == (DWORD)g.ScreenW && s.ScreenHeight == (DWORD)g.ScreenH &&
                         g.ScreenW > 0 && g.ScreenH > 0 && s.ActiveColumn < columns &&
                         s.ActiveRow < rows;

@@ -129,6 +129,7 @@ static void CheckOffAreaRescue()
     std::snprintf(expected, sizeof expected, "window at (%d, %d)", ex, ey);
     POINT p = WindowAt(probe);
     Report(back, "place", expected, "(%ld, %ld)", p.x, p.y);
+    // Found by the next periodic scan (every 500 ms) and moved at once.
     Report(back && took <= 1500, "delay", "back within 1500 ms",
            back ? "after %lu ms" : "not back after %lu ms", took);
     CloseProgram(5000);
@@ -226,8 +227,8 @@ static void CheckOffAreaFarLeft()
     CloseProgram(5000);
 }
 
-// A window that takes no moves, left far outside: the program waits for it
-// not even once, while it stays where it is.
+// A window that takes no moves, left far outside: it is tried again at every
+// scan and never waited for, while it stays where it is.
 static bool StubbornRefuses = false;
 
 static LRESULT CALLBACK StubbornProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -251,8 +252,9 @@ static void CheckOffAreaRefusing()
     StubbornRefuses = true;
     int stalls = 0;
     DWORD longest = LongestStall(5000, &stalls);
-    Report(stalls == 0, "no-wait", "no wait of a second in 5 s", "%d, longest answer %lu ms",
-           stalls, longest);
+    // Tried again at every scan, and never waited for.
+    Report(stalls == 0, "no-wait", "no answer of 900 ms or more in 5 s",
+           "%d, longest answer %lu ms", stalls, longest);
     POINT p = WindowAt(stubborn);
     Report(p.x == -1500 && p.y == 100, "stayed", "the window still at (-1500, 100)", "(%ld, %ld)",
            p.x, p.y);

@@ -141,7 +141,7 @@ static const Command Checks[] = {
     {"off-area-far-left", CheckOffAreaFarLeft, nullptr,
      "a window far to the left: one rescue onto the screen"},
     {"off-area-refusing", CheckOffAreaRefusing, nullptr,
-     "a window that takes no moves holds nothing up"},
+     "a window that takes no moves costs no wait"},
     {"follow-taskbar-click", CheckFollowTaskbarClick, nullptr,
      "a click on a taskbar button is followed"},
     {"follow-unraised", CheckFollowUnraised, nullptr,

@@ -1,6 +1,7 @@
 // Arbitrary stored settings: every one of the 39 values missing, of another
-// type, of another size or holding any number, then a start-up, a few seconds
-// of ticks and a save. Shared by the libFuzzer harness (settings_fuzz.cpp)
+// type, of another size or holding any number, and so the values of the
+// "Session" subkey (its "Windows" also as records of any number), then a
+// start-up, a few seconds of ticks and a save. Shared by the libFuzzer harness (settings_fuzz.cpp)
 // and the bounded seeded host test (tests/badinput_settings_test.cpp).
 //
 //   SettingsInput in = DecodeSettingsInput(bytes, size);
@@ -53,6 +54,15 @@ inline const std::vector<std::string> &ValueNames()
     return names;
 }
 
+// The "Session" subkey's values; "Windows" is the last.
+inline const std::vector<std::string> &SessionValueNames()
+{
+    static const std::vector<std::string> names = {"Running",      "ActiveColumn", "ActiveRow",
+                                                   "Columns",      "Rows",         "ScreenWidth",
+                                                   "ScreenHeight", "Windows"};
+    return names;
+}
+
 struct StoredValue {
     bool present = false;
     DWORD type = REG_DWORD;
@@ -67,6 +77,7 @@ struct SettingsInput {
     int screenW = 640, screenH = 480;
     int colorDepth = 32;
     std::vector<StoredValue> values = std::vector<StoredValue>(39);
+    std::vector<StoredValue> session = std::vector<StoredValue>(8);
 };
 
 inline std::vector<uint8_t> Dword(uint32_t v)
@@ -111,8 +122,29 @@ inline SettingsInput DecodeSettingsInput(const uint8_t *data, size_t size)
     s.screenW = screens[screen % 5][0];
     s.screenH = screens[screen % 5][1];
     s.colorDepth = depths[in.Byte() % 5];
-    for (StoredValue &v : s.values) {
+    // Past the settings' bytes: the session's, all missing for an input of
+    // the settings alone.
+    std::vector<StoredValue *> all;
+    for (StoredValue &v : s.values)
+        all.push_back(&v);
+    for (StoredValue &v : s.session)
+        all.push_back(&v);
+    for (StoredValue *value : all) {
+        StoredValue &v = *value;
         uint8_t kind = in.Byte();
+        if (value == &s.session.back() && kind % 8 == 7 && (kind & 0x80)) {
+            // Records of the ledger, some of them beyond its capacity.
+            v.present = true;
+            v.type = REG_BINARY;
+            size_t records = (kind & 0x40) ? 1025 : in.Byte() % 40;
+            for (size_t i = 0; i < records; i++)
+                for (uint32_t word :
+                     {in.Word(), in.Word(), uint32_t(in.Byte() % 4), uint32_t(in.Byte() % 4)}) {
+                    std::vector<uint8_t> bytes = Dword(word);
+                    v.data.insert(v.data.end(), bytes.begin(), bytes.end());
+                }
+            continue;
+        }
         v.present = kind % 8 != 0;
         switch (kind % 8) {
         case 1:
@@ -174,6 +206,10 @@ inline std::string Describe(const SettingsInput &s)
                 o << (j ? " " : "") << std::hex << int(v.data[j]) << std::dec;
             o << "]";
         }
+    for (size_t i = 0; i < s.session.size(); i++)
+        if (s.session[i].present)
+            o << " Session\\" << SessionValueNames()[i] << "=type " << s.session[i].type << " of "
+              << s.session[i].data.size() << " bytes";
     return o.str();
 }
 
@@ -259,6 +295,11 @@ inline std::string RunSettingsInput(const SettingsInput &s)
                     RegCloseKey(key);
             }
         }
+    if (s.keyState == KeyWithValues)
+        for (size_t i = 0; i < s.session.size(); i++)
+            if (s.session[i].present)
+                simwin::RegStage(HKEY_CURRENT_USER, SESSION_KEY_PATH, SessionValueNames()[i],
+                                 s.session[i].type, s.session[i].data);
     // Our key, read value by value rather than taken for a first start.
     bool ours = s.keyState == KeyWithValues && s.values[11].present;
     simwin::SetScreenSize(s.screenW, s.screenH);
@@ -327,6 +368,15 @@ inline std::string RunSettingsInput(const SettingsInput &s)
     }
     if (!simwin::RegKeyExists(HKEY_CURRENT_USER, STICKY_KEY_PATH))
         fault << "no Sticky key after the save; ";
+    // Whatever the session held, the end leaves it sound and not running.
+    DWORD type = 0;
+    std::vector<uint8_t> data;
+    if (!simwin::RegRead(HKEY_CURRENT_USER, SESSION_KEY_PATH, "Running", &type, &data) ||
+        type != REG_DWORD || data != Dword(0))
+        fault << "Session\\Running not 0 after Quit; ";
+    if (!simwin::RegRead(HKEY_CURRENT_USER, SESSION_KEY_PATH, "Windows", &type, &data) ||
+        type != REG_BINARY || data.size() % 16 != 0 || data.size() > 16 * MaxSessionWindows)
+        fault << "Session\\Windows saved as type " << type << " of " << data.size() << " bytes; ";
     if (simwin::LiveWindowCount() != windowsBefore || simwin::LiveGdiObjectCount() != gdiBefore ||
         simwin::LiveDcCount() != dcBefore || simwin::LiveMenuCount() != menusBefore)
         fault << "left alive: " << simwin::LiveWindowCount() - windowsBefore << " windows, "

@@ -23,6 +23,9 @@ static const SessionValue SessionValues[] = {
     {"ScreenHeight", &SessionRecord::ScreenHeight},
 };
 
+static_assert(sizeof(SessionValues) / sizeof(SessionValues[0]) == 7,
+              "SessionValuesAllKnown has a bit for each");
+
 static const char WindowsValue[] = "Windows";
 
 static HKEY OpenSessionKey()

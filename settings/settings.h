@@ -152,6 +152,9 @@ struct SessionRecord {
     bool WindowsKnown = false;
 };
 
+// KnownValues with every DWORD value known.
+enum { SessionValuesAllKnown = (1 << 7) - 1 };
+
 // What the desk has now.
 extern SessionRecord Session;
 // What the subkey holds as far as this run knows: read at start, then what

@@ -288,6 +288,8 @@ TEST_F(AppStartup, MainWindowFailureStillInitialisesButSkipsTheLoop)
     EXPECT_EQ(Settings.Version, 250);
     EXPECT_EQ(DeskGeometry.VirtualW, 2048);
     EXPECT_TRUE(simwin::MessageBoxes().empty());
+    // It never runs, so it is never taken for one that died.
+    EXPECT_NE(SessionDword("Running"), 1u);
 }
 
 TEST_F(AppStartup, StopThenStartAgainInOneProcess)

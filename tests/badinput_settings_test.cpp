@@ -169,7 +169,8 @@ TEST(BadSettings, RandomStoresStartSaneAndSaveCleanly)
     int reported = 0;
     for (int seed = 1; seed <= runs && reported < 5; seed++) {
         std::mt19937 rng(seed);
-        std::vector<uint8_t> bytes(3 + 39 * 12);
+        // The 39 settings, then the session's 8 values with room for records.
+        std::vector<uint8_t> bytes(3 + 39 * 12 + 8 * 12 + 40 * 10);
         for (uint8_t &b : bytes)
             b = (uint8_t)rng();
         SettingsInput input = DecodeSettingsInput(bytes.data(), bytes.size());

@@ -36,13 +36,17 @@ struct LeaveCase {
     bool visible, iconic, zoomed;
     POINT frame;   // top-left corner of the window
     POINT normal;  // of its restore position
+    // Wine neither reads nor sets another program's restore position: a
+    // maximized window's could be put right only by maximizing it again,
+    // which would activate it; it stays where the switch sent it.
+    bool restoreLeftOnWine = false;
 };
 
 const LeaveCase LeaveCases[] = {
     {"Hidden", Hide, "", false, false, false, {100, 100}, {100, 100}},
     {"Minimized", Minimize, "", true, true, false, {-32000, -32000}, {100, 100}},
     {"MinimizedThenHidden", MinimizeThenHide, "", false, true, false, {-32000, -32000}, {100, 100}},
-    {"MaximizedThere", MaximizeThere, "", true, false, true, {-4, -4}, {100, 100}},
+    {"MaximizedThere", MaximizeThere, "", true, false, true, {-4, -4}, {100, 100}, true},
     {"RenamedEmpty", Rename, "", true, false, false, {100, 100}, {100, 100}},
     {"RenamedProgramManager",
      Rename,
@@ -64,9 +68,22 @@ struct EndCase {
 
 const EndCase EndCases[] = {{"Quit", Quit}, {"TurnOff", TurnOff}, {"EndOfSession", EndOfSession}};
 
-class DeskLedger : public ::testing::TestWithParam<std::tuple<LeaveCase, EndCase>> {
+// How another program's window placement is read and set: as under Wine,
+// where the suite runs, or as Windows documents it.
+struct PlatformCase {
+    const char *name;
+    bool placementAcrossProcesses;
+};
+
+const PlatformCase PlatformCases[] = {{"", false}, {"AsOnWindows", true}};
+
+class DeskLedger : public ::testing::TestWithParam<std::tuple<LeaveCase, EndCase, PlatformCase>> {
   protected:
-    void SetUp() override { simwin::SetScreenSize(640, 480); }
+    void SetUp() override
+    {
+        simwin::SetScreenSize(640, 480);
+        simwin::SetPlacementAcrossProcesses(std::get<2>(GetParam()).placementAcrossProcesses);
+    }
 
     static HWND Stage(const std::string &title, RECT rect)
     {
@@ -127,6 +144,7 @@ TEST_P(DeskLedger, AWindowThatLeftTheTableWhileAwayIsGatheredAsItIs)
 {
     const LeaveCase &c = std::get<0>(GetParam());
     const EndKind end = std::get<1>(GetParam()).end;
+    const bool onWindows = std::get<2>(GetParam()).placementAcrossProcesses;
     HWND window = Stage("Away", RECT{100, 100, 300, 250});
     HWND other = Stage("Other", RECT{150, 120, 350, 270});
     ASSERT_NE(StartProgram(), nullptr);
@@ -162,10 +180,8 @@ TEST_P(DeskLedger, AWindowThatLeftTheTableWhileAwayIsGatheredAsItIs)
     EXPECT_EQ(IsWindowVisible(window) != 0, c.visible);
     EXPECT_EQ(IsIconic(window) != 0, c.iconic);
     EXPECT_EQ(IsZoomed(window) != 0, c.zoomed);
-    WINDOWPLACEMENT p = {};
-    p.length = sizeof(p);
-    ASSERT_TRUE(GetWindowPlacement(window, &p));
-    EXPECT_RECT(p.rcNormalPosition, c.normal.x, c.normal.y, c.normal.x + 200, c.normal.y + 150);
+    const POINT normal = c.restoreLeftOnWine && !onWindows ? POINT{-540, -380} : c.normal;
+    EXPECT_RECT(simwin::NormalRectOf(window), normal.x, normal.y, normal.x + 200, normal.y + 150);
     for (const simwin::MoveRecord &m : simwin::WindowMoves())
         if (m.window == window) {
             EXPECT_TRUE(m.flags & SWP_ASYNCWINDOWPOS);
@@ -175,16 +191,17 @@ TEST_P(DeskLedger, AWindowThatLeftTheTableWhileAwayIsGatheredAsItIs)
     // Restored by its own program, it is on the screen.
     if (c.iconic || c.zoomed) {
         ShowWindow(window, SW_RESTORE);
-        EXPECT_AT(window, c.normal.x, c.normal.y);
+        EXPECT_AT(window, normal.x, normal.y);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DeskLedger,
                          ::testing::Combine(::testing::ValuesIn(LeaveCases),
-                                            ::testing::ValuesIn(EndCases)),
+                                            ::testing::ValuesIn(EndCases),
+                                            ::testing::ValuesIn(PlatformCases)),
                          [](const ::testing::TestParamInfo<DeskLedger::ParamType> &info) {
                              return std::string(std::get<0>(info.param).name) +
-                                    std::get<1>(info.param).name;
+                                    std::get<1>(info.param).name + std::get<2>(info.param).name;
                          });
 
 class DeskLedgerProgram : public ::testing::Test {
@@ -275,10 +292,7 @@ TEST_F(DeskLedgerProgram, AMinimizedWindowThatDoesNotAnswerHoldsQuitUpOnlyBriefl
     EXPECT_EQ(SessionWindows().size(), sleepers.size());
     for (HWND w : sleepers) {
         EXPECT_TRUE(IsIconic(w));
-        WINDOWPLACEMENT p = {};
-        p.length = sizeof(p);
-        GetWindowPlacement(w, &p);
-        EXPECT_LT(p.rcNormalPosition.left, 0) << "nothing could move it";
+        EXPECT_LT(simwin::NormalRectOf(w).left, 0) << "nothing could move it";
     }
 }
 

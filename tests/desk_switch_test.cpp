@@ -98,6 +98,23 @@ TEST_F(DeskSwitch, TargetsOutsideTheGridAreRefused)
     }
 }
 
+// The message is up in a loop of its own, in which ticks go on: another
+// attempt meanwhile shows no second one; once it is closed, the next does.
+TEST_F(DeskSwitch, AnAttemptWhileTheMessageIsUpShowsNoSecondOne)
+{
+    int nested = 0;
+    simwin::SetMessageBoxResponder([&](const simwin::MessageBoxRecord &) {
+        if (nested++ < 3)
+            SwitchToQuadrant(Quadrant{0, 2});
+        return IDOK;
+    });
+    SwitchToQuadrant(Quadrant{2, 0});
+    EXPECT_EQ(simwin::MessageBoxes().size(), 1u);
+    SwitchToQuadrant(Quadrant{2, 0});
+    EXPECT_EQ(simwin::MessageBoxes().size(), 2u);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, 0);
+}
+
 TEST_F(DeskSwitch, WindowMovedSinceTheLatestScanJumpsBack)
 {
     HWND a = Stage("A", RECT{100, 100, 300, 250});

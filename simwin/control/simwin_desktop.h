@@ -28,6 +28,11 @@ void SetScreenSaverRunning(bool running);  // SystemParametersInfoA(SPI_GETSCREE
 // that fails (0, ERROR_CALL_NOT_IMPLEMENTED, the buffer untouched).
 // TextOutW and GetTextExtentPoint32W work on both, as on Windows 95.
 void SetWindows95(bool windows95);
+// Window placement of another process's (a staged) window as Windows
+// documents it: GetWindowPlacement reads its restore position and
+// SetWindowPlacement sets it. The default is Wine 8's: the present
+// rectangle is reported as the normal one and SetWindowPlacement fails.
+void SetPlacementAcrossProcesses(bool works);
 
 // --- Foreign top-level windows -------------------------------------------
 struct WindowSpec {
@@ -48,7 +53,10 @@ void SetCaptionBytes(HWND window, const std::vector<char> &bytes);
 // Caption in UTF-16, of any units (lone surrogates too); the ANSI calls read
 // each unit as its Windows-1252 byte or '?'.
 void SetCaptionWide(HWND window, const std::u16string &caption);
-RECT WindowRectOf(HWND window);       // GetWindowRect without the API
+RECT WindowRectOf(HWND window);  // GetWindowRect without the API
+// The restore position as the window's own program reads it (for a window in
+// its normal state, its rectangle).
+RECT NormalRectOf(HWND window);
 std::vector<HWND> TopLevelWindows();  // z-order from the top, all of them
 // Called by EnumWindows after it has delivered window number `index`
 // (0-based) to the callback; the hook may create or destroy windows.
@@ -222,7 +230,7 @@ bool ShouldFail(Op operation, const std::string &className);
 // What the end of the program's process takes with it, so a test can start
 // the program again: its windows (gone without messages), window classes,
 // timers, queued messages, a pending WM_QUIT, focus and capture, its
-// exception filter and its process id. The screen,
+// exception filter and its process id; the shell drops its tray icons. The screen,
 // the staged windows, the clock and the other parts' state stay.
 void EndProcess();
 // Everything back as a new test process finds it: no windows (staged ones

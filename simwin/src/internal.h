@@ -48,6 +48,9 @@ void ReleaseWindowDCs(HWND window);  // the window is being destroyed
 
 // Provided by the shell part: called by DestroyWindow so dialog state goes too.
 void ForgetDialog(HWND window);
+// Provided by the shell part: the end of the program's process. The shell
+// drops the icons of windows that are gone (under Wine within about 30 ms).
+void ForgetDeadWindowsTrayIcons();
 
 // simwin::ResetDesktop runs every ResetStep (reset.cpp). Each source that
 // keeps state defines one beside that state, putting back its own file's

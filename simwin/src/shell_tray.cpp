@@ -40,6 +40,14 @@ void Apply(TrayIcon *icon, const NOTIFYICONDATAA *data)
 
 }  // namespace
 
+void ForgetDeadWindowsTrayIcons()
+{
+    std::vector<TrayIcon> &icons = Tray();
+    for (size_t i = icons.size(); i-- > 0;)
+        if (!IsLiveWindow(icons[i].window))
+            icons.erase(icons.begin() + long(i));
+}
+
 std::vector<TrayIcon> TrayIcons()
 {
     return Tray();

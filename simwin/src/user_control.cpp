@@ -47,6 +47,7 @@ void EndProcess()
     ForgetInputWindow(nullptr);
     ForgetHotkeys(nullptr, true);
     ForgetProcessFilter();
+    ForgetDeadWindowsTrayIcons();
 }
 
 void SetForeground(HWND window)
@@ -118,6 +119,14 @@ RECT WindowRectOf(HWND window)
 {
     Window *w = Live(window);
     return w ? ScreenRectOf(*w) : RECT{0, 0, 0, 0};
+}
+
+RECT NormalRectOf(HWND window)
+{
+    Window *w = Live(window);
+    if (!w)
+        return RECT{0, 0, 0, 0};
+    return (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->normal : ScreenRectOf(*w);
 }
 
 std::vector<HWND> TopLevelWindows()

@@ -16,6 +16,8 @@ DWORD lastError = 0;
 const ResetStep resetLastError([] { lastError = 0; });
 bool windows95 = false;
 const ResetStep resetWindows95([] { windows95 = false; });
+bool placementAcrossProcesses = false;
+const ResetStep resetPlacement([] { placementAcrossProcesses = false; });
 }  // namespace
 
 void SetLastErrorValue(DWORD error)
@@ -26,12 +28,21 @@ bool Windows95()
 {
     return windows95;
 }
+bool PlacementAcrossProcesses()
+{
+    return placementAcrossProcesses;
+}
 
 }  // namespace user
 
 void SetWindows95(bool on)
 {
     user::windows95 = on;
+}
+
+void SetPlacementAcrossProcesses(bool on)
+{
+    user::placementAcrossProcesses = on;
 }
 
 }  // namespace simwin

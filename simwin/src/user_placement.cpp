@@ -451,6 +451,13 @@ BOOL WINAPI ShowWindow(HWND window, int command)
         SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
+    if (w->staged) {
+        // Another program's window: its thread shows it, and the call waits
+        // for that thread (as Wine does, measured in conformance/user_restore_place).
+        AwaitWindowThread(window);
+        if (!(w = Live(window)))
+            return FALSE;
+    }
     bool wasVisible = (w->style & WS_VISIBLE) != 0;
     if (w->staged) {
         switch (command) {
@@ -482,6 +489,16 @@ BOOL WINAPI ShowWindow(HWND window, int command)
                 w->rect = w->normal;
             w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | WS_VISIBLE;
             w->stagedShowCmd = SW_SHOWNORMAL;
+            break;
+        case SW_SHOWNOACTIVATE:
+            // A minimized window comes back in its normal state; a maximized
+            // one stays maximized.
+            if (w->style & WS_MINIMIZE) {
+                w->rect = w->normal;
+                w->style &= ~WS_MINIMIZE;
+                w->stagedShowCmd = SW_SHOWNORMAL;
+            }
+            w->style |= WS_VISIBLE;
             break;
         default:
             w->style |= WS_VISIBLE;
@@ -732,24 +749,35 @@ BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT *placement)
         (w->style & WS_MINIMIZE) ? POINT{w->rect.left, w->rect.top} : POINT{-1, -1};
     placement->ptMaxPosition = {-1, -1};
     placement->rcNormalPosition = (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->normal : w->rect;
+    // Wine 8 reports another process's window's present rectangle as its
+    // normal one, the icon's of a minimized window too.
+    if (w->staged && !PlacementAcrossProcesses())
+        placement->rcNormalPosition = w->rect;
     return TRUE;
 }
 
-// Measured under Wine 8 (conformance/user_restore_place): the call waits for
-// another thread's window also with WPF_ASYNCWINDOWPLACEMENT; a minimized or
-// maximized window keeps its state and takes the rectangle as its restore
-// position; then the show command applies, SW_SHOWMINNOACTIVE, SW_SHOWNA and
-// SW_HIDE without activating anything.
+// Measured under Wine 8 (conformance/user_restore_place): another process's
+// window is not placed at all (FALSE, the last error left as it was). As
+// Windows documents it (simwin::SetPlacementAcrossProcesses): the normal
+// rectangle of a minimized or maximized window becomes its restore position
+// and it keeps its state, then the show command applies (SW_SHOWMINNOACTIVE,
+// SW_SHOWNA and SW_HIDE activate nothing); without WPF_ASYNCWINDOWPLACEMENT
+// the call waits for the window's thread.
 BOOL WINAPI SetWindowPlacement(HWND window, const WINDOWPLACEMENT *placement)
 {
-    if (!Live(window) || !placement) {
+    Window *w = Live(window);
+    if (!w || !placement) {
         SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    AwaitWindowThread(window);
-    Window *w = Live(window);
-    if (!w)
-        return FALSE;
+    if (w->staged) {
+        if (!PlacementAcrossProcesses())
+            return FALSE;
+        if (!(placement->flags & WPF_ASYNCWINDOWPLACEMENT))
+            AwaitWindowThread(window);
+        if (!(w = Live(window)))
+            return FALSE;
+    }
     const RECT r = placement->rcNormalPosition;
     if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) {
         w->normal = r;

@@ -174,7 +174,8 @@ void PostInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 [[noreturn]] void Fatal(const char *format, ...);
 
 // --- The system (user_kernel.cpp) ----------------------------------------------------
-bool Windows95();  // simwin::SetWindows95
+bool Windows95();                 // simwin::SetWindows95
+bool PlacementAcrossProcesses();  // simwin::SetPlacementAcrossProcesses
 
 // --- Processes (kernel_process.cpp) ------------------------------------------------------
 DWORD ProgramThreadId();
