@@ -411,17 +411,17 @@ static void CheckLedgerAwayStates()
     int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
     Report(cx >= 0 && cx < 640 && cy >= 0 && cy < 480, "maximized-on-screen",
            "the maximized frame's centre on the screen", "(%d, %d)", cx, cy);
+    ExpectRestoreAt("minimized-restore", minimized, 300, 60);
+    // Restored (the program has ended), it comes back where it was.
+    ShowWindow(minimized, SW_SHOWNOACTIVATE);
+    ExpectWindowAt("minimized-restored", minimized, 300, 60, 2000);
     if (!placeable) {
-        Skip("restore-positions", "on this system another process cannot set a window's restore "
+        Skip("maximized-restore", "on this system another process cannot set a window's restore "
                                   "position (SetWindowPlacement fails, as under Wine 8)");
         return;
     }
-    ExpectRestoreAt("minimized-restore", minimized, 300, 60);
     ExpectRestoreAt("maximized-restore", maximized, 120, 260);
-    // Restored (the program has ended), each comes back where it was.
-    ShowWindow(minimized, SW_SHOWNOACTIVATE);
     ShowWindow(maximized, SW_SHOWNOACTIVATE);
-    ExpectWindowAt("minimized-restored", minimized, 300, 60, 2000);
     ExpectWindowAt("maximized-restored", maximized, 120, 260, 2000);
 }
 
