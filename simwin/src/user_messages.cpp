@@ -23,9 +23,9 @@ constexpr DWORD StartTick = 1000000;
 uint64_t clockMs = 0;
 uint64_t timeLimit = 3600000;  // one virtual hour
 
-// A loop that polls GetTickCount without anything else happening (the scan's
-// blocking 1000 ms wait) must see the clock move: after this many reads with
-// no time passing, every further read advances the clock by 1 ms.
+// A loop that polls GetTickCount without anything else happening (a busy
+// wait) must see the clock move rather than hang the test: after this many
+// reads with no time passing, every further read advances the clock by 1 ms.
 constexpr int PollsBeforeStep = 100;
 int idlePolls = 0;
 uint64_t lastPollClock = ~uint64_t(0);
