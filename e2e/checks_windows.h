@@ -102,8 +102,9 @@ static void CheckEveryKind()
 
 // --- A window outside the whole area ---------------------------------------------
 
-// A window moved far outside the virtual area comes back onto the screen
-// after about a second.
+// A window moved far outside the virtual area comes back onto the screen at
+// the next periodic scan (every 500 ms), and the program answers meanwhile:
+// 1.5 s allows for a loaded machine, the answers tell a wait from none.
 static void CheckOffAreaRescue()
 {
     ResetSettings();
@@ -112,11 +113,18 @@ static void CheckOffAreaRescue()
         return;
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     int x = 3000, y = 100;
+    ReplyProbe answers;
+    StartReplyProbe(answers, MainWindow());
     SetWindowPos(probe, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     DWORD start = GetTickCount();
     int ex = (x + 2 * sw) % sw, ey = (y + 2 * sh) % sh;
     bool back = WaitFor(6000, [&] { return WindowIsAt(probe, ex, ey); });
     DWORD took = GetTickCount() - start;
+    Pump(200);
+    StopReplyProbe(answers);
+    ReplyFigures f = FiguresOf(answers, ReplyProbe{});
+    Report(f.replies > 0 && f.longestMs < 500, "answering", "every answer within 500 ms meanwhile",
+           "%d answers, the longest %.1f ms", f.replies, f.longestMs);
     char expected[64];
     std::snprintf(expected, sizeof expected, "window at (%d, %d)", ex, ey);
     POINT p = WindowAt(probe);

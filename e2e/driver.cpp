@@ -16,6 +16,7 @@
 #include "checks_follow.h"
 #include "checks_hotkeys.h"
 #include "checks_hung.h"
+#include "checks_ledger.h"
 #include "checks_pager.h"
 #include "checks_program.h"
 #include "checks_robust.h"
@@ -183,12 +184,26 @@ static const Command Checks[] = {
      "300 tray clicks while off: one message box; Quit with it open ends"},
     {"second-start", CheckSecondStart, nullptr,
      "a second start ends with exit code 1 and moves nothing"},
+    {"ledger-80", CheckLedgerEighty, nullptr,
+     "80 windows, 75 moved away, 5 opened above: Quit gathers all 85"},
+    {"ledger-away", CheckLedgerAwayStates, nullptr,
+     "hidden, minimized, maximized, renamed while away: Quit gathers each"},
+    {"ledger-hidden-switch", CheckLedgerHiddenAtSwitch, nullptr,
+     "a window hidden just before a switch: Quit gathers it"},
+    {"kill-resume", CheckKillResume, nullptr,
+     "killed in (1,1), started again: resumes there, nothing moves"},
+    {"crash-thread", CheckCrashThread, nullptr,
+     "a thread at an invalid address: all gathered, icon gone within 1 s"},
+    {"rescue-fight", CheckRescueFight, nullptr,
+     "a window fighting the rescue: every answer within 100 ms"},
 };
 
 static const Command Tools[] = {
     {"locate", nullptr, Locate, "[SECONDS]  print the pager's and the taskbar's rectangles"},
     {"samples", nullptr, RunSamples,
      "       four sample windows, one per quadrant (runs until killed)"},
+    {"placement", nullptr, SetPlacementFromOutside,
+     "HWND X Y  move a minimized window's restore position (from another process)"},
 };
 
 static int Run(const Command &c, int argc, char **argv)

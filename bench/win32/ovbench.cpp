@@ -16,6 +16,11 @@
 //   ovbench hold          75 windows and the program, idle until OV_SIGNAL\done
 //   ovbench random SECS   75 windows and the program under random use for SECS,
 //                         then idle until OV_SIGNAL\done
+//   ovbench probe SECS    the program's answers to a probe sending WM_NULL
+//                         every 10 ms, for SECS in each of: idle, a churn of
+//                         120 windows, the same churn within the grid, a
+//                         window jumping outside after each rescue, a window
+//                         going back to the same place
 //   ovbench kill-switch   kill while quadrant (1,1) is active, restart, check
 //   ovbench kill-drag     kill during a box drag, restart, check
 //
@@ -835,11 +840,163 @@ static int RandomUse(int seconds)
     return Failures ? 1 : 0;
 }
 
+// --- The program's answers under attack ----------------------------------------------
+// A probe thread sends WM_NULL to the program's main window every 10 ms
+// (SendMessageTimeout, SMTO_ABORTIFHUNG, 2 s) and the same probe goes to an
+// idle window of a thread of ours at the same time, which tells how slow an
+// answer is on this machine at that moment. One phase after another, the
+// program running throughout.
+
+static void ProbeResults(const char *phase, const ReplyProbe &program, const ReplyProbe &control,
+                         int seconds)
+{
+    ReplyFigures f = FiguresOf(program, control), c = FiguresOf(control, control);
+    Say("RESULT probe_%s_replies %d", phase, f.replies);
+    Say("RESULT probe_%s_median_ms %.2f", phase, f.medianMs);
+    Say("RESULT probe_%s_longest_ms %.2f", phase, f.longestMs);
+    Say("RESULT probe_%s_over50 %d", phase, f.over50);
+    Say("RESULT probe_%s_over100 %d", phase, f.over100);
+    Say("RESULT probe_%s_over100_machine_slow %d", phase, f.overLoaded);
+    Say("RESULT probe_%s_in_slow_replies_percent %.1f", phase, f.slowMs / (seconds * 10.0));
+    Say("RESULT probe_%s_unanswered %d", phase, f.unanswered);
+    Say("RESULT probe_%s_idle_window_longest_ms %.2f", phase, c.longestMs);
+}
+
+// Runs `step` every few milliseconds for `seconds` while both probes run.
+template <class Step>
+static void ProbePhase(const char *phase, int seconds, const IdleAnswerer &idle, Step step)
+{
+    ReplyProbe program, control;
+    if (!StartReplyProbe(program, ProgramWindow(MAIN_CLASS)) ||
+        !StartReplyProbe(control, idle.window)) {
+        Check(false, phase, "could not start the probe threads");
+        return;
+    }
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < (DWORD)seconds * 1000) {
+        step();
+        Pump(10);
+    }
+    StopReplyProbe(program);
+    StopReplyProbe(control);
+    ProbeResults(phase, program, control, seconds);
+}
+
+// One step of the churn: a window moved anywhere within two screens of the
+// grid (often outside the whole virtual area, so the program rescues it) or,
+// `inside`, anywhere within the grid; moved on the screen; or destroyed and
+// another made.
+static void ChurnStep(int *steps, bool inside)
+{
+    ++*steps;
+    BenchWindow &w = Windows[RandomBelow((int)Windows.size())];
+    switch (RandomBelow(4)) {
+    case 0:
+    case 1:
+        if (inside)
+            SetWindowPos(w.handle, nullptr, RandomBelow(GridColumns * ScreenW - 110),
+                         RandomBelow(GridRows * ScreenH - 70), 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        else
+            SetWindowPos(w.handle, nullptr, RandomBelow(ScreenW * 5) - 2 * ScreenW,
+                         RandomBelow(ScreenH * 5) - 2 * ScreenH, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    case 2:
+        SetWindowPos(w.handle, nullptr, RandomBelow(ScreenW - 110), RandomBelow(ScreenH - 70), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    case 3:
+        DestroyWindow(w.handle);
+        w.handle = nullptr;
+        Windows.erase(std::remove_if(Windows.begin(), Windows.end(),
+                                     [](const BenchWindow &b) { return !b.handle; }),
+                      Windows.end());
+        for (size_t i = 0; i < Windows.size(); ++i)
+            SetWindowLongPtrA(Windows[i].handle, GWLP_USERDATA, i + 1);
+        AddWindow("churn window new", RandomBelow(ScreenW - 110), RandomBelow(ScreenH - 70), 110,
+                  70);
+        break;
+    }
+}
+
+static void DestroyBenchWindows()
+{
+    for (BenchWindow &w : Windows)
+        DestroyWindow(w.handle);
+    Windows.clear();
+    Pump(200);
+}
+
+static int ProbeCost(int seconds)
+{
+    IdleAnswerer idle;
+    if (!StartIdleAnswerer(idle)) {
+        Check(false, "probe", "could not start the idle window's thread");
+        return 1;
+    }
+    for (int i = 0; i < 5; ++i) {
+        char caption[32];
+        std::snprintf(caption, sizeof caption, "probe window %d", i);
+        AddWindow(caption, 40 + 90 * i, 60 + 40 * i, 160, 100);
+    }
+    if (!StartProgram()) {
+        StopIdleAnswerer(idle);
+        return 1;
+    }
+    Pump(1500);
+    ProbePhase("idle", seconds, idle, [] {});
+
+    // The churn, and the same within the grid, where nothing is rescued.
+    for (bool inside : {false, true}) {
+        const char *phase = inside ? "churn120_inside" : "churn120";
+        DestroyBenchWindows();
+        for (int i = 0; i < 120; ++i) {
+            char caption[32];
+            std::snprintf(caption, sizeof caption, "churn window %03d", i);
+            AddWindow(caption, 8 + (i % 12) * 42, 8 + (i / 12) * 40, 110, 70);
+        }
+        Pump(1500);
+        int steps = 0;
+        ProbePhase(phase, seconds, idle, [&] {
+            for (int i = 0; i < 3; ++i)
+                ChurnStep(&steps, inside);
+        });
+        Say("RESULT probe_%s_steps %d", phase, steps);
+    }
+    DestroyBenchWindows();
+
+    RegisterFighterClass();
+    Fight = FightState{};
+    Fight.window = CreateOwnWindow(FIGHTER_CLASS, "fighting window", 200, 150, 200, 150);
+    ShowOwnWindow(Fight.window, 200, 150, false);
+    Pump(1500);
+    struct Fighting {
+        const char *phase;
+        std::vector<POINT> outside;
+    };
+    const Fighting fights[] = {
+        {"jumping", {{3000, 100}, {-1500, 200}, {200, 2500}, {150, -1800}}},
+        {"returning", {{3000, 100}}},
+    };
+    for (const Fighting &f : fights) {
+        StartFight(f.outside);
+        ProbePhase(f.phase, seconds, idle, [] {});
+        StopFight();
+        Say("RESULT probe_%s_rescues %d", f.phase, Fight.rescues);
+        Pump(1500);
+    }
+    DestroyWindow(Fight.window);
+    Fight = FightState{};
+    Check(QuitProgram(), "quit", "the program ends after Quit");
+    StopIdleAnswerer(idle);
+    return Failures ? 1 : 0;
+}
+
 // --- The kill check ----------------------------------------------------------------
 
 struct Placed {
     HWND window;
-    int column, row;  // the quadrant it was put in, seen from quadrant (0,0)
 };
 
 static std::vector<Placed> PlaceOnePerQuadrantCorner()
@@ -851,7 +1008,7 @@ static std::vector<Placed> PlaceOnePerQuadrantCorner()
                 char caption[32];
                 std::snprintf(caption, sizeof caption, "kill %d%d%d", column, row, k);
                 int x = column * ScreenW + 60 + k * 150, y = row * ScreenH + 50 + k * 120;
-                placed.push_back(Placed{AddWindow(caption, x, y, 200, 150), column, row});
+                placed.push_back(Placed{AddWindow(caption, x, y, 200, 150)});
             }
     return placed;
 }
@@ -870,18 +1027,6 @@ static bool OnScreen(HWND window)
     return r.left >= 0 && r.left < ScreenW && r.top >= 0 && r.top < ScreenH;
 }
 
-// Inside the whole virtual area of a fresh start (active quadrant (0,0)), as
-// the program tells: one of its two reference points within 32 pixels of it.
-static bool InVirtualArea(HWND window)
-{
-    RECT r = RectOf(window);
-    auto inside = [](int x, int y) {
-        return x >= -32 && x <= GridColumns * ScreenW + 32 && y >= -32 &&
-               y <= GridRows * ScreenH + 32;
-    };
-    return inside(r.left + 32, r.top + 32) || inside(r.right - 32, r.top - 32);
-}
-
 static std::string Positions(const std::vector<Placed> &placed)
 {
     std::string s;
@@ -890,35 +1035,98 @@ static std::string Positions(const std::vector<Placed> &placed)
     return s;
 }
 
-static bool AllOf(const std::vector<Placed> &placed, bool (*test)(HWND), bool onlyOldActive)
+static bool AllOnScreen(const std::vector<Placed> &placed)
 {
     for (const Placed &p : placed)
-        if ((!onlyOldActive || (p.column == 1 && p.row == 1)) && !test(p.window))
+        if (!OnScreen(p.window))
             return false;
     return true;
 }
 
-// After the kill: start again and check within 2 s, then Quit and check.
-static void RestartAndCheck(const char *name, const std::vector<Placed> &placed)
+static bool AllAt(const std::vector<Placed> &placed, const std::vector<RECT> &at)
 {
+    for (size_t i = 0; i < placed.size(); ++i) {
+        RECT r = RectOf(placed[i].window);
+        if (r.left != at[i].left || r.top != at[i].top)
+            return false;
+    }
+    return true;
+}
+
+static std::vector<RECT> RectsOf(const std::vector<Placed> &placed)
+{
+    std::vector<RECT> rects;
+    for (const Placed &p : placed)
+        rects.push_back(RectOf(p.window));
+    return rects;
+}
+
+// A REG_DWORD of the program's "Session" subkey, or -1.
+static long SessionValue(const char *name)
+{
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER,
+                      "SOFTWARE\\Ostrel Inc.\\Ostrel Virtual Window Manager\\Session", 0, KEY_READ,
+                      &key) != ERROR_SUCCESS)
+        return -1;
+    DWORD value = 0, size = sizeof value, type = 0;
+    LONG rc = RegQueryValueExA(key, name, nullptr, &type, (BYTE *)&value, &size);
+    RegCloseKey(key);
+    return rc == ERROR_SUCCESS && type == REG_DWORD && size == 4 ? (long)value : -1;
+}
+
+static std::string SessionValues()
+{
+    return "Running " + std::to_string(SessionValue("Running")) + ", ActiveColumn " +
+           std::to_string(SessionValue("ActiveColumn")) + ", ActiveRow " +
+           std::to_string(SessionValue("ActiveRow"));
+}
+
+// After the kill, with (1,1) active: started again, the program resumes
+// there. No window moves in the first 2 s and the session still says (1,1);
+// a right press on cell (0,0) then puts every window at its first place,
+// and Quit gathers them all and clears the running mark.
+static void RestartAndCheck(const char *name, const std::vector<Placed> &placed,
+                            const std::vector<RECT> &first)
+{
+    std::string n = name;
+    std::vector<RECT> atKill = RectsOf(placed);
+    std::vector<int> movesBefore;
+    for (const Placed &p : placed)
+        movesBefore.push_back(Windows[GetWindowLongPtrA(p.window, GWLP_USERDATA) - 1].moves);
     DWORD started = 0;
     if (!StartProgram(&started))
         return;
-    bool settled = WaitFor(
-        2000, [&] { return AllOf(placed, InVirtualArea, false) && AllOf(placed, OnScreen, true); },
-        5);
-    std::string when =
-        std::to_string(GetTickCount() - started) + " ms after the main window appeared";
-    Check(AllOf(placed, InVirtualArea, false), (std::string(name) + ".in-area").c_str(),
-          "every window within the virtual area within 2 s " +
-              std::string(settled ? "(" + when + ")" : "(not so)") + "; at " + Positions(placed));
-    Check(AllOf(placed, OnScreen, true), (std::string(name) + ".old-active-on-screen").c_str(),
-          "the windows of quadrant (1,1) on the screen; at " + Positions(placed));
-    Pump(1000);
-    Check(QuitProgram(), (std::string(name) + ".quit").c_str(), "the program ends after Quit");
+    LONG left = (LONG)(started + 2000 - GetTickCount());
+    if (left > 0)
+        Pump((DWORD)left);
+    int moved = 0;
+    for (size_t i = 0; i < placed.size(); ++i)
+        if (Windows[GetWindowLongPtrA(placed[i].window, GWLP_USERDATA) - 1].moves > movesBefore[i])
+            ++moved;
+    Check(moved == 0 && AllAt(placed, atKill), (n + ".resumed").c_str(),
+          "no window moved within 2 s of the start: " + std::to_string(moved) + " moved; at " +
+              Positions(placed));
+    Check(SessionValue("Running") == 1 && SessionValue("ActiveColumn") == 1 &&
+              SessionValue("ActiveRow") == 1,
+          (n + ".session").c_str(), "running again in (1,1): " + SessionValues());
+    RightPressCell(0, 0);
+    bool home = WaitFor(3000, [&] { return AllAt(placed, first); });
+    Check(home, (n + ".switch-home").c_str(),
+          "a right press on cell (0,0) puts every window at its first place; at " +
+              Positions(placed));
+    Pump(700);
+    Check(QuitProgram(), (n + ".quit").c_str(), "the program ends after Quit");
     Pump(200);
-    Check(AllOf(placed, OnScreen, false), (std::string(name) + ".gathered").c_str(),
-          "every window on the screen after Quit; at " + Positions(placed));
+    // Each at its place within its own quadrant.
+    std::vector<RECT> gatheredAt = first;
+    for (RECT &r : gatheredAt)
+        OffsetRect(&r, -(r.left / ScreenW) * ScreenW, -(r.top / ScreenH) * ScreenH);
+    bool gathered = WaitFor(3000, [&] { return AllAt(placed, gatheredAt) && AllOnScreen(placed); });
+    Check(gathered, (n + ".gathered").c_str(),
+          "every window at its place on the screen after Quit; at " + Positions(placed));
+    Check(SessionValue("Running") == 0, (n + ".clean-end").c_str(),
+          "the running mark cleared at Quit: " + SessionValues());
 }
 
 static int KillCheck(bool duringDrag)
@@ -930,9 +1138,7 @@ static int KillCheck(bool duringDrag)
     // Placed while the program runs, so it sees them in their quadrants.
     std::vector<Placed> placed = PlaceOnePerQuadrantCorner();
     Pump(1200);
-    std::vector<RECT> before;
-    for (const Placed &p : placed)
-        before.push_back(RectOf(p.window));
+    std::vector<RECT> before = RectsOf(placed);
     RightPressCell(1, 1);
     bool switched = WaitFor(3000, [&] {
         for (size_t i = 0; i < placed.size(); ++i) {
@@ -946,6 +1152,10 @@ static int KillCheck(bool duringDrag)
           "every window moved by (-640, -480) after the right press on cell (1,1); at " +
               Positions(placed));
     Pump(700);
+    Check(SessionValue("Running") == 1 && SessionValue("ActiveColumn") == 1 &&
+              SessionValue("ActiveRow") == 1,
+          (std::string(name) + ".session-kept").c_str(),
+          "the session says (1,1) before the kill: " + SessionValues());
     if (duringDrag) {
         // Press on the topmost window of quadrant (1,1), drag a little, kill.
         HWND target = placed.back().window;
@@ -966,7 +1176,7 @@ static int KillCheck(bool duringDrag)
     if (!KillProgram())
         return 1;
     Pump(300);
-    RestartAndCheck(name, placed);
+    RestartAndCheck(name, placed, before);
     return Failures ? 1 : 0;
 }
 
@@ -992,11 +1202,13 @@ int main(int argc, char **argv)
         return Hold();
     if (command == "random")
         return RandomUse(argc > 2 ? std::atoi(argv[2]) : 60);
+    if (command == "probe")
+        return ProbeCost(argc > 2 ? std::atoi(argv[2]) : 20);
     if (command == "kill-switch")
         return KillCheck(false);
     if (command == "kill-drag")
         return KillCheck(true);
     std::fprintf(stderr, "usage: ovbench switch REPS | idle ROUNDS | lookups | hold | random "
-                         "SECONDS | kill-switch | kill-drag\n");
+                         "SECONDS | probe SECONDS | kill-switch | kill-drag\n");
     return 2;
 }
