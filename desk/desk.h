@@ -66,6 +66,7 @@ struct ScanStateRecord {
     int ScreenSaverTitleSeen = 0;  // a shown window titled like a screen saver; the pager clears it
     bool RescanDue = false;        // a switch moved the table in place; the next tick scans
     int WideCaptions = -1;         // see WideCaptionsAvailable; -1 until the first look
+    int RescueInScan = 0;  // within a scan that rescues: 1, and 1 more for each window rescued
 };
 
 extern WindowTableRecord WindowTable;
@@ -76,8 +77,8 @@ extern ScanStateRecord ScanState;
 // newly empty, and ScanNothingChanged otherwise. Windows found outside the
 // whole virtual area are rescued at once: their moves are queued, nothing
 // waits for them, and they count at their targets until they answer; one
-// found outside again is rescued again. A nested scan (the rescan after a
-// rescue) rescues nothing itself.
+// found outside again is rescued again. A nested scan only lists them in
+// the RescueList.
 enum { ScanNothingChanged = -1 };
 enum ScanDepth : bool { ScanFromTop = false, ScanNested = true };
 int ScanWindows(bool Nested = ScanFromTop);

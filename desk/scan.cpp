@@ -3,8 +3,6 @@
 
 #include "../settings/settings.h"
 
-static void RescueOffAreaWindows();
-
 WindowTableRecord WindowTable;
 RescueListRecord RescueList;
 ScanStateRecord ScanState;
@@ -76,6 +74,16 @@ static bool SameRect(const RECT &a, const RECT &b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// Neither the reference point (left + 32, top + 32) nor the top right
+// corner's counterpart (right - 32, top - 32) lies inside the grown area.
+static bool OffArea(const RECT &rect)
+{
+    const RECT &bounds = ScanState.VirtualBounds;
+    long long x1 = (long long)rect.left + OffAreaMargin, y1 = (long long)rect.top + OffAreaMargin;
+    long long x2 = (long long)rect.right - OffAreaMargin, y2 = (long long)rect.top - OffAreaMargin;
+    return !Inside(bounds, x1, y1) && !Inside(bounds, x2, y2);
+}
+
 static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
 {
     WindowTableRecord &t = WindowTable;
@@ -138,14 +146,26 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     else
         slot.Sticky = IsStickyWindow(window);
 
-    const RECT &bounds = ScanState.VirtualBounds;
-    long long x1 = (long long)rect.left + OffAreaMargin, y1 = (long long)rect.top + OffAreaMargin;
-    long long x2 = (long long)rect.right - OffAreaMargin, y2 = (long long)rect.top - OffAreaMargin;
-    if (!Inside(bounds, x1, y1) && !Inside(bounds, x2, y2)) {
-        // Full list: the rest wait for the next scan. The slot is reused.
-        if (RescueList.Count < MaxTabledWindows)
-            RescueList.Entries[RescueList.Count++] = slot;
-        return TRUE;
+    if (OffArea(slot.Rect)) {
+        // A nested scan only lists it; the slot is reused. Full list: the
+        // rest wait for the next scan.
+        if (ScanState.RescueInScan == 0) {
+            if (RescueList.Count < MaxTabledWindows)
+                RescueList.Entries[RescueList.Count++] = slot;
+            return TRUE;
+        }
+        // Rescued on the spot and tabled where it counts now: at its target
+        // until it answers, or where it stays if it refused at once. The
+        // table needs no second reading of the desktop.
+        ScanState.RescueInScan++;
+        POINT p = VisibleScreenPosition(slot);
+        MoveDeskWindow(window, p.x, p.y, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (!GetWindowRect(window, &rect))
+            return TRUE;
+        AtOutstandingTarget(window, &rect);
+        slot.Rect = rect;
+        if (OffArea(slot.Rect))
+            return TRUE;
     }
 
     if (slot.Kind != old.Kind || lstrcmpA(slot.Title, old.Title) != 0 ||
@@ -190,21 +210,22 @@ int ScanWindows(bool Nested)
     RescueList.Count = 0;
     t.Count = 0;
     ComputeVirtualBounds();
+    // No wait: the rescue's moves are queued for the windows' threads. One
+    // that refuses, or that its program puts outside again, is found outside
+    // by a later scan and rescued again, no later than any other.
+    ScanState.RescueInScan = Nested ? 0 : 1;
     EnumWindows(ScanOneWindow, 0);
+    const bool rescued = ScanState.RescueInScan > 1;
+    ScanState.RescueInScan = 0;
     // For the moves the scan did not find landed.
     ProbeOutstandingMoves();
     SettleOutstandingMoves();
     if (Nested)
         return ScanResult();
 
-    // No wait: the moves are queued for the windows' threads, and the rescan
-    // counts each window at its target until it answers. One that refuses,
-    // or that its program puts outside again, is found outside by a later
-    // scan and rescued again, no later than any other.
     int result;
-    if (RescueList.Count > 0) {
-        RescueOffAreaWindows();
-        ScanWindows(ScanNested);
+    if (rescued) {
+        ScanState.EmptyReported = false;
         result = t.Count;
     } else {
         result = ScanResult();
@@ -212,16 +233,6 @@ int ScanWindows(bool Nested)
     ForgetDestroyedWindows();
     StoreDeskSession();
     return result;
-}
-
-static void RescueOffAreaWindows()
-{
-    for (int i = RescueList.Count - 1; i >= 0; i--) {
-        const WindowRecord &entry = RescueList.Entries[i];
-        POINT p = VisibleScreenPosition(entry);
-        MoveDeskWindow(entry.Handle, p.x, p.y, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    RescueList.Count = 0;
 }
 
 // The remainder of floor division: where v lies within its span of `size`,
