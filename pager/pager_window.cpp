@@ -303,22 +303,11 @@ void KeepPagerInPlace()
         return;
     if (r.right > 0 && r.left < screenW && r.bottom > 0 && r.top < screenH)
         return;
-    long long w = (long long)r.right - r.left, h = (long long)r.bottom - r.top;
-    long long x = r.left, y = r.top;
-    if (x < 0)
-        x = 0;
-    if (x + w > screenW)
-        x = screenW - w;
-    if (y < 0)
-        y = 0;
-    if (y + h > screenH)
-        y = screenH - h;
-    SetWindowPos(pager, NULL, (int)x, (int)y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT &stored = Settings.PagerRect;
-    stored.left = (LONG)x;
-    stored.top = (LONG)y;
-    stored.right = (LONG)(x + w);
-    stored.bottom = (LONG)(y + h);
+    SetPagerRectInside(r.left, r.top, (long long)r.right - r.left, (long long)r.bottom - r.top,
+                       screenW, screenH);
+    const RECT &inside = Settings.PagerRect;
+    SetWindowPos(pager, NULL, inside.left, inside.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void OnScreenResolutionChanged()

@@ -77,6 +77,24 @@ static void WriteAll(HKEY key)
 // inside the screen if it was partly off; one that cannot be a pager (not
 // wholly stored, inverted, too small to grab, larger than the screen) leaves
 // the default rectangle in place.
+void SetPagerRectInside(long long x, long long y, long long w, long long h, long long screenW,
+                        long long screenH)
+{
+    if (x < 0)
+        x = 0;
+    if (x + w > screenW)
+        x = screenW - w;
+    if (y < 0)
+        y = 0;
+    if (y + h > screenH)
+        y = screenH - h;
+    RECT &r = Settings.PagerRect;
+    r.left = (LONG)x;
+    r.top = (LONG)y;
+    r.right = (LONG)(x + w);
+    r.bottom = (LONG)(y + h);
+}
+
 static void ReadPagerRect(HKEY key)
 {
     DWORD stored[4] = {0, 0, 0, 0};  // left, right, top, bottom
@@ -94,19 +112,7 @@ static void ReadPagerRect(HKEY key)
     // At least 13 pixels each way, as a pager must be to be grabbed.
     if (w < 13 || h < 13 || w > screenW || h > screenH)
         return;
-    if (x < 0)
-        x = 0;
-    if (x + w > screenW)
-        x = screenW - w;
-    if (y < 0)
-        y = 0;
-    if (y + h > screenH)
-        y = screenH - h;
-    RECT &r = Settings.PagerRect;
-    r.left = (LONG)x;
-    r.top = (LONG)y;
-    r.right = (LONG)(x + w);
-    r.bottom = (LONG)(y + h);
+    SetPagerRectInside(x, y, w, h, screenW, screenH);
 }
 
 // Each value on its own: one that cannot be read or is out of range leaves

@@ -92,6 +92,11 @@ int RelativeToPixelY(int r);
 // of size `to`, to the nearest pixel.
 int RescalePixel(int p, int from, int to);
 
+// The pager's rectangle becomes w x h at (x, y), moved just inside a screen
+// of screenW x screenH where it lies partly or wholly off it.
+void SetPagerRectInside(long long x, long long y, long long w, long long h, long long screenW,
+                        long long screenH);
+
 // A grid dimension as the geometry may use it: 1 to 3, anything else is 2.
 int SaneGridSize(int n);
 
