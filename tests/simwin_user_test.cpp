@@ -245,6 +245,46 @@ TEST_F(SimwinUserDeathTest, WaitingPastTheTimeLimitOrForeverEndsTheTest)
         "wait forever");
 }
 
+LRESULT CALLBACK NeverValidatingProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
+{
+    if (m == WM_PAINT)
+        return 0;
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+// A paint handler that never validates would starve everything in virtual
+// time: the test ends with a message naming it.
+TEST_F(SimwinUserDeathTest, APaintHandlerThatNeverValidatesEndsTheTest)
+{
+    EXPECT_DEATH(
+        {
+            WNDCLASSA wc = {};
+            wc.lpfnWndProc = NeverValidatingProc;
+            wc.hInstance = GetModuleHandleA(nullptr);
+            wc.lpszClassName = "NeverValidates";
+            RegisterClassA(&wc);
+            CreateWindowExA(0, "NeverValidates", "Test", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+                            nullptr, nullptr, wc.hInstance, nullptr);
+            simwin::Pump();
+        },
+        "WM_PAINT over and over");
+}
+
+// A window invalidated anew after each paint that validates (a program
+// switching in a loop, without time passing) is painted each time.
+TEST_F(SimwinUser, AWindowInvalidatedAfterEachPaintIsPaintedEachTime)
+{
+    HWND w = Make();
+    simwin::Pump();
+    Log.clear();
+    const int rounds = 20000;  // twice the repeats that end a never-validating handler
+    for (int i = 0; i < rounds; i++) {
+        InvalidateRect(w, nullptr, FALSE);
+        simwin::Pump();
+    }
+    EXPECT_EQ(Count(WM_PAINT, w), rounds);
+}
+
 // --- Message boxes ------------------------------------------------------------
 
 TEST_F(SimwinUser, AMessageBoxIsRecordedAndTicksGoOnWhileItIsOpen)

@@ -633,23 +633,33 @@ LRESULT WINAPI DispatchMessageA(const MSG *msg)
         return 0;
     // A window procedure that leaves WM_PAINT without BeginPaint gets it again
     // and again, as under Wine, and starves the timers: in virtual time that
-    // would never end, so it ends the test instead.
-    if (msg->message == WM_PAINT) {
-        static HWND lastPainted = nullptr;
-        static uint64_t lastPaintClock = 0;
-        static int repeats = 0;
-        if (msg->hwnd == lastPainted && lastPaintClock == clockMs) {
-            if (++repeats > 10000)
-                Fatal("window %p gets WM_PAINT over and over: its WM_PAINT handler never validates "
-                      "(BeginPaint and EndPaint, or ValidateRect)",
-                      (void *)msg->hwnd);
-        } else {
-            repeats = 0;
-        }
-        lastPainted = msg->hwnd;
-        lastPaintClock = clockMs;
+    // would never end, so it ends the test instead. Only a WM_PAINT after
+    // which the window still needs painting counts; one invalidated anew
+    // after each validating paint (a benchmark switching in a loop) does not.
+    if (msg->message != WM_PAINT)
+        return ToProc(msg->hwnd, msg->message, msg->wParam, msg->lParam, how);
+    static HWND lastUnvalidated = nullptr;
+    static uint64_t lastUnvalidatedClock = 0;
+    static int repeats = 0;
+    const HWND painted = msg->hwnd;
+    LRESULT result = ToProc(painted, msg->message, msg->wParam, msg->lParam, how);
+    Window *after = Live(painted);
+    if (!after || !after->updatePending) {
+        lastUnvalidated = nullptr;
+        repeats = 0;
+        return result;
     }
-    return ToProc(msg->hwnd, msg->message, msg->wParam, msg->lParam, how);
+    if (painted == lastUnvalidated && lastUnvalidatedClock == clockMs) {
+        if (++repeats > 10000)
+            Fatal("window %p gets WM_PAINT over and over: its WM_PAINT handler never validates "
+                  "(BeginPaint and EndPaint, or ValidateRect)",
+                  (void *)painted);
+    } else {
+        repeats = 0;
+    }
+    lastUnvalidated = painted;
+    lastUnvalidatedClock = clockMs;
+    return result;
 }
 
 // Key presses of the layer already carry their WM_CHAR (simwin::KeyPress), so
