@@ -159,6 +159,96 @@ INSTANTIATE_TEST_SUITE_P(
                       BurstCase{"BackAndForth", {Quadrant{1, 0}, Quadrant{0, 0}, Quadrant{1, 0}}}),
     [](const ::testing::TestParamInfo<BurstCase> &info) { return std::string(info.param.name); });
 
+// --- Every way of switching ---------------------------------------------------
+
+struct SwitchPathCase {
+    const char *name;
+    std::function<void(HWND away)> act;  // `away`: a window shown in quadrant (1,0)
+    Quadrant expected;
+    bool ticks;  // the switch comes from the pager's tick, in virtual time
+};
+
+void PrintTo(const SwitchPathCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AppTraySwitchPath : public AppTray, public ::testing::WithParamInterface<SwitchPathCase> {};
+
+// Each way into another quadrant leaves the picture to one update after it.
+TEST_P(AppTraySwitchPath, SetsThePictureOnceAfterTheSwitch)
+{
+    std::vector<HWND> staged = UseDesktop(1024, 768,
+                                          {{"Here", "EditorClass", {100, 120, 400, 300}},
+                                           {"Away", "EditorClass", {1124, 120, 1400, 300}}});
+    ASSERT_NE(StartProgram(), nullptr);
+    simwin::SetForeground(staged[0]);
+    simwin::Advance(600);
+    int before = simwin::TrayCallCount(NIM_MODIFY);
+    ASSERT_EQ(TrayPictureId(), 28);
+
+    GetParam().act(staged[1]);
+    const Quadrant q = GetParam().expected;
+    // A switch made inside a call that pumped nothing (a message sent to the
+    // pager) has not asked the shell yet; the ticks pump as they go.
+    if (!GetParam().ticks) {
+        EXPECT_EQ(simwin::TrayCallCount(NIM_MODIFY), before);
+        EXPECT_EQ(TrayPictureId(), 28);
+    }
+    simwin::Pump();
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, q.Column);
+    EXPECT_EQ(DeskGeometry.ActiveQuadrant.Row, q.Row);
+    EXPECT_EQ(TrayPictureId(), TrayIconIdFor(2, 2, q));
+    EXPECT_EQ(simwin::TrayCallCount(NIM_MODIFY), before + 1);
+    EXPECT_EQ(SessionDword("ActiveColumn"), (DWORD)q.Column);
+    EXPECT_EQ(SessionDword("ActiveRow"), (DWORD)q.Row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AppTraySwitchPath,
+    ::testing::Values(
+        SwitchPathCase{"PagerRightClick",
+                       [](HWND) {
+                           RECT client = {};
+                           GetClientRect(Pager.PagerWindow, &client);
+                           simwin::MouseButton(Pager.PagerWindow, WM_RBUTTONDOWN,
+                                               3 * client.right / 4, 3 * client.bottom / 4);
+                       },
+                       Quadrant{1, 1}, false},
+        SwitchPathCase{"Hotkey", [](HWND) { simwin::PressHotkey(MOD_CONTROL | MOD_ALT, VK_RIGHT); },
+                       Quadrant{1, 0}, false},
+        SwitchPathCase{
+            "Carrying",
+            [](HWND) { simwin::PressHotkey(MOD_CONTROL | MOD_ALT | MOD_SHIFT, VK_DOWN); },
+            Quadrant{0, 1}, false},
+        SwitchPathCase{"Wheel",
+                       [](HWND) {
+                           RECT client = {};
+                           GetClientRect(Pager.PagerWindow, &client);
+                           simwin::MouseWheel(Pager.PagerWindow, client.right / 2,
+                                              client.bottom / 2, -WHEEL_DELTA);
+                       },
+                       Quadrant{1, 0}, false},
+        SwitchPathCase{"MotionSwitching",
+                       [](HWND) {
+                           Settings.AQSOn = 1;
+                           Settings.AQSSensitivity = 0;
+                           simwin::SetCursorPosition(600, 300);
+                           simwin::Advance(200);
+                           simwin::SetCursorPosition(1023, 300);
+                           simwin::Advance(150);
+                       },
+                       Quadrant{1, 0}, true},
+        SwitchPathCase{"Following",
+                       [](HWND away) {
+                           simwin::SetForeground(away);
+                           simwin::Advance(150);
+                       },
+                       Quadrant{1, 0}, true}),
+    [](const ::testing::TestParamInfo<SwitchPathCase> &info) {
+        return std::string(info.param.name);
+    });
+
 TEST_F(AppTray, APendingPictureAfterTurnOffKeepsTheTurnedOffOne)
 {
     UseDesktop(1024, 768, {{"Editor", "EditorClass", {100, 120, 400, 300}}});
