@@ -16,6 +16,9 @@ enum {
     // A second start asks the main window of the running copy to show its
     // pager; past the pager's messages in the range left to applications.
     ShowPagerRequestMessage = WM_APP + 16,
+    // To itself after a switch: the tray picture (a round trip to the shell)
+    // and the session's record are brought up to date once the switch is over.
+    TrayPictureDueMessage = WM_APP + 17,
 };
 
 // The named mutex every copy of the program creates: the first one makes it,
@@ -31,6 +34,8 @@ struct AppRecord {
     int SessionPagerState = 0;        // the pager's state when that shutdown began
     HANDLE InstanceMutex = nullptr;   // held for the whole run: other starts find it
     bool OffNoticeOpen = false;       // "You must first activate ..." is up
+    bool TrayPictureDue = false;      // a switch posted TrayPictureDueMessage, not handled yet
+    bool SessionDue = false;          // a switch has not had its session written yet
 };
 
 // An open About or Quick Help dialog, so that asking again finds it.
@@ -101,6 +106,11 @@ void RestorePager(int state);
 int TrayIconIdFor(int rows, int columns, Quadrant quadrant);
 void AddTrayIcon(HWND window);
 void UpdateTrayIcon(Quadrant quadrant);
+// The switches since the latest call are over: the picture of the quadrant
+// active now (none while turned off) and the session written.
+void OnTrayPictureDue();
+// The session as the latest switches left it, when they have not written it.
+void StoreSwitchedSession();
 // Sets the desk's switch hook: called at start-up.
 void InstallDeskHooks();
 void RemoveTrayIcon();

@@ -67,6 +67,9 @@ static int RunInstance(HINSTANCE instance)
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
+        // Before anything else is taken: a kill right after a switch finds
+        // its windows in the session.
+        StoreSwitchedSession();
     }
     return (int)message.wParam;
 }
@@ -116,6 +119,9 @@ static LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LP
         return 0;
     case ShowPagerRequestMessage:
         OnShowPagerRequest();
+        return 0;
+    case TrayPictureDueMessage:
+        OnTrayPictureDue();
         return 0;
     case WM_DESTROY:
         // A half-started program leaves from WinMain, outside the loop, and

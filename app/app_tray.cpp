@@ -66,11 +66,39 @@ void UpdateTrayIcon(Quadrant quadrant)
     Shell_NotifyIconA(NIM_MODIFY, &TrayIconData);
 }
 
-// The pager's cell and the tray picture follow every switch.
-static void FollowSwitch(Quadrant active)
+// The pager's cell follows every switch at once; the tray picture waits for
+// the switch to be over, and a burst of switches sets it once. The session is
+// written right after the message that switched (StoreSwitchedSession).
+static void FollowSwitch(Quadrant)
 {
     UpdateActiveCell();
-    UpdateTrayIcon(active);
+    App.SessionDue = true;
+    if (App.TrayPictureDue)
+        return;
+    // Without a main window there is nothing to post to: it is set now.
+    App.TrayPictureDue = App.MainWindow != nullptr &&
+                         PostMessageA(App.MainWindow, TrayPictureDueMessage, 0, 0) != FALSE;
+    if (!App.TrayPictureDue)
+        OnTrayPictureDue();
+}
+
+void StoreSwitchedSession()
+{
+    if (!App.SessionDue)
+        return;
+    App.SessionDue = false;
+    StoreDeskSession();
+}
+
+void OnTrayPictureDue()
+{
+    App.TrayPictureDue = false;
+    // Turned off, the turned-off picture stays; Turn On sets the active one.
+    if (TrayMenus.Enabled && !App.SessionShutDown)
+        UpdateTrayIcon(DeskGeometry.ActiveQuadrant);
+    // A switch inside a loop other than the program's own (a menu's, a
+    // message box's) has its session written here.
+    StoreSwitchedSession();
 }
 
 void InstallDeskHooks()

@@ -146,6 +146,8 @@ POINT StickyScreenPosition(const WindowRecord &Record);
 // left null is not called.
 struct DeskHooksRecord {
     // After every switch, with the quadrant now on the screen; set at start-up.
+    // It stores the session (StoreDeskSession) before the message loop takes
+    // the next input, as the switch does itself when it is not set.
     void (*Switched)(Quadrant Active) = nullptr;
     // After a scan in which the number of windows not responding changed;
     // set while the tray icon is there, which shows it in its tip.

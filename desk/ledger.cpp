@@ -35,12 +35,6 @@ static PlacementTimeRecord PlacementTime;
 // Position only, like every move of the desk.
 enum { LedgerMoveFlags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE };
 
-static long long FloorDiv(long long a, long long b)
-{
-    long long q = a / b;
-    return (a % b != 0 && a < 0) ? q - 1 : q;
-}
-
 static int ClampIndex(long long v, int count)
 {
     return v < 0 ? 0 : (v >= count ? count - 1 : (int)v);
@@ -53,9 +47,9 @@ static Quadrant QuadrantOfCorner(long long x, long long y)
     Quadrant q = g.ActiveQuadrant;
     if (g.ScreenW <= 0 || g.ScreenH <= 0)
         return q;
-    q.Column = ClampIndex(g.ActiveQuadrant.Column + FloorDiv(x + ReferenceOffset, g.ScreenW),
+    q.Column = ClampIndex(g.ActiveQuadrant.Column + FloorDivide(x + ReferenceOffset, g.ScreenW),
                           SaneGridSize(g.Columns));
-    q.Row = ClampIndex(g.ActiveQuadrant.Row + FloorDiv(y + ReferenceOffset, g.ScreenH),
+    q.Row = ClampIndex(g.ActiveQuadrant.Row + FloorDivide(y + ReferenceOffset, g.ScreenH),
                        SaneGridSize(g.Rows));
     return q;
 }

@@ -44,9 +44,12 @@ void SwitchToQuadrant(Quadrant Target)
     // The table already has every window where it was sent, and the pager
     // draws from it: the next tick rescans.
     ScanState.RescanDue = true;
+    // The hook writes the session once the switch is over, with the tray
+    // picture; without one it is written now.
     if (DeskHooks.Switched != nullptr)
         DeskHooks.Switched(g.ActiveQuadrant);
-    StoreDeskSession();
+    else
+        StoreDeskSession();
 }
 
 void ResetActiveQuadrant()

@@ -515,3 +515,30 @@ static void CheckTaskbarRestart()
     long code = CloseProgram(5000);
     Report(code == 0, "quit", "exit code 0", "%ld", code);
 }
+
+// Ten switches typed in a row: the picture of the quadrant they end in is in
+// the taskbar soon after the last one, whatever the shell made of the others.
+static void CheckTrayBurst()
+{
+    ResetSettings();
+    if (!StartProgram() || !PagerWindow())
+        return;
+    ExpectTrayPicture("start", GridIconId(2, 2, 0, 0));
+    // Ctrl+Alt+digit: quadrants numbered from 1 in row-major order.
+    static const char burst[] = "2341423142";
+    for (const char *key = burst; *key != '\0'; ++key)
+        TypeHotkey(false, (WORD)*key);
+    DWORD start = GetTickCount();
+    int last = burst[sizeof burst - 2] - '1';
+    IconPicture picture = LoadProgramIcon(GridIconId(2, 2, last % 2, last / 2));
+    POINT at = {-1, -1};
+    bool found = WaitFor(3000, [&] { return (at = FindInTaskbar(picture)).x >= 0; });
+    DWORD took = GetTickCount() - start;
+    Report(found && took <= 200, "burst", "the last quadrant's picture within 200 ms",
+           found ? "after %lu ms" : "not after %lu ms", (unsigned long)took);
+    IconPicture first = LoadProgramIcon(GridIconId(2, 2, 0, 0));
+    POINT old = FindInTaskbar(first);
+    Report(old.x < 0, "start-gone", "the first picture no longer shown",
+           old.x < 0 ? "gone" : "still at (%ld, %ld)", old.x, old.y);
+    CloseProgram(5000);
+}

@@ -87,6 +87,7 @@ static const Command Checks[] = {
     {"follow-foreground", CheckFollowForeground, nullptr,
      "a foreground window brings its quadrant in"},
     {"tray-icon", CheckTrayIcon, nullptr, "the tray picture shows the grid and the active cell"},
+    {"tray-burst", CheckTrayBurst, nullptr, "the tray picture is right soon after ten switches"},
     {"tray-toggle", CheckTrayToggle, nullptr,
      "a left click on the tray icon hides and shows the pager"},
     {"turn-off-on", CheckTurnOffOn, nullptr,

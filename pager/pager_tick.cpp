@@ -4,16 +4,6 @@
 
 #include "../settings/settings.h"
 
-// Quotient rounded toward minus infinity, so that -1 .. -ScreenW lands in the
-// quadrant to the left.
-static long long FloorDivide(long long a, long long b)
-{
-    long long q = a / b;
-    if (a % b != 0 && ((a < 0) != (b < 0)))
-        q -= 1;
-    return q;
-}
-
 // The quadrant that holds a window's reference point, clamped into the grid:
 // a window in the margin past the grid is followed to the nearest quadrant.
 static Quadrant QuadrantHolding(const RECT &rect)

@@ -23,7 +23,10 @@ Quadrant WheelTarget(Quadrant from, int columns, int rows, long long forward, bo
         index = 0;
     else if (index >= count)
         index = count - 1;
-    Quadrant q = {(int)(index % columns), (int)(index / columns)};
+    // One division, the remainder multiplied back: a 64-bit quotient and
+    // remainder together is one more library routine on 32-bit x86.
+    long long row = index / columns;
+    Quadrant q = {(int)(index - row * columns), (int)row};
     return q;
 }
 

@@ -89,15 +89,19 @@ const SettingsValue SettingsValues[SettingsValueCount] = {
 // Stored positions are outside input: everything is computed in 64 bits and
 // the result kept within 32, and a screen of size 0 (not yet read) never
 // divides.
-static long long FloorDiv(long long a, long long b)
+long long FloorDivide(long long A, long long B)
 {
-    long long q = a / b;
-    return (a % b != 0 && a < 0) ? q - 1 : q;
+    long long q = A / B;
+    // Multiplied back rather than a second division: on 32-bit x86 each 64-bit
+    // division is a call into the compiler's library. |q * B| <= |A|.
+    if (q * B != A && ((A < 0) != (B < 0)))
+        q -= 1;
+    return q;
 }
 
 static long long CeilDiv(long long a, long long b)
 {
-    return -FloorDiv(-a, b);
+    return -FloorDivide(-a, b);
 }
 
 static int ClampToInt(long long v)
@@ -124,7 +128,7 @@ static int FromRelative(int r, int screen)
 {
     if (screen <= 0)
         return 0;
-    return ClampToInt(FloorDiv((long long)r * screen, RelativeUnits));
+    return ClampToInt(FloorDivide((long long)r * screen, RelativeUnits));
 }
 
 int PixelToRelativeX(int p)
@@ -155,7 +159,7 @@ int RescalePixel(int p, int from, int to)
     // back again is exact, and repeated changes do not drift.
     long long n = (long long)p * to;
     long long magnitude = n < 0 ? -n : n;
-    long long q = (2 * magnitude + from - 1) / (2 * (long long)from);
+    long long q = FloorDivide(2 * magnitude + from - 1, 2 * (long long)from);
     return ClampToInt(n < 0 ? -q : q);
 }
 

@@ -99,6 +99,8 @@ void SetPagerRectInside(long long x, long long y, long long w, long long h, long
 
 // A grid dimension as the geometry may use it: 1 to 3, anything else is 2.
 int SaneGridSize(int n);
+// A / B rounded toward minus infinity (B not 0): -1 .. -B is -1.
+long long FloorDivide(long long A, long long B);
 
 void LoadSettings();
 void SaveSettings();

@@ -52,6 +52,8 @@ class AppPagerOutside : public ::testing::Test {
 
     static void ExpectActive(Quadrant q)
     {
+        // The tray picture follows once the switch is over.
+        simwin::Pump();
         EXPECT_EQ(DeskGeometry.ActiveQuadrant.Column, q.Column);
         EXPECT_EQ(DeskGeometry.ActiveQuadrant.Row, q.Row);
         EXPECT_EQ(TrayPictureId(), TrayIconIdFor(2, 2, q));

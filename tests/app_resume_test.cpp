@@ -79,6 +79,7 @@ TEST_F(AppResume, TheSubkeyFollowsTheRunningManager)
 
     simwin::Advance(600);
     SwitchToQuadrant(Quadrant{1, 0});
+    simwin::Pump();
     EXPECT_EQ(SessionDword("ActiveColumn"), 1u);
     EXPECT_EQ(SessionDword("ActiveRow"), 0u);
     std::vector<SessionWindowRecord> stored = SessionWindows();
@@ -121,6 +122,7 @@ TEST_F(AppResume, OnlyTheValuesThatChangeAreWritten)
 
     // A switch down: the row and the ledger change, nothing else.
     SwitchToQuadrant(Quadrant{0, 1});
+    simwin::Pump();
     EXPECT_EQ(SessionDword("ActiveRow"), 1u);
     EXPECT_EQ(SessionWindows().size(), 5u);
     for (const char *name : {"Running", "ActiveColumn", "Columns", "ScreenWidth"}) {

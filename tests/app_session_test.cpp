@@ -125,6 +125,7 @@ void ExpectRunning(HWND editor, int pagerState)
 
     SwitchToQuadrant(Quadrant{1, 1});
     EXPECT_EQ(simwin::WindowRectOf(editor).left, 100 - 1024);
+    simwin::Pump();
     EXPECT_EQ(TrayPictureId(), 25);
 }
 

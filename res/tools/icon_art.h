@@ -1,7 +1,7 @@
 // The program's icons, drawn by rule: the 32 x 32 application icon and the
-// 16 x 16 grid pictures of the tray, each a single 16-colour image with an
-// AND mask. make_icons.cpp writes them to res/icons; tests compare the
-// committed files with what this draws.
+// 16 x 16 grid pictures of the tray, each a single 4-bit image, its palette
+// holding only the colours it uses, with an AND mask. make_icons.cpp writes
+// them to res/icons; tests compare the committed files with what this draws.
 #pragma once
 
 #include <cstdint>
@@ -147,6 +147,23 @@ inline std::string IconFileName(int id)
 }
 
 // The .ico file: one 4-bit image, bottom-up XOR bitmap then the AND mask.
+// The colours a picture uses, black first: a transparent pixel is drawn as
+// entry 0 XORed onto the screen under its mask bit, and black leaves the
+// screen as it is.
+inline std::vector<uint8_t> UsedColours(const Picture &p)
+{
+    std::vector<uint8_t> used = {Black};
+    for (int c = Black + 1; c <= White; c++)
+        for (uint8_t pixel : p.pixels)
+            if (pixel == c) {
+                used.push_back((uint8_t)c);
+                break;
+            }
+    return used;
+}
+
+// The .ico file: one 4-bit image whose palette holds only the colours it
+// uses, bottom-up XOR bitmap then the AND mask.
 inline std::vector<uint8_t> EncodeIcon(const Picture &p)
 {
     std::vector<uint8_t> out;
@@ -159,17 +176,22 @@ inline std::vector<uint8_t> EncodeIcon(const Picture &p)
         u16(v & 0xFFFF);
         u16(v >> 16);
     };
+    std::vector<uint8_t> colours = UsedColours(p);
+    uint8_t indexOf[16] = {};
+    for (size_t i = 0; i < colours.size(); i++)
+        indexOf[colours[i]] = (uint8_t)i;
+    uint32_t count = (uint32_t)colours.size();
     int n = p.size;
     int xorRow = ((n * 4 + 31) / 32) * 4;
     int andRow = ((n + 31) / 32) * 4;
-    uint32_t imageBytes = 40 + 16 * 4 + (uint32_t)(xorRow * n + andRow * n);
+    uint32_t imageBytes = 40 + count * 4 + (uint32_t)(xorRow * n + andRow * n);
 
     u16(0);
     u16(1);
     u16(1);  // icon directory, one image
     u8(n);
     u8(n);
-    u8(16);
+    u8(count);
     u8(0);
     u16(1);
     u16(4);  // width, height, colours, planes, bits
@@ -185,21 +207,20 @@ inline std::vector<uint8_t> EncodeIcon(const Picture &p)
     u32((uint32_t)(xorRow * n + andRow * n));
     u32(0);
     u32(0);
-    u32(16);
+    u32(count);  // the palette's entries
     u32(0);
-    for (int i = 0; i < 16; i++) {
-        uint32_t rgb = PaletteRgb(i);
+    for (uint8_t c : colours) {
+        uint32_t rgb = PaletteRgb(c);
         u8(rgb & 0xFF);
         u8((rgb >> 8) & 0xFF);
         u8(rgb >> 16);
         u8(0);
     }
-    Picture q = p;
     for (int y = n - 1; y >= 0; y--) {
         std::vector<uint8_t> row(xorRow, 0);
         for (int x = 0; x < n; x++) {
-            uint8_t c = q.At(x, y);
-            uint8_t index = c == Transparent ? 0 : c;
+            uint8_t c = p.pixels[y * n + x];
+            uint8_t index = c == Transparent ? 0 : indexOf[c & 15];
             row[x / 2] |= (x % 2 == 0) ? (uint8_t)(index << 4) : index;
         }
         out.insert(out.end(), row.begin(), row.end());
@@ -207,7 +228,7 @@ inline std::vector<uint8_t> EncodeIcon(const Picture &p)
     for (int y = n - 1; y >= 0; y--) {
         std::vector<uint8_t> row(andRow, 0);
         for (int x = 0; x < n; x++)
-            if (q.At(x, y) == Transparent)
+            if (p.pixels[y * n + x] == Transparent)
                 row[x / 8] |= (uint8_t)(0x80 >> (x % 8));
         out.insert(out.end(), row.begin(), row.end());
     }

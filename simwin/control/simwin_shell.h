@@ -64,6 +64,9 @@ void ClickTrayIcon(UINT id, UINT mouseMessage);
 // then the registered message "TaskbarCreated" is sent (from the caller's
 // context, so its effect is there on return) to every top-level window.
 void RestartTaskbar();
+// How many times Shell_NotifyIconA was called with this message (NIM_MODIFY
+// ...) since the latest reset, failed calls included.
+int TrayCallCount(DWORD message);
 
 // --- Menus -----------------------------------------------------------------------
 struct MenuItem {

@@ -19,6 +19,16 @@ std::vector<TrayIcon> &Tray()
 }
 const ResetStep resetTray([] { Tray().clear(); });
 
+// Calls by message; NIM_ADD to NIM_SETVERSION are 0 to 4, others share a slot.
+enum { CountedMessages = 6 };
+int TrayCalls[CountedMessages];
+const ResetStep resetTrayCalls([] { memset(TrayCalls, 0, sizeof TrayCalls); });
+
+int CountSlot(DWORD message)
+{
+    return message < CountedMessages - 1 ? int(message) : CountedMessages - 1;
+}
+
 TrayIcon *FindIcon(HWND window, UINT id)
 {
     for (TrayIcon &icon : Tray())
@@ -66,6 +76,11 @@ void ClickTrayIcon(UINT id, UINT mouseMessage)
     }
 }
 
+int TrayCallCount(DWORD message)
+{
+    return TrayCalls[CountSlot(message)];
+}
+
 void RestartTaskbar()
 {
     Tray().clear();
@@ -79,6 +94,7 @@ using namespace simwin;
 
 BOOL WINAPI Shell_NotifyIconA(DWORD dwMessage, PNOTIFYICONDATAA lpData)
 {
+    TrayCalls[CountSlot(dwMessage)]++;
     if (!lpData || lpData->cbSize < NOTIFYICONDATAA_V1_SIZE)
         return FALSE;
     if (ShouldFail(Op::Shell_NotifyIconA))
