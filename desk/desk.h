@@ -69,9 +69,36 @@ struct ScanStateRecord {
     int RescueInScan = 0;  // within a scan that rescues: 1, and 1 more for each window rescued
 };
 
+// What the scan has read of the windows it met: the class, which cannot
+// change for a handle, and the ANSI caption beside the UTF-16 reading it was
+// taken with. Kept for the windows met by the latest scan only.
+enum {
+    MaxKnownWindows = 2 * MaxTabledWindows,  // the tabled ones and as many left out
+    KnownWideUnits = 68,    // 33 ANSI bytes come from at most 66 units (a pair may read as one '?')
+    KnownClassChars = 256,  // the longest class name there is
+};
+
+struct KnownWindowRecord {
+    HWND Handle;
+    unsigned LastScan;  // the number of the latest scan that met it
+    bool TitleKnown;
+    bool WideKnown;  // WideTitle holds the UTF-16 reading
+    bool ClassKnown;
+    WCHAR WideTitle[KnownWideUnits];  // the UTF-16 reading Title was read beside
+    char Title[36];
+    char ClassName[KnownClassChars + 1];
+};
+
+struct KnownWindowsRecord {
+    unsigned Scan = 0;  // the number of the scan under way
+    int Count = 0;
+    KnownWindowRecord Entries[MaxKnownWindows] = {};
+};
+
 extern WindowTableRecord WindowTable;
 extern RescueListRecord RescueList;
 extern ScanStateRecord ScanState;
+extern KnownWindowsRecord KnownWindows;
 
 // A scan returns the number of windows tabled when the table changed or is
 // newly empty, and ScanNothingChanged otherwise. Windows found outside the
@@ -188,7 +215,8 @@ extern WindowLedgerRecord WindowLedger;
 
 void NoteMovedWindow(HWND Window, long long X, long long Y);
 int FindLedgerEntry(HWND Window);
-// Entries of windows that no longer exist go.
+// Entries of windows that no longer exist go; called after a scan, whose
+// tabled windows are known to exist.
 void ForgetDestroyedWindows();
 // Gathering's part for the ledger: restore positions first, frames after
 // the table's own.

@@ -118,8 +118,10 @@ void NoteMovedWindow(HWND Window, long long X, long long Y)
 void ForgetDestroyedWindows()
 {
     WindowLedgerRecord &l = WindowLedger;
+    // A tabled window was met alive by the scan just made: only the others
+    // are asked.
     for (int i = l.Count - 1; i >= 0; i--)
-        if (!IsWindow(l.Entries[i].Handle))
+        if (FindTabledWindow(l.Entries[i].Handle) < 0 && !IsWindow(l.Entries[i].Handle))
             RemoveEntry(i);
 }
 

@@ -6,11 +6,13 @@
 WindowTableRecord WindowTable;
 RescueListRecord RescueList;
 ScanStateRecord ScanState;
+KnownWindowsRecord KnownWindows;
+
+static_assert((int)KnownClassChars == (int)StickyClassChars, "a sticky class is matched whole");
 
 enum {
     OffAreaMargin = 32,  // how far a window may stray before it is rescued
     TitleLimit = 34,     // caption read with its NUL
-    ClassLimit = 19,     // class name read with its NUL
 };
 
 // Windows that are part of the shell or of tools that manage themselves.
@@ -84,19 +86,135 @@ static bool OffArea(const RECT &rect)
     return !Inside(bounds, x1, y1) && !Inside(bounds, x2, y2);
 }
 
+// The window's entry, made when it is new; null when there is no room left,
+// and the window is then read in full.
+static KnownWindowRecord *KnownEntry(HWND window)
+{
+    KnownWindowsRecord &k = KnownWindows;
+    for (int i = 0; i < k.Count; i++) {
+        KnownWindowRecord &e = k.Entries[i];
+        if (e.Handle == window) {
+            e.LastScan = k.Scan;
+            return &e;
+        }
+    }
+    if (k.Count >= MaxKnownWindows)
+        return nullptr;
+    KnownWindowRecord &e = k.Entries[k.Count++];
+    e.Handle = window;
+    e.LastScan = k.Scan;
+    e.TitleKnown = false;
+    e.WideKnown = false;
+    e.ClassKnown = false;
+    return &e;
+}
+
+// A window the scan did not meet is forgotten: should its handle come back,
+// it may name another window.
+static void ForgetUnmetWindows()
+{
+    KnownWindowsRecord &k = KnownWindows;
+    int kept = 0;
+    for (int i = 0; i < k.Count; i++) {
+        if (k.Entries[i].LastScan != k.Scan)
+            continue;
+        if (kept != i)
+            k.Entries[kept] = k.Entries[i];
+        kept++;
+    }
+    k.Count = kept;
+}
+
+// The ANSI caption into `title` (TitleLimit bytes); false when the window has
+// none or is gone. Where captions are read in UTF-16, that reading comes
+// first, into `wide`, and the ANSI one is taken again only when it differs
+// from the one it was taken beside: for a window of another process the
+// system converts the same text the same way every time, so the two
+// captions that read "??" alike still differ in UTF-16.
+static bool ReadCaptions(HWND window, KnownWindowRecord *known, char *title, WCHAR *wide)
+{
+    const bool wideCaptions = WideCaptionsAvailable();
+    wide[0] = 0;
+    if (wideCaptions) {
+        // No UTF-16 caption, no ANSI one either: a window gone or untitled.
+        if (ReadWideCaption(window, wide, KnownWideUnits) == 0)
+            return false;
+        if (known != nullptr && known->TitleKnown && known->WideKnown &&
+            SameWide(wide, known->WideTitle)) {
+            lstrcpyA(title, known->Title);
+            return true;
+        }
+    }
+    title[0] = '\0';
+    const bool read = GetWindowTextA(window, title, TitleLimit) > 0;
+    title[TitleLimit - 1] = '\0';
+    if (known == nullptr)
+        return read;
+    // A new caption may be a new window under a handle used again: its class
+    // is read again too.
+    if (!known->TitleKnown || !read || lstrcmpA(known->Title, title) != 0)
+        known->ClassKnown = false;
+    known->TitleKnown = read;
+    known->WideKnown = read && wideCaptions;
+    if (read) {
+        lstrcpyA(known->Title, title);
+        for (int i = 0; i < KnownWideUnits; i++)
+            known->WideTitle[i] = wide[i];
+    }
+    return read;
+}
+
+// The class name, read once for a handle.
+static bool ReadClassName(HWND window, KnownWindowRecord *known, char *className)
+{
+    if (known != nullptr && known->ClassKnown) {
+        lstrcpyA(className, known->ClassName);
+        return true;
+    }
+    className[0] = '\0';
+    if (GetClassNameA(window, className, KnownClassChars + 1) <= 0)
+        return false;
+    className[KnownClassChars] = '\0';
+    if (known != nullptr) {
+        lstrcpyA(known->ClassName, className);
+        known->ClassKnown = true;
+    }
+    return true;
+}
+
+// The first units of a caption read longer, cut as ReadWideCaption cuts.
+static void CutWideCaption(const WCHAR *wide, WCHAR *Text, int Size)
+{
+    int length = 0;
+    while (length < Size - 1 && wide[length] != 0) {
+        Text[length] = wide[length];
+        length++;
+    }
+    if (length > 0 && Text[length - 1] >= 0xD800 && Text[length - 1] <= 0xDBFF)
+        length--;
+    Text[length] = 0;
+}
+
 static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
 {
     WindowTableRecord &t = WindowTable;
     if (t.Count >= MaxTabledWindows)
         return FALSE;
-    if (!IsWindowVisible(window) || window == ScanState.SkipWindow)
+    if (window == ScanState.SkipWindow)
+        return TRUE;
+    // One read tells whether it is shown (a top-level window is shown by its
+    // own WS_VISIBLE: the desktop always is), minimized or maximized, as the
+    // placement's show command would, without a trip to the window's thread.
+    const DWORD style = (DWORD)GetWindowLongA(window, GWL_STYLE);
+    if ((style & WS_VISIBLE) == 0)
         return TRUE;
 
     // A window that vanishes mid-scan makes these calls fail: skip it then.
+    KnownWindowRecord *known = KnownEntry(window);
     char title[36] = {0};
-    if (GetWindowTextA(window, title, TitleLimit) <= 0)
+    WCHAR wide[KnownWideUnits] = {0};
+    if (!ReadCaptions(window, known, title, wide))
         return TRUE;
-    title[TitleLimit - 1] = '\0';
     // Never managed: the pager's tick pauses while it is up.
     if (lstrcmpiA(title, "Screen Saver") == 0 || lstrcmpiA(title, "Windows Screen Saver") == 0) {
         ScanState.ScreenSaverTitleSeen = 1;
@@ -104,20 +222,15 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     }
     if (IsExcludedTitle(title))
         return TRUE;
-    char className[20] = {0};
-    if (GetClassNameA(window, className, ClassLimit) <= 0)
+    char className[KnownClassChars + 1];
+    if (!ReadClassName(window, known, className))
         return TRUE;
-    className[ClassLimit - 1] = '\0';
     if (lstrcmpA(className, "ZINC_TASK_MANAGER") == 0)
         return TRUE;
 
-    WINDOWPLACEMENT placement = {};
-    placement.length = sizeof(placement);
-    if (!GetWindowPlacement(window, &placement))
+    if ((style & WS_MINIMIZE) != 0)
         return TRUE;
-    UINT show = placement.showCmd;
-    if (show == SW_HIDE || show == SW_SHOWMINIMIZED || show == SW_MINIMIZE)
-        return TRUE;
+    const bool maximized = (style & WS_MAXIMIZE) != 0;
     RECT rect = {0, 0, 0, 0};
     if (!GetWindowRect(window, &rect))
         return TRUE;
@@ -129,22 +242,14 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
     const WindowRecord old = slot;
     slot.Handle = window;
     // Console windows report maximized but keep an ordinary frame.
-    slot.Kind = (show == SW_SHOWMAXIMIZED && lstrcmpA(className, "tty") != 0)
-                    ? WindowKind::Maximized
-                    : WindowKind::Normal;
+    slot.Kind =
+        (maximized && lstrcmpA(className, "tty") != 0) ? WindowKind::Maximized : WindowKind::Normal;
     slot.Rect = rect;
     lstrcpyA(slot.Title, title);
     // The exclusions above compare the ANSI caption, as they always have; the
     // table keeps the caption itself beside it.
-    if (WideCaptionsAvailable())
-        ReadWideCaption(window, slot.WideTitle, TitleLimit);
-    else
-        slot.WideTitle[0] = 0;
-    // A class name read whole needs no second read.
-    if (lstrlenA(className) < ClassLimit - 1)
-        slot.Sticky = StickyClasses.Count > 0 && FindStickyClass(className) >= 0;
-    else
-        slot.Sticky = IsStickyWindow(window);
+    CutWideCaption(wide, slot.WideTitle, TitleLimit);
+    slot.Sticky = StickyClasses.Count > 0 && FindStickyClass(className) >= 0;
 
     if (OffArea(slot.Rect)) {
         // A nested scan only lists it; the slot is reused. Full list: the
@@ -168,9 +273,9 @@ static BOOL CALLBACK ScanOneWindow(HWND window, LPARAM)
             return TRUE;
     }
 
-    if (slot.Kind != old.Kind || lstrcmpA(slot.Title, old.Title) != 0 ||
-        !SameWide(slot.WideTitle, old.WideTitle) || !SameRect(slot.Rect, old.Rect) ||
-        slot.Sticky != old.Sticky)
+    if (slot.Handle != old.Handle || slot.Kind != old.Kind ||
+        lstrcmpA(slot.Title, old.Title) != 0 || !SameWide(slot.WideTitle, old.WideTitle) ||
+        !SameRect(slot.Rect, old.Rect) || slot.Sticky != old.Sticky)
         ScanState.ScanChanged = true;
     t.Count++;
     return TRUE;
@@ -191,7 +296,7 @@ static int ScanResult()
 {
     const WindowTableRecord &t = WindowTable;
     if (ScanState.ScanChanged) {
-        ScanState.EmptyReported = false;
+        ScanState.EmptyReported = t.Count == 0;
         return t.Count;
     }
     if (t.Count == 0 && !ScanState.EmptyReported) {
@@ -209,6 +314,7 @@ int ScanWindows(bool Nested)
     t.PreviousCount = t.Count;
     RescueList.Count = 0;
     t.Count = 0;
+    KnownWindows.Scan++;
     ComputeVirtualBounds();
     // No wait: the rescue's moves are queued for the windows' threads. One
     // that refuses, or that its program puts outside again, is found outside
@@ -217,6 +323,10 @@ int ScanWindows(bool Nested)
     EnumWindows(ScanOneWindow, 0);
     const bool rescued = ScanState.RescueInScan > 1;
     ScanState.RescueInScan = 0;
+    ForgetUnmetWindows();
+    // Windows gone from the end of the table change it too.
+    if (t.Count != t.PreviousCount)
+        ScanState.ScanChanged = true;
     // For the moves the scan did not find landed.
     ProbeOutstandingMoves();
     SettleOutstandingMoves();

@@ -73,7 +73,7 @@ TEST_F(DeskScan, ExclusionsAndShowStates)
         {"Console", "tty", SW_SHOWNORMAL, true, true, WindowKind::Normal},
         {"No activate", "Edit", SW_SHOWNOACTIVATE, true, true, WindowKind::Normal},
         {"Show", "Edit", SW_SHOW, true, true, WindowKind::Normal},
-        {"Min no active", "Edit", SW_SHOWMINNOACTIVE, true, true, WindowKind::Normal},
+        {"Min no active", "Edit", SW_SHOWMINNOACTIVE, true, false, WindowKind::Normal},
         {"Show NA", "Edit", SW_SHOWNA, true, true, WindowKind::Normal},
         {"Restore", "Edit", SW_RESTORE, true, true, WindowKind::Normal},
         {"Default", "Edit", 10, true, true, WindowKind::Normal},
@@ -341,12 +341,17 @@ static bool FailNextRead(const char *operation, HWND window)
     placement.length = sizeof(placement);
     RECT rect = {};
     bool failed = false;
+    WCHAR wide[36] = {0};
     if (std::strcmp(operation, "GetWindowTextA") == 0)
         failed = GetWindowTextA(window, text, 34) == 0;
+    else if (std::strcmp(operation, "GetWindowTextW") == 0)
+        failed = GetWindowTextW(window, wide, 34) == 0;
     else if (std::strcmp(operation, "GetClassNameA") == 0)
         failed = GetClassNameA(window, text, 19) == 0;
     else if (std::strcmp(operation, "GetWindowPlacement") == 0)
         failed = !GetWindowPlacement(window, &placement);
+    else if (std::strcmp(operation, "GetWindowLongA") == 0)
+        failed = GetWindowLongA(window, GWL_STYLE) == 0;
     else
         failed = !GetWindowRect(window, &rect);
     if (failed)
@@ -356,8 +361,9 @@ static bool FailNextRead(const char *operation, HWND window)
 
 TEST_F(DeskScan, FailedReadsSkipTheWindow)
 {
-    const char *const operations[] = {"GetWindowTextA", "GetClassNameA", "GetWindowPlacement",
-                                      "GetWindowRect"};
+    // The show state comes from the style, whose read stands for the placement's.
+    const char *const operations[] = {"GetWindowLongA", "GetWindowTextA", "GetWindowTextW",
+                                      "GetClassNameA", "GetWindowRect"};
     std::string unsupported;
     for (const char *operation : operations) {
         SCOPED_TRACE(operation);

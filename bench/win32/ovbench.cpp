@@ -536,10 +536,11 @@ static int BareServer()
 }
 
 // --- The bare poller ---------------------------------------------------------------
-// The polling the program's design needs and nothing else: a 100 ms timer, and
-// on every fifth tick one EnumWindows pass with the scan's reads (visibility;
-// then caption, class, placement and rectangle of the shown windows with a
-// caption), stopping after 75 such windows as the scan's table does.
+// The polling the program's design needs and nothing else: a 100 ms timer
+// reading the pointer, the foreground window and one window by class (the
+// screen saver's), and on every fifth tick one EnumWindows pass reading the
+// visibility, caption and rectangle of each window, stopping after 75 shown
+// windows with a caption as the scan's table does.
 
 static BOOL CALLBACK PollOneWindow(HWND window, LPARAM param)
 {
@@ -548,13 +549,9 @@ static BOOL CALLBACK PollOneWindow(HWND window, LPARAM param)
         return FALSE;
     if (!IsWindowVisible(window))
         return TRUE;
-    char title[36], cls[20];
+    char title[36];
     if (GetWindowTextA(window, title, 34) <= 0)
         return TRUE;
-    GetClassNameA(window, cls, 19);
-    WINDOWPLACEMENT placement = {};
-    placement.length = sizeof placement;
-    GetWindowPlacement(window, &placement);
     RECT r;
     GetWindowRect(window, &r);
     ++*count;
@@ -565,6 +562,10 @@ static LRESULT CALLBACK PollerWndProc(HWND window, UINT message, WPARAM wParam, 
 {
     static int ticks = 0;
     if (message == WM_TIMER) {
+        POINT p;
+        GetCursorPos(&p);
+        GetForegroundWindow();
+        FindWindowA("WindowsScreenSaverClass", nullptr);
         if (++ticks % 5 == 0) {
             int count = 0;
             EnumWindows(PollOneWindow, (LPARAM)&count);

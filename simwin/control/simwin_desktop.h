@@ -43,9 +43,11 @@ struct WindowSpec {
     bool visible = true;
     std::u16string wideTitle = {};  // when not empty, the caption instead of `title`
     DWORD processId = 0;            // its program's process; 0: a process of its own
+    HWND handle = nullptr;          // a destroyed window's handle, used again; null: a new one
 };
 
-// Staged windows go on top of the z-order of non-topmost windows.
+// Staged windows go on top of the z-order of non-topmost windows. A showCmd
+// of SW_HIDE stages it hidden, whatever `visible` says.
 HWND StageWindow(const WindowSpec &window);
 void DestroyStagedWindow(HWND window);
 // Caption as raw bytes of any value; it need not end with a NUL.
@@ -212,9 +214,10 @@ void SetMessageBoxResponder(std::function<int(const MessageBoxRecord &)> respond
 // Makes the next `count` calls of an operation fail; with a class name, only
 // calls for that class (the registered name, as RegisterClassA was given it).
 // The window reads GetWindowTextA, GetWindowTextW, GetClassNameA, GetWindowPlacement,
-// GetWindowRect and IsWindowVisible (also with the class of the window) fail
-// as for a window destroyed meanwhile: 0, the dead window's last error and
-// buffer. The layer's own reads (hit testing, WindowRectOf) leave them be.
+// GetWindowRect, IsWindowVisible and GetWindowLongA (also with the class of
+// the window) fail as for a window destroyed meanwhile: 0, the dead window's
+// last error and buffer. The layer's own reads (hit testing, WindowRectOf)
+// leave them be.
 enum class Op {
     RegisterClassA,
     CreateWindowExA,
@@ -232,6 +235,7 @@ enum class Op {
     GetWindowPlacement,
     GetWindowRect,
     IsWindowVisible,
+    GetWindowLongA,
     CreateMutexA,  // null, ERROR_INVALID_HANDLE: the name is another kind of object's
 };
 void FailNext(Op operation, int count = 1);
@@ -242,6 +246,12 @@ void FailNextNamed(const std::string &name, int count = 1);
 // Used by the layer itself: the class form first, then the plain one.
 bool ShouldFail(Op operation);
 bool ShouldFail(Op operation, const std::string &className);
+// How often the program called each of the window reads above (a failed
+// call counts too; the layer's own reads do not), since ClearReadCounts or
+// the desktop's reset.
+int ReadCount(Op operation);
+void ClearReadCounts();
+void CountRead(Op operation);  // used by the layer itself
 
 // --- The program's process ----------------------------------------------------
 // What the end of the program's process takes with it, so a test can start

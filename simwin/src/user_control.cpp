@@ -67,7 +67,8 @@ HWND StageWindow(const WindowSpec &wanted)
         w->wideTitle = wanted.wideTitle;
         w->title = NarrowToAnsiText(wanted.wideTitle);
     }
-    w->style = WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | (wanted.visible ? WS_VISIBLE : 0);
+    const bool visible = wanted.visible && wanted.showCmd != SW_HIDE;
+    w->style = WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0);
     w->stagedShowCmd = wanted.showCmd;
     if (wanted.showCmd == SW_SHOWMINIMIZED || wanted.showCmd == SW_MINIMIZE ||
         wanted.showCmd == SW_SHOWMINNOACTIVE || wanted.showCmd == SW_FORCEMINIMIZE)
@@ -78,7 +79,7 @@ HWND StageWindow(const WindowSpec &wanted)
     w->normal = wanted.rect;
     w->processId = wanted.processId != 0 ? wanted.processId : NewStagedProcessId();
     w->threadId = w->processId + 4;
-    HWND h = NewWindow(std::move(w));
+    HWND h = NewWindow(std::move(w), wanted.handle);
     ZInsertTop(h);
     return h;
 }

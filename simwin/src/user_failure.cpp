@@ -15,7 +15,16 @@ std::map<std::pair<Op, std::string>, int> &Pending()
     static std::map<std::pair<Op, std::string>, int> pending;
     return pending;
 }
-const ResetStep resetFailures([] { Pending().clear(); });
+// Calls of each window read, failed or not, since the last clear.
+std::map<Op, int> &Reads()
+{
+    static std::map<Op, int> reads;
+    return reads;
+}
+const ResetStep resetFailures([] {
+    Pending().clear();
+    Reads().clear();
+});
 
 struct OpName {
     Op operation;
@@ -37,6 +46,7 @@ const OpName OpNames[] = {
     {Op::GetWindowPlacement, "GetWindowPlacement"},
     {Op::GetWindowRect, "GetWindowRect"},
     {Op::IsWindowVisible, "IsWindowVisible"},
+    {Op::GetWindowLongA, "GetWindowLongA"},
     {Op::GetWindowTextW, "GetWindowTextW"},
     {Op::CreateMutexA, "CreateMutexA"},
 };
@@ -77,6 +87,22 @@ void FailNextNamed(const std::string &name, int count)
     }
     std::fprintf(stderr, "simwin::FailNextNamed: no operation \"%s\"\n", name.c_str());
     std::abort();
+}
+
+void CountRead(Op operation)
+{
+    Reads()[operation]++;
+}
+
+int ReadCount(Op operation)
+{
+    auto it = Reads().find(operation);
+    return it == Reads().end() ? 0 : it->second;
+}
+
+void ClearReadCounts()
+{
+    Reads().clear();
 }
 
 bool ShouldFail(Op operation)

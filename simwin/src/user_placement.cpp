@@ -471,6 +471,7 @@ BOOL WINAPI ShowWindow(HWND window, int command)
             if (!(w->style & WS_MINIMIZE)) {
                 if (!(w->style & WS_MAXIMIZE))
                     w->normal = w->rect;
+                w->restoreMaximized = (w->style & WS_MAXIMIZE) != 0;
                 w->rect = MinimizedRect();
             }
             w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE | WS_VISIBLE;
@@ -484,6 +485,14 @@ BOOL WINAPI ShowWindow(HWND window, int command)
             w->stagedShowCmd = SW_SHOWMAXIMIZED;
             break;
         case SW_RESTORE:
+            // As SW_SHOWMAXIMIZED for one minimized from maximized.
+            if ((w->style & WS_MINIMIZE) && w->restoreMaximized) {
+                w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE | WS_VISIBLE;
+                w->rect = MaximizedRect(*w);
+                w->stagedShowCmd = SW_SHOWMAXIMIZED;
+                break;
+            }
+            [[fallthrough]];
         case SW_SHOWNORMAL:
             if (w->style & (WS_MINIMIZE | WS_MAXIMIZE))
                 w->rect = w->normal;

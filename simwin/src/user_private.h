@@ -93,7 +93,8 @@ void ZInsertBottom(HWND h);
 void ZInsertAfter(HWND h, HWND after);
 void SendDestroy(HWND h);
 void FinishDestroy(HWND h);
-HWND NewWindow(std::unique_ptr<Window> w);
+// `reused`: a dead window's handle the new window takes over.
+HWND NewWindow(std::unique_ptr<Window> w, HWND reused = nullptr);
 void CopyText(const std::string &text, LPSTR buffer, int maxCount, int *copied);
 HWND TopLevelOf(HWND h);
 Window *Live(HWND handle);  // null unless alive

@@ -151,9 +151,9 @@ void FinishDestroy(HWND h)
     w->surface = Surface();
 }
 
-HWND NewWindow(std::unique_ptr<Window> w)
+HWND NewWindow(std::unique_ptr<Window> w, HWND reused)
 {
-    w->handle = NewHandle<HWND>();
+    w->handle = reused != nullptr && !Live(reused) ? reused : NewHandle<HWND>();
     HWND h = w->handle;
     WindowMap()[h] = w.get();
     AllWindows().push_back(std::move(w));
@@ -182,6 +182,7 @@ Window *Live(HWND handle)
 // that call: the window might have gone between enumeration and the read.
 Window *Readable(HWND handle, Op operation)
 {
+    CountRead(operation);
     Window *w = Live(handle);
     if (!w)
         return nullptr;
@@ -564,6 +565,10 @@ LONG_PTR WindowLong(HWND window, int index, LONG_PTR value, bool set, bool wide)
 
 LONG WINAPI GetWindowLongA(HWND window, int index)
 {
+    if (!Readable(window, Op::GetWindowLongA)) {
+        SetLastErrorValue(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
     return (LONG)WindowLong(window, index, 0, false, false);
 }
 LONG WINAPI SetWindowLongA(HWND window, int index, LONG value)

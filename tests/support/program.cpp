@@ -21,6 +21,7 @@ void ResetProgramState()
     // As the program's start-up does.
     InstallDeskHooks();
     ScanState = ScanStateRecord{};
+    KnownWindows = KnownWindowsRecord{};
     MotionState = MotionStateRecord{};
     Pager = PagerRecord{};
     Tooltip = TooltipRecord{};
