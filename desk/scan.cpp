@@ -349,8 +349,8 @@ int ScanWindows(bool Nested)
 // also for spans left of or above the virtual area.
 static long long FloorRem(long long v, long long size)
 {
-    long long r = v % size;
-    return r < 0 ? r + size : r;
+    // Multiplied back: a 64-bit remainder would be one more library routine.
+    return v - FloorDivide(v, size) * size;
 }
 
 static long long ClampCoordinate(long long v, long long low, long long high)

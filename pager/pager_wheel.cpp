@@ -18,7 +18,7 @@ Quadrant WheelTarget(Quadrant from, int columns, int rows, long long forward, bo
     long long count = (long long)columns * rows;
     long long index = (long long)from.Row * columns + from.Column + forward;
     if (wrap)
-        index = (index % count + count) % count;
+        index -= FloorDivide(index, count) * count;
     else if (index < 0)
         index = 0;
     else if (index >= count)
