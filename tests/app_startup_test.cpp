@@ -317,6 +317,16 @@ struct RunningCase {
     bool mainWindow;
 };
 
+// The hidden main window of the copy that runs: another program's window.
+HWND StageRunningMainWindow()
+{
+    simwin::WindowSpec mainWindow;
+    mainWindow.title = MAIN_CLASS_NAME;
+    mainWindow.className = MAIN_CLASS_NAME;
+    mainWindow.visible = false;
+    return simwin::StageWindow(mainWindow);
+}
+
 class AppSecondStart : public AppStartup, public ::testing::WithParamInterface<RunningCase> {};
 
 TEST_P(AppSecondStart, EndsWithOneTouchingNothingAndAsksTheRunningCopyForItsPager)
@@ -325,11 +335,7 @@ TEST_P(AppSecondStart, EndsWithOneTouchingNothingAndAsksTheRunningCopyForItsPage
     simwin::HoldNamedMutex(INSTANCE_MUTEX_NAME);
     HWND running = nullptr;
     if (c.mainWindow) {
-        simwin::WindowSpec spec;
-        spec.title = MAIN_CLASS_NAME;
-        spec.className = MAIN_CLASS_NAME;
-        spec.visible = false;
-        running = simwin::StageWindow(spec);
+        running = StageRunningMainWindow();
     }
     HWND away = simwin::StageWindow({"Away", "SimStagedWindow", {1100, 100, 1300, 250}});
     HWND outside = simwin::StageWindow({"Outside", "SimStagedWindow", {9000, 9000, 9200, 9150}});
@@ -389,11 +395,7 @@ TEST_F(AppStartup, WithoutAMutexOnlyAMainWindowStopsTheStart)
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(loopRan);
 
-    simwin::WindowSpec spec;
-    spec.title = MAIN_CLASS_NAME;
-    spec.className = MAIN_CLASS_NAME;
-    spec.visible = false;
-    HWND running = simwin::StageWindow(spec);
+    HWND running = StageRunningMainWindow();
     ResetProgramState();
     code = RunWinMain({{100, [&] { loopRan = false; }}, QuitAt(200)});
     EXPECT_EQ(code, 1);
