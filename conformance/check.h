@@ -10,6 +10,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifndef _WIN32
+#include "../simwin/control/simwin_desktop.h"
+#endif
+
 static int CheckFailures = 0;
 static int CheckCount = 0;
 
@@ -127,4 +131,26 @@ static inline int CheckSummary(const char *program)
     std::printf("%s: %d checks, %d failed\n", program, CheckCount, CheckFailures);
     std::fflush(stdout);
     return CheckFailures ? 1 : 0;
+}
+
+// This thread's messages dispatched for `ms`: real time under Wine, virtual
+// time over the layer.
+[[maybe_unused]] static void PumpFor(DWORD ms)
+{
+#ifdef _WIN32
+    DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= ms)
+            return;
+        MsgWaitForMultipleObjects(0, NULL, FALSE, ms - elapsed, QS_ALLINPUT);
+    }
+#else
+    simwin::Advance(ms);
+#endif
 }

@@ -15,7 +15,6 @@
 static HWND Ours = NULL;
 static HWND Sleeper = NULL;
 
-static void PumpFor(DWORD ms);
 static void StartSleeper();
 static void Hang(DWORD ms);  // the window's thread sleeps for ms from now
 static void EndSleeper();
@@ -106,20 +105,6 @@ static void Hang(DWORD ms)
           "the window's thread went to sleep");
 }
 
-static void PumpFor(DWORD ms)
-{
-    DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-        DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= ms)
-            return;
-        MsgWaitForMultipleObjects(0, NULL, FALSE, ms - elapsed, QS_ALLINPUT);
-    }
-}
-
 static void EndSleeper()
 {
     PostMessageA(Sleeper, WM_CLOSE, 0, 0);
@@ -139,11 +124,6 @@ static void StartSleeper()
 static void Hang(DWORD ms)
 {
     simwin::HangWindow(Sleeper, simwin::Now() + ms);
-}
-
-static void PumpFor(DWORD ms)
-{
-    simwin::Advance(ms);
 }
 
 static void EndSleeper()

@@ -65,21 +65,6 @@ static void Key(WORD vk, bool up)
 }
 
 #ifdef _WIN32
-static void PumpFor(DWORD ms)
-{
-    DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= ms)
-            return;
-        MsgWaitForMultipleObjects(0, NULL, FALSE, ms - elapsed, QS_ALLINPUT);
-    }
-}
 
 static DWORD WINAPI ShowFromThere(LPVOID command)
 {
@@ -104,11 +89,6 @@ static void ShowFromAnotherThread(int command)
 }
 #else
 #include "../simwin/control/simwin_desktop.h"
-
-static void PumpFor(DWORD ms)
-{
-    simwin::Advance(ms);
-}
 
 static void ShowFromAnotherThread(int command)
 {

@@ -21,7 +21,6 @@ static HWND Other = NULL;
 
 static const UINT SleepAsk = WM_APP, ShowAsk = WM_APP + 1, NormalAsk = WM_APP + 2;
 
-static void PumpFor(DWORD ms);
 static HWND StartOther(const char *self);
 static void ShowOther(int command);  // ShowWindow by the window's own program
 static RECT OwnNormal();             // the restore position as its own program reads it
@@ -101,20 +100,6 @@ static void Hang(DWORD ms)
     PumpFor(50);
 }
 
-static void PumpFor(DWORD ms)
-{
-    DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-        DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= ms)
-            return;
-        MsgWaitForMultipleObjects(0, NULL, FALSE, ms - elapsed, QS_ALLINPUT);
-    }
-}
-
 static void EndOther()
 {
     PostMessageA(Other, WM_CLOSE, 0, 0);
@@ -148,11 +133,6 @@ static RECT OwnNormal()
 static void Hang(DWORD ms)
 {
     simwin::HangWindow(Other, simwin::Now() + ms);
-}
-
-static void PumpFor(DWORD ms)
-{
-    simwin::Advance(ms);
 }
 
 static void EndOther()
