@@ -192,12 +192,7 @@ static long QuitFromTrayMenuAt(POINT icon)
     PutCursor(320, 240);
     if (!ProgramEnded(5000))
         return -1;
-    DWORD code = 0;
-    GetExitCodeProcess(Program.hProcess, &code);
-    CloseHandle(Program.hProcess);
-    CloseHandle(Program.hThread);
-    ProgramRunning = false;
-    return (long)code;
+    return EndedProgramsCode();
 }
 
 // The same, the icon found by the picture of the active quadrant.

@@ -142,6 +142,17 @@ static BOOL CALLBACK CollectDialog(HWND window, LPARAM param)
     return TRUE;
 }
 
+// The program has ended: its exit code, and its handles go.
+static long EndedProgramsCode()
+{
+    DWORD code = 0;
+    GetExitCodeProcess(Program.hProcess, &code);
+    CloseHandle(Program.hProcess);
+    CloseHandle(Program.hThread);
+    ProgramRunning = false;
+    return (long)code;
+}
+
 // Posts WM_CLOSE to the main window; returns the exit code, or -1 when the
 // process did not end within waitMs. A message box or dialog still open at
 // that point was not asked for by the check: an error the program reported.
@@ -158,12 +169,7 @@ static long CloseProgram(DWORD waitMs)
         PostMessageA(main, WM_CLOSE, 0, 0);
     if (!ProgramEnded(waitMs))
         return -1;
-    DWORD code = 0;
-    GetExitCodeProcess(Program.hProcess, &code);
-    CloseHandle(Program.hProcess);
-    CloseHandle(Program.hThread);
-    ProgramRunning = false;
-    return (long)code;
+    return EndedProgramsCode();
 }
 
 // Whatever happened in a check, the next one starts without the program.
